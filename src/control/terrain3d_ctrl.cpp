@@ -1,0 +1,206 @@
+#include "control/terrain3d_ctrl.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "control/module_state.h"
+#include "platform/device_context.h"
+
+namespace control {
+
+namespace {
+
+constexpr const char* kNoDirectXText =
+    "Unable to initialise DirectX\nThis error usually occurs if you do not have DirectX 9 installed.\nPlease "
+    "select Tolvex Help... from the Help menu for more information.";
+constexpr const char* kNoCapsText =
+    "Unable to get DirectX Device Caps (1)\nThis error usually occurs if your display drivers do not support "
+    "DirectX 9.\nTry updating your display drivers to the latest versions.\nPlease select Tolvex Help... from "
+    "the Help menu for more information.";
+constexpr const char* kNoAdapterModeText = "Unable to Get DirectX Adapter Mode";
+constexpr const char* kTwentyFourBitText =
+    "Your display mode is set to 24 bit colours. This may not work with the 3D View.\n If you get an error "
+    "message try setting your display mode to 16 bit or 32 bit colours.";
+constexpr const char* kMessageCaption = "Tolvex3D";
+
+std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
+
+}  // namespace
+
+CTerrain3DCtrl::CTerrain3DCtrl(const platform::Services& services, int width, int height)
+    : ControlBase(services, width, height), graphics_(*services.modules) {
+  Module().LastErrorText = "Initialising DirectX";
+  Module().LastResult = 0;
+}
+
+CTerrain3DCtrl::~CTerrain3DCtrl() { Reset(); }
+
+std::int32_t CTerrain3DCtrl::Init(const char* aMapTypeName, double aMPerPixel, double aMapScale,
+                                  const char* aIniFile, const char* aIniSection, std::int32_t xValue,
+                                  std::int32_t yValue) {
+  MetresPerPixel = 1000.0 / aMPerPixel;
+  // Truncation toward zero; a scale outside the 32-bit range has no
+  // meaning, so it is held at the range's ends rather than left undefined.
+  const double scale = std::trunc(aMapScale);
+  const std::int32_t mapScale = std::isnan(scale)            ? 0
+                                : scale >= 2147483647.0 ? INT32_MAX
+                                : scale <= -2147483648.0 ? INT32_MIN
+                                                         : static_cast<std::int32_t>(scale);
+  Reset();
+  settings_.SetLocation(Text(aMapTypeName), mapScale, Text(aIniFile), Text(aIniSection));
+
+  camera_.EyeX = xValue;
+  camera_.EyeY = yValue;
+  camera_.ViewChanged = true;
+  camera_.EyeHeight = 10.0;
+  camera_.SunAngle = std::numbers::pi / 8;
+  camera_.EyeHor = camera_.EyeVert = 0.0;
+
+  FrameTimerId = SetTimer(kFrameTimer, 1);
+
+  if (!graphics_.CreateDirect3D()) {
+    ShowError(kNoDirectXText);
+    Module().LastResult = 0;
+    return 1;
+  }
+  Module().LastResult = graphics_.QueryAdapterCaps();
+  if (d3d::Failed(Module().LastResult)) {
+    ShowError(kNoCapsText);
+    return 2;
+  }
+  d3d::DisplayMode mode;
+  Module().LastResult = graphics_.QueryDisplayMode(&mode);
+  if (d3d::Failed(Module().LastResult)) {
+    ShowError(kNoAdapterModeText);
+    return 3;
+  }
+  if (mode.format == d3d::D3DFMT_R8G8B8)
+    services().messageBox->Show(kTwentyFourBitText, kMessageCaption, platform::MB_OK);
+
+  SunLight = d3d::Light{};
+  SunLight.type = d3d::D3DLIGHT_DIRECTIONAL;
+  SunLight.diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
+  SunLight.ambient = {0.3f, 0.3f, 0.3f, 0.0f};
+  SunLight.direction = {static_cast<float>(-std::cos(camera_.SunAngle)), 0.0f,
+                        static_cast<float>(-std::sin(camera_.SunAngle))};
+  TerrainMaterial = d3d::Material{};
+  TerrainMaterial.diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
+  TerrainMaterial.ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+
+  Module().LastErrorText.clear();
+  Module().LastResult = 0;
+  Initialised = true;
+  LoadTerrainSettings();
+  camera_.PositionChangedPending = true;
+  return 0;
+}
+
+void CTerrain3DCtrl::Reset() {
+  if (FrameTimerId != 0) {
+    KillTimer(FrameTimerId);
+    FrameTimerId = 0;
+  }
+  Initialised = false;
+  graphics_.Release();
+  settings_.Reset();
+  LoadPaused = false;
+}
+
+void CTerrain3DCtrl::ShowError(const std::string& text) {
+  Module().LastErrorText = text;
+  Reset();
+  InvalidateControl(true);
+}
+
+void CTerrain3DCtrl::SetSettingsSection(const char* aName) {
+  if (!settings_.SetSettingsSection(Text(aName))) return;
+  graphics_.DeviceRecreateRequested = true;
+  InvalidateControl(true);
+}
+
+void CTerrain3DCtrl::LoadTerrainSettings() {
+  if (!settings_.LoadTerrainSettings()) return;
+  graphics_.DeviceRecreateRequested = true;
+  // Discarding the chunks asks for a new view.
+  camera_.ViewChanged = true;
+  RecomputeChunkGeometry();
+}
+
+void CTerrain3DCtrl::RecomputeChunkGeometry() {
+  if (!Initialised) return;
+  settings_.RereadIfRequested();
+}
+
+double CTerrain3DCtrl::SecondsOfDay() const {
+  const platform::SystemTime t = services().clock->Now();
+  return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.millisecond / 1000.0;
+}
+
+void CTerrain3DCtrl::OnTimer(std::uint32_t id) {
+  if (id == kFrameTimer && !InTimer) {
+    InTimer = true;
+    if (camera_.ViewChanged) LoadPaused = false;
+    if (Initialised && !LoadPaused) {
+      const bool requestsSettled = UpdateRequests == RequestsAtLastTick && UpdateRequests != RequestsAtLastFrame;
+      if (camera_.ViewChanged || LoadPending || requestsSettled) {
+        RequestsAtLastTick = RequestsAtLastFrame = UpdateRequests;
+        RenderFrame();
+      }
+      RequestsAtLastTick = UpdateRequests;
+      ReportPosition();
+      AdvanceWalk();
+    }
+    PollKeys(0);
+    InTimer = false;
+  }
+  Default();
+}
+
+void CTerrain3DCtrl::RenderFrame() {
+  if (!Initialised) return;
+  ++framesDrawn_;
+  LoadTerrainSettings();
+  camera_.ViewChanged = false;
+}
+
+void CTerrain3DCtrl::ReportPosition() {}
+
+void CTerrain3DCtrl::AdvanceWalk() {}
+
+std::int32_t CTerrain3DCtrl::PollKeys(std::int32_t nChar) { return nChar; }
+
+void CTerrain3DCtrl::OnDraw(platform::DeviceContext& dc, const platform::Rect& bounds) {
+  if (Initialised) {
+    if (bounds != ClientRect) graphics_.DeviceRecreateRequested = true;
+    ClientRect = bounds;
+    ++UpdateRequests;
+    return;
+  }
+  char code[16];
+  std::snprintf(code, sizeof code, "%" PRIx32, static_cast<std::uint32_t>(Module().LastResult));
+  const std::string text = Module().LastErrorText + "\n yyy ERR: " + code;
+  const std::int32_t q = (bounds.bottom - bounds.top) / 4;
+  dc.FillRect(bounds, platform::GetStockBrush(platform::WHITE_BRUSH));
+  platform::Rect r{bounds.left, bounds.top + q, bounds.right, bounds.bottom - q};
+  dc.DrawText(text.c_str(), -1, &r, platform::DT_CENTER | platform::DT_WORDBREAK);
+}
+
+void CTerrain3DCtrl::OnLButtonDown(std::uint32_t, platform::Point) {}
+
+void CTerrain3DCtrl::OnMouseMove(std::uint32_t, platform::Point) {}
+
+void CTerrain3DCtrl::OnActivate(std::uint32_t, platform::HWND, bool) {}
+
+void CTerrain3DCtrl::OnLButtonUp(std::uint32_t flags, platform::Point point) {
+  mouse_.Dragging = false;
+  ControlBase::OnLButtonUp(flags, point);
+}
+
+void CTerrain3DCtrl::OnKillFocus(platform::HWND newFocus) {
+  ControlBase::OnKillFocus(newFocus);
+  mouse_.Dragging = false;
+}
+
+}  // namespace control

@@ -1,0 +1,109 @@
+// CTerrain3DCtrl: the 3D terrain control a host embeds. It coordinates one
+// object per subsystem (settings, graphics device, camera, keyboard
+// commands, mouse look, walk, information display) and drives them from a
+// one-millisecond window timer: each tick may draw a frame, report the eye
+// position to the host, advance the walk, and poll the keyboard.
+//
+// Everything runs on the control's window thread. Host callbacks made from
+// a tick may call back into the control; a tick arriving while one runs
+// does only the default processing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "navigation/camera.h"
+#include "navigation/info_display.h"
+#include "navigation/key_commands.h"
+#include "navigation/mouse_look.h"
+#include "navigation/walk.h"
+#include "platform/control_base.h"
+#include "render/graphics_device.h"
+#include "render/sky.h"
+#include "settings/section_enumeration.h"
+#include "settings/settings.h"
+
+namespace control {
+
+class CTerrain3DCtrl : public platform::ControlBase {
+ public:
+  static constexpr std::uint32_t kFrameTimer = 1;
+
+  explicit CTerrain3DCtrl(const platform::Services& services = platform::ProcessServices(), int width = 0,
+                          int height = 0);
+  ~CTerrain3DCtrl() override;
+
+  // Starts the viewer for a map type and scale. 0 on success; 1 when the
+  // graphics module or its Direct3D object cannot be had, 2 when the
+  // adapter's capabilities cannot be read, 3 when its display mode cannot.
+  std::int32_t Init(const char* aMapTypeName, double aMPerPixel, double aMapScale, const char* aIniFile,
+                    const char* aIniSection, std::int32_t xValue, std::int32_t yValue);
+  // Stops the viewer and releases every graphics object.
+  void Reset();
+  platform::BOOL IsInitialised() const { return Initialised ? platform::kTrue : platform::kFalse; }
+  void NeedUpdate() { ++UpdateRequests; }
+  void PauseLoad(platform::BOOL aBool) { LoadPaused = aBool != 0; }
+  void SetSettingsSection(const char* aName);
+  std::int32_t SSFindStart(const char* aFileName) { return sections_.Start(aFileName ? aFileName : ""); }
+  std::string SSFindNext(std::int32_t* aTheLong, platform::BOOL* aNoMore) { return sections_.Next(aTheLong, aNoMore); }
+  void SSFindEnd() { sections_.End(); }
+
+  // Seconds since midnight UTC, to the millisecond.
+  double SecondsOfDay() const;
+
+  // Subsystems, for the frame and for tests.
+  const settings::Settings& settingsState() const { return settings_; }
+  const render::GraphicsDevice& graphics() const { return graphics_; }
+  const navigation::Camera& camera() const { return camera_; }
+  const platform::Rect& clientRect() const { return ClientRect; }
+  std::int32_t framesDrawn() const { return framesDrawn_; }
+  bool inTimer() const { return InTimer; }
+
+ protected:
+  void OnDraw(platform::DeviceContext& dc, const platform::Rect& bounds) override;
+  void OnTimer(std::uint32_t id) override;
+  void OnLButtonDown(std::uint32_t flags, platform::Point point) override;
+  void OnLButtonUp(std::uint32_t flags, platform::Point point) override;
+  void OnMouseMove(std::uint32_t flags, platform::Point point) override;
+  void OnActivate(std::uint32_t state, platform::HWND other, bool minimized) override;
+  void OnKillFocus(platform::HWND newFocus) override;
+
+ private:
+  // Records a fatal failure: the text is shown in the window until the
+  // next successful Init.
+  void ShowError(const std::string& text);
+  void LoadTerrainSettings();
+  void RecomputeChunkGeometry();
+  void RenderFrame();
+  void ReportPosition();
+  void AdvanceWalk();
+  std::int32_t PollKeys(std::int32_t nChar);
+
+  bool Initialised = false;
+  bool InTimer = false;
+  std::uint32_t FrameTimerId = 0;
+  std::int32_t UpdateRequests = 0;
+  std::int32_t RequestsAtLastTick = 0;
+  std::int32_t RequestsAtLastFrame = 0;
+  platform::Rect ClientRect;
+  bool LoadPaused = false;
+  double MetresPerPixel = 0.0;
+
+  settings::Settings settings_;
+  settings::SectionEnumeration sections_;
+  render::GraphicsDevice graphics_;
+  render::Sky sky_;
+  d3d::Light SunLight;
+  d3d::Material TerrainMaterial;
+  navigation::Camera camera_;
+  navigation::KeyCommands keys_;
+  navigation::MouseLook mouse_;
+  navigation::Walk walk_;
+  navigation::InfoDisplay info_;
+  bool PrintRequested = false;
+  bool LoadPending = false;
+
+  std::int32_t framesDrawn_ = 0;
+};
+
+}  // namespace control

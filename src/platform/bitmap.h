@@ -1,0 +1,27 @@
+// A 32-bit picture: the memory behind device contexts, window pictures and
+// host-drawn map tiles.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// Pixels are 0xAARRGGBB values (X8R8G8B8 in memory on little-endian
+// machines: blue, green, red, alpha bytes), rows top first, no padding.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  Bitmap() = default;
+  Bitmap(int w, int h, std::uint32_t fill = 0xFF000000u)
+      : width(w), height(h), pixels(static_cast<std::size_t>(w > 0 && h > 0 ? w * h : 0), fill) {}
+
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  void Resize(int w, int h, std::uint32_t fill = 0xFF000000u) { *this = Bitmap(w, h, fill); }
+};
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include "platform/module_loader.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+// Folder of the shared object that holds this code: the graphics module is
+// built and installed beside it.
+std::string OwnFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || info.dli_fname == nullptr) return {};
+  std::string path = info.dli_fname;
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string SharedObjectLoader::PathFor(const std::string& windowsName) {
+  if (Upper(windowsName) != "D3D9.DLL") return {};
+  if (const char* env = std::getenv("TOLVEX3D_D3D9"); env != nullptr && *env != '\0') return env;
+  return OwnFolder() + "/libtolvex-d3d9.so";
+}
+
+ModuleHandle SharedObjectLoader::Load(const std::string& windowsName) {
+  const std::string path = PathFor(windowsName);
+  if (path.empty()) return nullptr;
+  return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* SharedObjectLoader::GetProcAddress(ModuleHandle module, const std::string& exportName) {
+  return module ? dlsym(module, exportName.c_str()) : nullptr;
+}
+
+void SharedObjectLoader::Unload(ModuleHandle module) {
+  if (module) dlclose(module);
+}
+
+void InProcessModules::Register(const std::string& windowsName, std::map<std::string, void*> exports) {
+  modules_[Upper(windowsName)] = std::move(exports);
+}
+
+void InProcessModules::Unregister(const std::string& windowsName) { modules_.erase(Upper(windowsName)); }
+
+ModuleHandle InProcessModules::Load(const std::string& windowsName) {
+  auto it = modules_.find(Upper(windowsName));
+  if (it == modules_.end()) return nullptr;
+  ++loads_;
+  return &it->second;
+}
+
+void* InProcessModules::GetProcAddress(ModuleHandle module, const std::string& exportName) {
+  if (!module) return nullptr;
+  const auto& exports = *static_cast<std::map<std::string, void*>*>(module);
+  auto it = exports.find(exportName);
+  return it == exports.end() ? nullptr : it->second;
+}
+
+void InProcessModules::Unload(ModuleHandle module) {
+  if (module) ++unloads_;
+}
+
+}  // namespace platform

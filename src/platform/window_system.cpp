@@ -1,0 +1,225 @@
+#include "platform/window_system.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+// Every live window of the process, whichever system holds it. Handles are
+// even, as Windows' are, and never reused within a run.
+struct HandleDirectory {
+  std::map<HWND, WindowSystem*> owners;
+  HWND next = 0x10010;
+};
+
+HandleDirectory& Directory() {
+  static HandleDirectory directory;
+  return directory;
+}
+
+}  // namespace
+
+WindowSystem::WindowSystem(ManualClock* clock) : clock_(clock) {}
+
+WindowSystem::~WindowSystem() {
+  for (const auto& entry : windows_) Directory().owners.erase(entry.first);
+}
+
+WindowSystem* WindowSystem::Owner(HWND hwnd) {
+  const auto& owners = Directory().owners;
+  const auto it = owners.find(hwnd);
+  return it == owners.end() ? nullptr : it->second;
+}
+
+std::uint32_t WindowSystem::CurrentProcessId() { return static_cast<std::uint32_t>(getpid()); }
+
+HWND WindowSystem::CreateWindow(WindowProcedure* procedure, int width, int height, std::uint32_t processId) {
+  HandleDirectory& directory = Directory();
+  const HWND hwnd = directory.next;
+  directory.next += 2;
+  directory.owners[hwnd] = this;
+  Window& w = windows_[hwnd];
+  w.procedure = procedure;
+  w.processId = processId;
+  w.client = Rect{0, 0, width, height};
+  w.picture = Bitmap(width, height, kWhite);
+  w.invalid = true;
+  w.erase = true;
+  return hwnd;
+}
+
+void WindowSystem::DestroyWindow(HWND hwnd) {
+  if (windows_.erase(hwnd) == 0) return;
+  Directory().owners.erase(hwnd);
+  if (foreground_ == hwnd) foreground_ = 0;
+  if (focus_ == hwnd) focus_ = 0;
+  std::erase_if(queue_, [hwnd](const Posted& p) { return p.hwnd == hwnd; });
+}
+
+bool WindowSystem::IsWindow(HWND hwnd) const { return Find(hwnd) != nullptr; }
+
+Rect WindowSystem::ClientRect(HWND hwnd) const {
+  const Window* w = Find(hwnd);
+  return w ? w->client : Rect{};
+}
+
+void WindowSystem::Resize(HWND hwnd, int width, int height) {
+  Window* w = Find(hwnd);
+  if (!w) return;
+  w->client = Rect{0, 0, width, height};
+  w->picture.Resize(width, height, kWhite);
+  InvalidateRect(hwnd, true);
+}
+
+Bitmap* WindowSystem::Picture(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w ? &w->picture : nullptr;
+}
+
+const Bitmap* WindowSystem::Picture(HWND hwnd) const {
+  const Window* w = Find(hwnd);
+  return w ? &w->picture : nullptr;
+}
+
+std::uint32_t WindowSystem::SetTimer(HWND hwnd, std::uint32_t id, std::uint32_t periodMs) {
+  Window* w = Find(hwnd);
+  if (!w || id == 0) return 0;
+  // Windows raises periods below its minimum; one millisecond is ours.
+  const std::uint32_t period = periodMs == 0 ? 1 : periodMs;
+  w->timers[id] = Timer{period, now_ + period};
+  return id;
+}
+
+bool WindowSystem::KillTimer(HWND hwnd, std::uint32_t id) {
+  Window* w = Find(hwnd);
+  return w && w->timers.erase(id) > 0;
+}
+
+bool WindowSystem::HasTimer(HWND hwnd, std::uint32_t id) const {
+  const Window* w = Find(hwnd);
+  return w && w->timers.count(id) > 0;
+}
+
+void WindowSystem::InvalidateRect(HWND hwnd, bool erase) {
+  Window* w = Find(hwnd);
+  if (!w) return;
+  w->invalid = true;
+  w->erase = w->erase || erase;
+}
+
+bool WindowSystem::NeedsPaint(HWND hwnd) const {
+  const Window* w = Find(hwnd);
+  return w && w->invalid;
+}
+
+PaintContext WindowSystem::BeginPaint(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w) return {};
+  PaintContext pc{&w->picture, w->client, w->erase};
+  if (w->erase) std::fill(w->picture.pixels.begin(), w->picture.pixels.end(), kWhite);
+  w->invalid = false;
+  w->erase = false;
+  return pc;
+}
+
+bool WindowSystem::PostMessage(HWND hwnd, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+  if (!Find(hwnd)) return false;
+  queue_.push_back(Posted{hwnd, message, wParam, lParam});
+  return true;
+}
+
+LRESULT WindowSystem::SendMessage(HWND hwnd, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  if (w->procedure) return w->procedure->HandleMessage(hwnd, message, wParam, lParam);
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT WindowSystem::DefWindowProc(HWND hwnd, std::uint32_t message, WPARAM, LPARAM) {
+  // An unhandled paint still validates, or the window would be painted
+  // for ever.
+  if (message == WM_PAINT) BeginPaint(hwnd);
+  return 0;
+}
+
+void WindowSystem::SetForegroundWindow(HWND hwnd) {
+  if (hwnd != 0 && !Find(hwnd)) return;
+  if (hwnd == foreground_) return;
+  const HWND old = foreground_;
+  foreground_ = hwnd;
+  if (old) SendMessage(old, WM_ACTIVATE, WA_INACTIVE, static_cast<LPARAM>(hwnd));
+  if (hwnd) SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, static_cast<LPARAM>(old));
+}
+
+std::uint32_t WindowSystem::WindowProcessId(HWND hwnd) const {
+  const Window* w = Find(hwnd);
+  return w ? w->processId : 0;
+}
+
+void WindowSystem::SetFocus(HWND hwnd) {
+  if (hwnd != 0 && !Find(hwnd)) return;
+  if (hwnd == focus_) return;
+  const HWND old = focus_;
+  focus_ = hwnd;
+  if (old) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
+  if (hwnd) SendMessage(hwnd, WM_SETFOCUS, old, 0);
+}
+
+void WindowSystem::DispatchPending() {
+  // Posted messages first, then paints, as a Windows queue orders them.
+  while (!queue_.empty()) {
+    const Posted p = queue_.front();
+    queue_.pop_front();
+    SendMessage(p.hwnd, p.message, p.wParam, p.lParam);
+  }
+  std::vector<HWND> toPaint;
+  for (const auto& [hwnd, w] : windows_)
+    if (w.invalid) toPaint.push_back(hwnd);
+  for (HWND hwnd : toPaint)
+    if (NeedsPaint(hwnd)) SendMessage(hwnd, WM_PAINT, 0, 0);
+}
+
+void WindowSystem::DeliverTimers() {
+  // Collected first: a tick may start, kill or restart timers or destroy
+  // windows.
+  std::vector<std::pair<HWND, std::uint32_t>> due;
+  for (auto& [hwnd, w] : windows_)
+    for (auto& [id, t] : w.timers)
+      if (t.due <= now_) due.emplace_back(hwnd, id);
+  for (const auto& [hwnd, id] : due) {
+    Window* w = Find(hwnd);
+    if (!w) continue;
+    auto it = w->timers.find(id);
+    if (it == w->timers.end() || it->second.due > now_) continue;
+    // Late ticks coalesce into one, as WM_TIMER does.
+    it->second.due = now_ + it->second.periodMs;
+    SendMessage(hwnd, WM_TIMER, id, 0);
+  }
+}
+
+void WindowSystem::Advance(std::int64_t milliseconds) {
+  for (std::int64_t i = 0; i < milliseconds; ++i) {
+    ++now_;
+    if (clock_) clock_->Advance(1);
+    DispatchPending();
+    DeliverTimers();
+  }
+}
+
+WindowSystem::Window* WindowSystem::Find(HWND hwnd) {
+  auto it = windows_.find(hwnd);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+const WindowSystem::Window* WindowSystem::Find(HWND hwnd) const {
+  auto it = windows_.find(hwnd);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+}  // namespace platform

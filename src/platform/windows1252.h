@@ -1,0 +1,17 @@
+// Narrow texts of the control and of the host's files are Windows-1252
+// bytes (0xBA is the degree mark "º").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The code point a Windows-1252 byte stands for. The five bytes the code
+// page leaves undefined map to the C1 control of the same value, as
+// Windows' own conversion does.
+char32_t Windows1252ToCodePoint(unsigned char byte);
+
+std::string Windows1252ToUtf8(std::string_view text);
+
+}  // namespace platform

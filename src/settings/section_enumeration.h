@@ -1,0 +1,42 @@
+// Lists the settings names present in an INI file: the names of its
+// sections that begin with "Display Settings - ", with that text removed,
+// in file order. One enumeration is kept at a time; starting another
+// discards the one before.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+namespace settings {
+
+class SectionEnumeration {
+ public:
+  // Reads all section names of fileName, however long the list, and starts
+  // at the first. Returns a non-zero value that identifies the enumeration
+  // and has no other use. A missing file, or one without sections, starts an
+  // enumeration that yields nothing.
+  std::int32_t Start(const std::string& fileName);
+
+  // Returns the next settings name and sets *noMore to TRUE (-1); when none
+  // is left, or no enumeration is in progress, returns "" and sets *noMore to
+  // FALSE (0). A section named exactly "Display Settings - " gives "" with
+  // TRUE. theLong is neither read nor written. noMore must not be null.
+  std::string Next(std::int32_t* theLong, platform::BOOL* noMore);
+
+  // Releases the names; Next then answers "" and FALSE until the next Start.
+  void End();
+
+ private:
+  bool AtEnd() const;
+
+  // Each name ended by a 0, the list ended by one more 0; empty when no
+  // enumeration is in progress.
+  std::vector<char> SectionNamesBuffer;
+  std::size_t SectionNamesCursor = 0;  // index of the next name to examine
+  std::int32_t lastId_ = 0;
+};
+
+}  // namespace settings

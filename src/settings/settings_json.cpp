@@ -1,0 +1,132 @@
+#include "settings_json.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace settings {
+namespace {
+
+// Builds one JSON object. Member names are the fixed INI key names and
+// group names, which need no escaping.
+class ObjectWriter {
+ public:
+  void Real(const char* name, double value) {
+    Name(name);
+    if (std::isinf(value)) {
+      body_ += value > 0 ? "1e999" : "-1e999";
+      return;
+    }
+    // Whole values below 2^53 are written out in full ("32000000", not
+    // "3.2e+07"); everything else in the shortest form that reads back.
+    constexpr double kExactWhole = 9007199254740992.0;
+    const bool whole = std::trunc(value) == value && std::fabs(value) < kExactWhole;
+    std::array<char, 64> text{};
+    char* const first = text.data();
+    char* const last = first + text.size();
+    const auto result =
+        whole ? std::to_chars(first, last, value, std::chars_format::fixed) : std::to_chars(first, last, value);
+    body_.append(first, result.ptr);
+  }
+
+  void Whole(const char* name, std::int64_t value) {
+    Name(name);
+    std::array<char, 24> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+    body_.append(text.data(), result.ptr);
+  }
+
+  void Flag(const char* name, bool value) {
+    Name(name);
+    body_ += value ? "true" : "false";
+  }
+
+  void Object(const char* name, const ObjectWriter& member) {
+    Name(name);
+    body_ += member.Text();
+  }
+
+  std::string Text() const { return "{" + body_ + "}"; }
+
+ private:
+  void Name(const char* name) {
+    if (!body_.empty()) body_ += ", ";
+    body_ += '"';
+    body_ += name;
+    body_ += "\": ";
+  }
+
+  std::string body_;
+};
+
+void WriteTerrain(ObjectWriter& w, const TerrainSettings& t) {
+  w.Real("NearClippingPlane", t.NearClippingPlane);
+  w.Real("FarClippingPlane", t.FarClippingPlane);
+  w.Real("VerticalExageration", t.VerticalExageration);
+  w.Real("MovementUnit", t.MovementUnit);
+  w.Real("MaxHoverHeight", t.MaxHoverHeight);
+  w.Real("MinHoverHeight", t.MinHoverHeight);
+  w.Real("SampleDistance", t.SampleDistance);
+}
+
+void WriteDisplay(ObjectWriter& w, const DisplaySettings& d) {
+  w.Real("ExagerationAdjustment", d.ExagerationAdjustment);
+  w.Real("MaxTextureMemory", d.MaxTextureMemory);
+  w.Real("MinTextureMemory", d.MinTextureMemory);
+  w.Real("MaxTriangles", d.MaxTriangles);
+  w.Whole("SampleStretchFactor", d.SampleStretchFactor);
+  w.Whole("TextureStretchFactor", d.TextureStretchFactor);
+  w.Real("FarClippingPlaneAdjustment", d.FarClippingPlaneAdjustment);
+  w.Real("NearClippingPlaneAdjustment", d.NearClippingPlaneAdjustment);
+  w.Whole("MaxTextureWidth", d.MaxTextureWidth);
+  w.Whole("MaxTextureHeight", d.MaxTextureHeight);
+  w.Real("MaxTexturesToConsider", d.MaxTexturesToConsider);
+  w.Flag("RemoveFarClippingPlane", d.RemoveFarClippingPlane);
+  w.Flag("ForceSoftwareVertexProcessing", d.ForceSoftwareVertexProcessing);
+  w.Flag("ForceMixedVertexProcessing", d.ForceMixedVertexProcessing);
+  w.Flag("ForceNoZBuffer", d.ForceNoZBuffer);
+  w.Flag("ForceManagedPool", d.ForceManagedPool);
+  w.Flag("ForceDefaultPool", d.ForceDefaultPool);
+  w.Real("HorizontalAngle", d.HorizontalAngle);
+  w.Real("VerticalAngle", d.VerticalAngle);
+  w.Flag("LoadTilesFirst", d.LoadTilesFirst);
+  w.Flag("BackgroundLoadExtraTiles", d.BackgroundLoadExtraTiles);
+  w.Flag("RemoveExtraTiles", d.RemoveExtraTiles);
+  w.Flag("TurnOffLighting", d.TurnOffLighting);
+  w.Flag("UseBackfaceCulling", d.UseBackfaceCulling);
+  w.Real("TimeForUpdateMainMap", d.TimeForUpdateMainMap);
+  w.Real("VideoMemoryMultiplier", d.VideoMemoryMultiplier);
+}
+
+void WriteKeys(ObjectWriter& w, const KeyMap& k) {
+  w.Whole("MoveForward", k.MoveForward);
+  w.Whole("MoveBackward", k.MoveBackward);
+  w.Whole("MoveLeft", k.MoveLeft);
+  w.Whole("MoveRight", k.MoveRight);
+  w.Whole("MoveUp", k.MoveUp);
+  w.Whole("MoveDown", k.MoveDown);
+  w.Whole("RotateLeft", k.RotateLeft);
+  w.Whole("RotateRight", k.RotateRight);
+  w.Whole("RotateUp", k.RotateUp);
+  w.Whole("RotateDown", k.RotateDown);
+  w.Whole("LevelView", k.LevelView);
+}
+
+}  // namespace
+
+std::string SettingsJson(const TerrainSettings& terrain, const DisplaySettings& display, const KeyMap& keys) {
+  ObjectWriter mapType;
+  WriteTerrain(mapType, terrain);
+  ObjectWriter general;
+  WriteDisplay(general, display);
+  ObjectWriter keyCodes;
+  WriteKeys(keyCodes, keys);
+  ObjectWriter root;
+  root.Object("map_type", mapType);
+  root.Object("general", general);
+  root.Object("keys", keyCodes);
+  return root.Text();
+}
+
+}  // namespace settings

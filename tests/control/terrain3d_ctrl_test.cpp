@@ -1,0 +1,221 @@
+#include "control/terrain3d_ctrl.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "control/module_state.h"
+#include "platform/device_context.h"
+#include "support/control_fixture.h"
+
+namespace {
+
+using testing_support::ControlFixture;
+using testing_support::FakeGraphicsConfig;
+
+constexpr const char* kNoDirectXText =
+    "Unable to initialise DirectX\nThis error usually occurs if you do not have DirectX 9 installed.\nPlease "
+    "select Tolvex Help... from the Help menu for more information.";
+constexpr const char* kNoCapsText =
+    "Unable to get DirectX Device Caps (1)\nThis error usually occurs if your display drivers do not support "
+    "DirectX 9.\nTry updating your display drivers to the latest versions.\nPlease select Tolvex Help... from "
+    "the Help menu for more information.";
+
+// The picture OnDraw must leave for a not-initialised control: white, and
+// the text drawn centred with word breaks into the middle half.
+platform::Bitmap ExpectedErrorPicture(int width, int height, const std::string& text) {
+  platform::Bitmap expected(width, height, 0xFFFFFFFFu);
+  platform::DeviceContext dc(expected);
+  platform::Rect r{0, height / 4, width, height - height / 4};
+  dc.DrawText(text.c_str(), -1, &r, platform::DT_CENTER | platform::DT_WORDBREAK);
+  return expected;
+}
+
+bool RowIsWhite(const platform::Bitmap& b, int y) {
+  for (int x = 0; x < b.width; ++x)
+    if (b.At(x, y) != 0xFFFFFFFFu) return false;
+  return true;
+}
+
+TEST(ControlWindowText, BeforeInitShowsInitialisingAndCodeZeroInTheMiddleHalf) {
+  ControlFixture f;
+  f.Advance(1);
+  const platform::Bitmap& picture = *f.windows.Picture(f.control->GetSafeHwnd());
+  EXPECT_EQ(picture.pixels, ExpectedErrorPicture(400, 200, "Initialising DirectX\n yyy ERR: 0").pixels);
+  for (int y : {0, 49, 150, 199}) EXPECT_TRUE(RowIsWhite(picture, y)) << "row " << y;
+  bool ink = false;
+  for (int y = 50; y < 150 && !ink; ++y) ink = !RowIsWhite(picture, y);
+  EXPECT_TRUE(ink);
+}
+
+TEST(ControlWindowText, ResetAfterInitShowsAnEmptyFirstLine) {
+  ControlFixture f;
+  ASSERT_EQ(f.InitDefault(), 0);
+  f.control->Reset();
+  f.windows.InvalidateRect(f.control->GetSafeHwnd(), true);
+  f.Advance(1);
+  EXPECT_EQ(f.windows.Picture(f.control->GetSafeHwnd())->pixels,
+            ExpectedErrorPicture(400, 200, "\n yyy ERR: 0").pixels);
+}
+
+struct InitFailureCase {
+  const char* name;
+  std::function<void(ControlFixture&)> arrange;
+  std::int32_t result;
+  std::string text;
+  platform::HRESULT lastResult;
+  const char* shownCode;
+};
+
+class InitFailure : public ::testing::TestWithParam<InitFailureCase> {};
+
+TEST_P(InitFailure, ReturnsItsCodeStopsTheTimerAndShowsItsText) {
+  const InitFailureCase& c = GetParam();
+  ControlFixture f;
+  c.arrange(f);
+  EXPECT_EQ(f.InitDefault(), c.result);
+  EXPECT_FALSE(f.control->IsInitialised());
+  EXPECT_FALSE(f.windows.HasTimer(f.control->GetSafeHwnd(), 1));
+  EXPECT_EQ(control::Module().LastErrorText, c.text);
+  EXPECT_EQ(control::Module().LastResult, c.lastResult);
+  f.Advance(5);
+  EXPECT_EQ(f.control->framesDrawn(), 0);
+  EXPECT_EQ(f.windows.Picture(f.control->GetSafeHwnd())->pixels,
+            ExpectedErrorPicture(400, 200, c.text + "\n yyy ERR: " + c.shownCode).pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InitFailure,
+    ::testing::Values(
+        InitFailureCase{"NoModule", [](ControlFixture& f) { f.modules.Unregister("D3D9.DLL"); }, 1, kNoDirectXText,
+                        0, "0"},
+        InitFailureCase{"NoExport",
+                        [](ControlFixture& f) { f.modules.Register("D3D9.DLL", {}); }, 1, kNoDirectXText, 0, "0"},
+        InitFailureCase{"CreateReturnsNothing", [](ControlFixture& f) { f.graphics.config().createSucceeds = false; },
+                        1, kNoDirectXText, 0, "0"},
+        InitFailureCase{"CapsLost",
+                        [](ControlFixture& f) { f.graphics.config().capsResult = d3d::D3DERR_DEVICELOST; }, 2,
+                        kNoCapsText, d3d::D3DERR_DEVICELOST, "88760868"},
+        InitFailureCase{"DisplayModeFails",
+                        [](ControlFixture& f) { f.graphics.config().displayModeResult = d3d::E_FAIL; }, 3,
+                        "Unable to Get DirectX Adapter Mode", d3d::E_FAIL, "80004005"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ControlInit, SucceedsCallsCreateWithSdk31AndStartsTimerOne) {
+  ControlFixture f;
+  EXPECT_EQ(f.InitDefault(), 0);
+  EXPECT_TRUE(f.control->IsInitialised());
+  EXPECT_TRUE(f.windows.HasTimer(f.control->GetSafeHwnd(), 1));
+  EXPECT_EQ(f.graphics.log().sdkVersions, std::vector<std::uint32_t>{31});
+  EXPECT_EQ(control::Module().LastErrorText, "");
+  EXPECT_EQ(control::Module().LastResult, 0);
+  EXPECT_TRUE(f.messageBox.shown().empty());
+  EXPECT_EQ(f.control->camera().EyeX, 1000.0);
+  EXPECT_EQ(f.control->camera().EyeY, 2000.0);
+  EXPECT_EQ(f.control->camera().EyeHeight, 10.0);
+  EXPECT_TRUE(f.control->camera().PositionChangedPending);
+}
+
+TEST(ControlInit, TwentyFourBitDisplayWarnsAndStillSucceeds) {
+  FakeGraphicsConfig config;
+  config.displayFormat = d3d::D3DFMT_R8G8B8;
+  ControlFixture f(config);
+  EXPECT_EQ(f.InitDefault(), 0);
+  ASSERT_EQ(f.messageBox.shown().size(), 1u);
+  EXPECT_EQ(f.messageBox.shown()[0].text,
+            "Your display mode is set to 24 bit colours. This may not work with the 3D View.\n If you get an error "
+            "message try setting your display mode to 16 bit or 32 bit colours.");
+  EXPECT_EQ(f.messageBox.shown()[0].caption, "Tolvex3D");
+  EXPECT_EQ(f.messageBox.shown()[0].flags, platform::MB_OK);
+}
+
+TEST(ControlInit, ResetReleasesTheDirect3DObjectAndUnloadsTheModule) {
+  ControlFixture f;
+  ASSERT_EQ(f.InitDefault(), 0);
+  EXPECT_EQ(f.graphics.log().liveObjects, 1);
+  f.control->Reset();
+  EXPECT_EQ(f.graphics.log().liveObjects, 0);
+  EXPECT_EQ(f.modules.loadCount(), f.modules.unloadCount());
+  EXPECT_FALSE(f.windows.HasTimer(f.control->GetSafeHwnd(), 1));
+}
+
+TEST(ControlInit, ASecondInitStartsAfresh) {
+  ControlFixture f;
+  ASSERT_EQ(f.InitDefault(), 0);
+  ASSERT_EQ(f.InitDefault(), 0);
+  EXPECT_EQ(f.graphics.log().liveObjects, 1);
+  EXPECT_TRUE(f.windows.HasTimer(f.control->GetSafeHwnd(), 1));
+}
+
+// Frames are counted after the first one, which Init's view change causes.
+class FrameTrigger : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(f.InitDefault(), 0);
+    f.Advance(3);
+    ASSERT_EQ(f.control->framesDrawn(), 1);
+  }
+  int NewFrames() const { return f.control->framesDrawn() - 1; }
+  ControlFixture f;
+};
+
+TEST_F(FrameTrigger, OneCallIsDrawnAtTheSecondTickAfterIt) {
+  f.control->NeedUpdate();
+  f.Advance(1);
+  EXPECT_EQ(NewFrames(), 0);
+  f.Advance(1);
+  EXPECT_EQ(NewFrames(), 1);
+  f.Advance(20);
+  EXPECT_EQ(NewFrames(), 1);
+}
+
+TEST_F(FrameTrigger, ABurstGivesOneFrameAfterItEnds) {
+  for (int i = 0; i < 10; ++i) {
+    f.control->NeedUpdate();
+    f.Advance(1);
+  }
+  EXPECT_EQ(NewFrames(), 0);
+  f.Advance(1);
+  EXPECT_EQ(NewFrames(), 1);
+  f.Advance(20);
+  EXPECT_EQ(NewFrames(), 1);
+}
+
+TEST_F(FrameTrigger, PausedLoadDrawsNothing) {
+  f.control->PauseLoad(platform::kTrue);
+  f.control->NeedUpdate();
+  f.Advance(50);
+  EXPECT_EQ(NewFrames(), 0);
+  f.control->PauseLoad(platform::kFalse);
+  f.Advance(1);
+  EXPECT_EQ(NewFrames(), 1);
+}
+
+TEST_F(FrameTrigger, APaintOfTheInitialisedControlCountsAsARequest) {
+  f.windows.InvalidateRect(f.control->GetSafeHwnd(), false);
+  f.Advance(1);
+  EXPECT_EQ(NewFrames(), 0);
+  f.Advance(1);
+  EXPECT_EQ(NewFrames(), 1);
+}
+
+TEST_F(FrameTrigger, AResizeRequestsADeviceAndAFrame) {
+  f.windows.Resize(f.control->GetSafeHwnd(), 640, 480);
+  f.Advance(3);
+  EXPECT_EQ(NewFrames(), 1);
+  EXPECT_EQ(f.control->clientRect(), (platform::Rect{0, 0, 640, 480}));
+  EXPECT_TRUE(f.control->graphics().DeviceRecreateRequested);
+}
+
+TEST(ControlClock, SecondsOfDayCountsFromMidnightUtc) {
+  ControlFixture f;
+  f.clock.Set({13, 5, 7, 250});
+  EXPECT_DOUBLE_EQ(f.control->SecondsOfDay(), 47107.25);
+  f.clock.Set({0, 0, 0, 0});
+  EXPECT_DOUBLE_EQ(f.control->SecondsOfDay(), 0.0);
+  f.clock.Set({23, 59, 59, 999});
+  EXPECT_DOUBLE_EQ(f.control->SecondsOfDay(), 86399.999);
+}
+
+}  // namespace

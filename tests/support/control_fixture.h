@@ -1,0 +1,33 @@
+// A control on test services: a manual clock that the headless loop
+// advances, scripted keys, recorded message boxes and the fake graphics
+// module as "D3D9.DLL".
+#pragma once
+
+#include <memory>
+
+#include "control/terrain3d_ctrl.h"
+#include "platform/services.h"
+#include "support/fake_d3d.h"
+
+namespace testing_support {
+
+class ControlFixture {
+ public:
+  explicit ControlFixture(FakeGraphicsConfig config = {}, int width = 400, int height = 200);
+
+  // Lets milliseconds pass in the headless loop (one tick per millisecond).
+  void Advance(std::int64_t ms) { windows.Advance(ms); }
+  // Init with the defaults tests use unless they say otherwise.
+  std::int32_t InitDefault(const char* iniFile = "");
+
+  platform::ManualClock clock{platform::SystemTime{12, 0, 0, 0}};
+  platform::WindowSystem windows{&clock};
+  platform::ScriptedKeyboard keyboard;
+  platform::RecordingMessageBox messageBox;
+  platform::InProcessModules modules;
+  platform::Services services{&clock, &windows, &keyboard, &messageBox, &modules};
+  FakeGraphicsModule graphics;
+  std::unique_ptr<control::CTerrain3DCtrl> control;
+};
+
+}  // namespace testing_support
