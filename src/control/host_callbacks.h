@@ -10,10 +10,9 @@
 
 #include <cstdint>
 
-extern "C" {
+#include "platform/dc_api.h"
 
-// The device context a map tile is drawn into (see platform/dc_api.h).
-typedef struct TolvexDC TolvexDC;
+extern "C" {
 
 typedef double (*TolvexHeightCallback)(double x, double y);
 typedef void (*TolvexMapTileCallback)(TolvexDC* dc, std::int32_t showUserData, std::int32_t showUserData2,
