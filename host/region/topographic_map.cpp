@@ -1,0 +1,111 @@
+#include "region/topographic_map.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+struct Tint {
+  double height;
+  double r, g, b;
+};
+
+// Lowland greens through ochres to high browns and pale summits.
+constexpr std::array<Tint, 7> kTints = {{
+    {-50, 96, 140, 92},
+    {60, 128, 170, 104},
+    {150, 176, 196, 120},
+    {250, 214, 206, 138},
+    {350, 204, 170, 112},
+    {480, 170, 128, 92},
+    {650, 236, 230, 224},
+}};
+
+std::array<double, 3> TintAt(double h) {
+  if (h <= kTints.front().height) return {kTints.front().r, kTints.front().g, kTints.front().b};
+  for (std::size_t i = 1; i < kTints.size(); ++i) {
+    if (h <= kTints[i].height) {
+      const Tint& a = kTints[i - 1];
+      const Tint& b = kTints[i];
+      const double t = (h - a.height) / (b.height - a.height);
+      return {a.r + t * (b.r - a.r), a.g + t * (b.g - a.g), a.b + t * (b.b - a.b)};
+    }
+  }
+  return {kTints.back().r, kTints.back().g, kTints.back().b};
+}
+
+std::uint32_t Pack(double r, double g, double b) {
+  const auto channel = [](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+  return 0xFF000000u | (channel(r) << 16) | (channel(g) << 8) | channel(b);
+}
+
+// Grid lines every kilometre, every ten when a kilometre is under 8 pixels.
+double GridSpacing(double metresPerPixel) { return metresPerPixel > 125 ? 10000.0 : 1000.0; }
+
+long Band(double value, double spacing) { return static_cast<long>(std::floor(value / spacing)); }
+
+}  // namespace
+
+void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, double metresPerPixel) const {
+  const int width = std::min(rect.width, target.width);
+  const int height = std::min(rect.height, target.height);
+  if (width <= 0 || height <= 0 || metresPerPixel <= 0) return;
+
+  // Heights at the pixel centres with a one-pixel margin, for the shading
+  // and contour neighbours.
+  const int gridW = width + 2;
+  std::vector<double> h(static_cast<std::size_t>(gridW) * (height + 2));
+  const auto at = [&](int c, int r) -> double& { return h[static_cast<std::size_t>(r + 1) * gridW + (c + 1)]; };
+  for (int r = -1; r <= height; ++r)
+    for (int c = -1; c <= width; ++c)
+      at(c, r) = heights_.HeightAt(TileEasting(rect, c, metresPerPixel), TileNorthing(rect, r, metresPerPixel));
+
+  // Light from the north-west, 45 degrees up, as map readers expect.
+  const double lx = -0.5, ly = 0.5, lz = std::sqrt(0.5);
+  const double gridSpacing = GridSpacing(metresPerPixel);
+  const double indexInterval = 5 * kContourInterval;
+
+  for (int r = 0; r < height; ++r) {
+    const double y = TileNorthing(rect, r, metresPerPixel);
+    for (int c = 0; c < width; ++c) {
+      const double x = TileEasting(rect, c, metresPerPixel);
+      const double here = at(c, r);
+      // Rows run south as r grows, so north is r - 1.
+      const double dzdx = (at(c + 1, r) - at(c - 1, r)) / (2 * metresPerPixel);
+      const double dzdy = (at(c, r - 1) - at(c, r + 1)) / (2 * metresPerPixel);
+      const double length = std::sqrt(dzdx * dzdx + dzdy * dzdy + 1);
+      const double lambert = (-dzdx * lx - dzdy * ly + lz) / length;
+      const double shade = std::clamp(0.2 + 1.1 * lambert, 0.3, 1.2);
+      auto [red, green, blue] = TintAt(here);
+      red *= shade;
+      green *= shade;
+      blue *= shade;
+
+      const double east = at(c + 1, r);
+      const double south = at(c, r + 1);
+      const bool contour = Band(here, kContourInterval) != Band(east, kContourInterval) ||
+                           Band(here, kContourInterval) != Band(south, kContourInterval);
+      if (contour) {
+        const bool index = Band(here, indexInterval) != Band(east, indexInterval) ||
+                           Band(here, indexInterval) != Band(south, indexInterval);
+        const double keep = index ? 0.25 : 0.55;
+        red = red * keep + 120 * (1 - keep);
+        green = green * keep + 70 * (1 - keep);
+        blue = blue * keep + 30 * (1 - keep);
+      }
+      std::uint32_t pixel = Pack(red, green, blue);
+      const double nextX = x + metresPerPixel;
+      const double nextY = y - metresPerPixel;
+      if (Band(x, gridSpacing) != Band(nextX, gridSpacing) || Band(y, gridSpacing) != Band(nextY, gridSpacing)) {
+        pixel = kGridColour;
+      }
+      target.At(c, r) = pixel;
+    }
+  }
+}
+
+}  // namespace host
