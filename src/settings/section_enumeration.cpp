@@ -1,12 +1,10 @@
 #include "section_enumeration.h"
 
-#include <cassert>
 #include <cstring>
 #include <limits>
 #include <utility>
 
 #include "display_settings.h"
-#include "platform/ini_file.h"
 
 namespace settings {
 namespace {
@@ -21,7 +19,7 @@ std::int32_t SectionEnumeration::Start(const std::string& fileName) {
   std::uint32_t length = 0;
   for (;;) {
     const auto size = static_cast<std::uint32_t>(buffer.size());
-    length = platform::GetPrivateProfileSectionNamesA(buffer.data(), size, fileName.c_str());
+    length = readNames_(buffer.data(), size, fileName.c_str());
     // size - 2 is the reader's "did not fit"; the cap only keeps the size
     // from wrapping round should a reader report that for ever.
     if (length != size - 2 || size > std::numeric_limits<std::uint32_t>::max() / 2) break;
@@ -37,7 +35,9 @@ std::int32_t SectionEnumeration::Start(const std::string& fileName) {
 }
 
 std::string SectionEnumeration::Next(std::int32_t* /*theLong*/, platform::BOOL* noMore) {
-  assert(noMore != nullptr);
+  // The pointer comes from the host; without one the name is still taken.
+  platform::BOOL ignored = platform::kFalse;
+  if (noMore == nullptr) noMore = &ignored;
   *noMore = platform::kFalse;
   const std::size_t prefixLength = std::strlen(kDisplaySectionPrefix);
   while (!AtEnd()) {

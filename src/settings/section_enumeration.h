@@ -8,12 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini_file.h"
 #include "platform/win_types.h"
 
 namespace settings {
 
 class SectionEnumeration {
  public:
+  // Reads a file's section names with the contract of
+  // platform::GetPrivateProfileSectionNamesA; tests pass a reader that
+  // serves names no INI file can hold.
+  using SectionNamesReader = std::uint32_t (*)(char* buffer, std::uint32_t bufferSize, const char* path);
+
+  explicit SectionEnumeration(SectionNamesReader readNames = platform::GetPrivateProfileSectionNamesA)
+      : readNames_(readNames) {}
+
   // Reads all section names of fileName, however long the list, and starts
   // at the first. Returns a non-zero value that identifies the enumeration
   // and has no other use. A missing file, or one without sections, starts an
@@ -23,7 +32,8 @@ class SectionEnumeration {
   // Returns the next settings name and sets *noMore to TRUE (-1); when none
   // is left, or no enumeration is in progress, returns "" and sets *noMore to
   // FALSE (0). A section named exactly "Display Settings - " gives "" with
-  // TRUE. theLong is neither read nor written. noMore must not be null.
+  // TRUE. theLong is neither read nor written. A null noMore is not written
+  // to; the name is still taken.
   std::string Next(std::int32_t* theLong, platform::BOOL* noMore);
 
   // Releases the names; Next then answers "" and FALSE until the next Start.
@@ -36,6 +46,7 @@ class SectionEnumeration {
   // enumeration is in progress.
   std::vector<char> SectionNamesBuffer;
   std::size_t SectionNamesCursor = 0;  // index of the next name to examine
+  SectionNamesReader readNames_;
   std::int32_t lastId_ = 0;
 };
 

@@ -12,6 +12,9 @@ namespace {
 // group names, which need no escaping.
 class ObjectWriter {
  public:
+  // depth: how deep this object is nested, for the indentation.
+  explicit ObjectWriter(int depth = 0) : depth_(depth) {}
+
   void Real(const char* name, double value) {
     Name(name);
     if (std::isinf(value)) {
@@ -47,17 +50,24 @@ class ObjectWriter {
     body_ += member.Text();
   }
 
-  std::string Text() const { return "{" + body_ + "}"; }
+  // One member a line, indented two blanks a level, so that the output
+  // reads well on a terminal and diffs line by line.
+  std::string Text() const {
+    if (body_.empty()) return "{}";
+    return "{\n" + body_ + "\n" + std::string(2 * depth_, ' ') + "}";
+  }
 
  private:
   void Name(const char* name) {
-    if (!body_.empty()) body_ += ", ";
+    if (!body_.empty()) body_ += ",\n";
+    body_.append(2 * (depth_ + 1), ' ');
     body_ += '"';
     body_ += name;
     body_ += "\": ";
   }
 
   std::string body_;
+  int depth_;
 };
 
 void WriteTerrain(ObjectWriter& w, const TerrainSettings& t) {
@@ -116,11 +126,11 @@ void WriteKeys(ObjectWriter& w, const KeyMap& k) {
 }  // namespace
 
 std::string SettingsJson(const TerrainSettings& terrain, const DisplaySettings& display, const KeyMap& keys) {
-  ObjectWriter mapType;
+  ObjectWriter mapType(1);
   WriteTerrain(mapType, terrain);
-  ObjectWriter general;
+  ObjectWriter general(1);
   WriteDisplay(general, display);
-  ObjectWriter keyCodes;
+  ObjectWriter keyCodes(1);
   WriteKeys(keyCodes, keys);
   ObjectWriter root;
   root.Object("map_type", mapType);

@@ -5,7 +5,8 @@
 // Reals are written so they read back to the same double (an infinite value,
 // which an overflowing number in the file gives, as 1e999 or -1e999, which
 // JSON readers take as infinite); whole numbers and key codes are integers,
-// flags true or false, TimeForUpdateMainMap in seconds. No trailing newline.
+// flags true or false, TimeForUpdateMainMap in seconds. One member a line,
+// indented two blanks a level; no trailing newline.
 #pragma once
 
 #include <string>
