@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kDefaultPixelHeight = 16;
 
-// One FreeType library for the process; created before the first font and
-// so destroyed after the last static one.
+// One FreeType library and fontconfig set-up for the process; created
+// before the first font and so torn down after the last static one.
 class Library {
  public:
   static Library& Get() {
@@ -30,10 +30,14 @@ class Library {
  private:
   Library() {
     if (FT_Init_FreeType(&handle_) != 0) handle_ = nullptr;
+    fontconfig_ = FcInit() == FcTrue;
   }
   ~Library() {
     if (handle_) FT_Done_FreeType(handle_);
+    // Frees fontconfig's caches, so leak checkers see a clean exit.
+    if (fontconfig_) FcFini();
   }
+  bool fontconfig_ = false;
   FT_Library handle_ = nullptr;
 };
 
@@ -46,7 +50,6 @@ struct MatchedFile {
 // applied ("Arial" is a metric alias of Liberation Sans).
 MatchedFile MatchFace(const LogFont& spec) {
   MatchedFile matched;
-  if (!FcInit()) return matched;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return matched;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(spec.face.c_str()));
