@@ -1,0 +1,159 @@
+#include "d3dx/save_surface.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/temp_folder.h"
+#include "support/memory_surface.h"
+
+namespace d3dx {
+namespace {
+
+using testing_support::MemorySurface;
+
+struct PngImage {
+  bool read = false;
+  bool alpha = false;
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;  // always 4 bytes a pixel
+  std::uint32_t Pixel(int x, int y) const {
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    return static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+  }
+};
+
+PngImage ReadPng(const std::string& path) {
+  PngImage result;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return result;
+  result.alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  result.width = static_cast<int>(image.width);
+  result.height = static_cast<int>(image.height);
+  image.format = PNG_FORMAT_RGBA;
+  result.rgba.resize(PNG_IMAGE_SIZE(image));
+  result.read = png_image_finish_read(&image, nullptr, result.rgba.data(), 0, nullptr) != 0;
+  return result;
+}
+
+// A distinct colour for every position.
+std::uint32_t Colour(int x, int y) { return 0xFF000000u | (x * 40u) << 16 | (y * 50u) << 8 | (x + y) * 9u; }
+
+d3d::Ref<MemorySurface> Picture(int w, int h, d3d::Format format = d3d::D3DFMT_X8R8G8B8) {
+  auto s = MemorySurface::Create(w, h, format);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) s->SetRaw(x, y, format == d3d::D3DFMT_X8R8G8B8 ? Colour(x, y) & 0x00FFFFFFu : 0);
+  return s;
+}
+
+class SaveSurfaceTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(SaveSurfaceTest, WritesAnRgbPngTopRowFirstWhateverTheExtension) {
+  auto surface = Picture(5, 3);
+  const std::string path = folder_.PathOf("view.jpg");
+  ASSERT_EQ(SaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::S_OK);
+  EXPECT_FALSE(surface->locked());
+
+  const PngImage png = ReadPng(path);
+  ASSERT_TRUE(png.read);
+  EXPECT_FALSE(png.alpha);
+  EXPECT_EQ(png.width, 5);
+  EXPECT_EQ(png.height, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(png.Pixel(x, y), Colour(x, y)) << x << "," << y;
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"view.jpg"});
+}
+
+TEST_F(SaveSurfaceTest, WritesOnlyTheSourceRectangle) {
+  auto surface = Picture(6, 5);
+  const d3d::Rect rect{2, 1, 5, 3};
+  const std::string path = folder_.PathOf("part.png");
+  ASSERT_EQ(SaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface.get(), nullptr, &rect), d3d::S_OK);
+  const PngImage png = ReadPng(path);
+  ASSERT_TRUE(png.read);
+  ASSERT_EQ(png.width, 3);
+  ASSERT_EQ(png.height, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(png.Pixel(x, y), Colour(x + 2, y + 1)) << x << "," << y;
+}
+
+TEST_F(SaveSurfaceTest, ConvertsOtherFormatsAndKeepsAlphaWhereThereIsSome) {
+  auto argb = MemorySurface::Create(2, 1, d3d::D3DFMT_A8R8G8B8);
+  argb->SetRaw(0, 0, 0x80102030);
+  argb->SetRaw(1, 0, 0x00FFFFFF);
+  const std::string argbPath = folder_.PathOf("alpha.png");
+  ASSERT_EQ(SaveSurfaceToFileA(argbPath.c_str(), D3DXIFF_PNG, argb.get(), nullptr, nullptr), d3d::S_OK);
+  const PngImage withAlpha = ReadPng(argbPath);
+  ASSERT_TRUE(withAlpha.read);
+  EXPECT_TRUE(withAlpha.alpha);
+  EXPECT_EQ(withAlpha.Pixel(0, 0), 0x80102030u);
+  EXPECT_EQ(withAlpha.Pixel(1, 0), 0x00FFFFFFu);
+
+  auto narrow = MemorySurface::Create(2, 1, d3d::D3DFMT_X4R4G4B4);
+  narrow->SetRaw(0, 0, 0x0F80);
+  narrow->SetRaw(1, 0, 0x012F);
+  const std::string narrowPath = folder_.PathOf("narrow.png");
+  ASSERT_EQ(SaveSurfaceToFileA(narrowPath.c_str(), D3DXIFF_PNG, narrow.get(), nullptr, nullptr), d3d::S_OK);
+  const PngImage rgb = ReadPng(narrowPath);
+  ASSERT_TRUE(rgb.read);
+  EXPECT_FALSE(rgb.alpha);
+  EXPECT_EQ(rgb.Pixel(0, 0), 0xFFFF8800u);
+  EXPECT_EQ(rgb.Pixel(1, 0), 0xFF1122FFu);
+}
+
+TEST_F(SaveSurfaceTest, ReplacesAnExistingFile) {
+  const std::string path = folder_.Write("old.png", "not a picture");
+  auto surface = Picture(2, 2);
+  ASSERT_EQ(SaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::S_OK);
+  const PngImage png = ReadPng(path);
+  ASSERT_TRUE(png.read);
+  EXPECT_EQ(png.width, 2);
+}
+
+TEST_F(SaveSurfaceTest, UnwritablePathFailsAndLeavesNoFileBehind) {
+  auto surface = Picture(2, 2);
+  const std::string missingFolder = folder_.PathOf("no-such-folder/view.png");
+  EXPECT_EQ(SaveSurfaceToFileA(missingFolder.c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::E_FAIL);
+  // A folder in the way: the picture is written, but cannot take its name.
+  std::filesystem::create_directory(folder_.PathOf("taken"));
+  const std::string folderName = folder_.PathOf("taken");
+  EXPECT_EQ(SaveSurfaceToFileA(folderName.c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::E_FAIL);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"taken"});
+  EXPECT_FALSE(surface->locked());
+}
+
+TEST_F(SaveSurfaceTest, RefusedRequestsWriteNothing) {
+  auto surface = Picture(4, 4);
+  const std::string path = folder_.PathOf("view.png");
+  const d3d::Rect outside{2, 2, 5, 4};
+  EXPECT_EQ(SaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, surface.get(), nullptr, nullptr), d3d::E_NOTIMPL);
+  EXPECT_EQ(SaveSurfaceToFileA(path.c_str(), D3DXIFF_JPG, surface.get(), nullptr, nullptr), d3d::E_NOTIMPL);
+  EXPECT_EQ(SaveSurfaceToFileA(path.c_str(), static_cast<ImageFileFormat>(99), surface.get(), nullptr, nullptr),
+            d3d::D3DERR_INVALIDCALL);
+  EXPECT_EQ(SaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, nullptr, nullptr, nullptr), d3d::D3DERR_INVALIDCALL);
+  EXPECT_EQ(SaveSurfaceToFileA(nullptr, D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::D3DERR_INVALIDCALL);
+  EXPECT_EQ(SaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface.get(), nullptr, &outside), d3d::D3DERR_INVALIDCALL);
+  surface->FailNextLock(d3d::D3DERR_DEVICELOST);
+  EXPECT_EQ(SaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::D3DERR_DEVICELOST);
+  auto depth = MemorySurface::Create(2, 2, d3d::D3DFMT_D16);
+  EXPECT_EQ(SaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, depth.get(), nullptr, nullptr), d3d::E_NOTIMPL);
+  EXPECT_TRUE(FolderEntries().empty());
+}
+
+}  // namespace
+}  // namespace d3dx

@@ -1,0 +1,168 @@
+// Direct3D-shaped objects that keep their pixels in system memory: a
+// surface of any colour format, and a device that answers what the d3dx
+// helpers ask of one (caps, display mode, format checks, a back buffer).
+// For tests; nothing is drawn except through the back buffer's DC.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "d3d/d3d.h"
+#include "d3d/d3d_ref.h"
+#include "platform/bitmap.h"
+#include "platform/device_context.h"
+
+namespace testing_support {
+
+class MemorySurface final : public d3d::Surface {
+ public:
+  // Rows are padded by pitchPadding bytes, so code that takes the pitch
+  // for width × bytes per pixel reads the wrong pixels. Pixels start as
+  // zero bytes.
+  static d3d::Ref<MemorySurface> Create(std::uint32_t width, std::uint32_t height, d3d::Format format,
+                                        std::uint32_t pitchPadding = 12);
+
+  std::uint32_t AddRef() override { return ++refs_; }
+  std::uint32_t Release() override;
+  d3d::HRESULT GetDesc(d3d::SurfaceDesc* desc) override;
+  d3d::HRESULT LockRect(d3d::LockedRect* locked, const d3d::Rect* rect, std::uint32_t flags) override;
+  d3d::HRESULT UnlockRect() override;
+  // Only for A8R8G8B8 and X8R8G8B8; the DC draws into a copy of the pixels
+  // that ReleaseDC writes back.
+  d3d::HRESULT GetDC(d3d::HDC* dc) override;
+  d3d::HRESULT ReleaseDC(d3d::HDC dc) override;
+
+  // The pixel's bytes as a little-endian value (2, 3 or 4 bytes).
+  std::uint32_t Raw(int x, int y) const;
+  void SetRaw(int x, int y, std::uint32_t value);
+  void FillRaw(std::uint32_t value);
+
+  std::uint32_t refs() const { return refs_; }
+  bool locked() const { return locked_; }
+  bool dcOut() const { return dc_ != nullptr; }
+  std::uint32_t lastLockFlags() const { return lastLockFlags_; }
+  // The next LockRect fails with hr (once).
+  void FailNextLock(d3d::HRESULT hr) { failNextLock_ = hr; }
+
+ private:
+  MemorySurface(std::uint32_t width, std::uint32_t height, d3d::Format format, std::uint32_t pitchPadding);
+  ~MemorySurface() override = default;
+  std::uint8_t* At(int x, int y) { return bytes_.data() + static_cast<std::size_t>(y) * pitch_ + x * bytesPerPixel_; }
+  const std::uint8_t* At(int x, int y) const {
+    return bytes_.data() + static_cast<std::size_t>(y) * pitch_ + x * bytesPerPixel_;
+  }
+
+  d3d::SurfaceDesc desc_;
+  std::uint32_t bytesPerPixel_;
+  std::uint32_t pitch_;
+  std::vector<std::uint8_t> bytes_;
+  bool locked_ = false;
+  std::uint32_t lastLockFlags_ = 0;
+  d3d::HRESULT failNextLock_ = d3d::S_OK;
+  platform::Bitmap dcBitmap_;
+  std::unique_ptr<platform::DeviceContext> dc_;
+  std::uint32_t refs_ = 1;
+};
+
+struct MemoryDeviceConfig {
+  d3d::Caps caps = [] {
+    d3d::Caps c;
+    c.maxTextureWidth = c.maxTextureHeight = 4096;
+    return c;
+  }();
+  d3d::HRESULT capsResult = d3d::S_OK;
+  d3d::Format displayFormat = d3d::D3DFMT_X8R8G8B8;
+  // What CheckDeviceFormat accepts for textures (other resource types:
+  // everything).
+  std::set<d3d::Format> textureFormats = {d3d::D3DFMT_A8R8G8B8, d3d::D3DFMT_X8R8G8B8, d3d::D3DFMT_R5G6B5,
+                                          d3d::D3DFMT_X1R5G5B5, d3d::D3DFMT_A1R5G5B5, d3d::D3DFMT_A4R4G4B4,
+                                          d3d::D3DFMT_X4R4G4B4};
+  std::uint32_t backBufferWidth = 64;
+  std::uint32_t backBufferHeight = 64;
+};
+
+// What the device's Direct3D object was asked.
+struct FormatCheck {
+  d3d::Format adapterFormat;
+  d3d::ResourceType resourceType;
+  d3d::Format checkFormat;
+};
+
+class MemoryDevice final : public d3d::Device {
+ public:
+  static d3d::Ref<MemoryDevice> Create(MemoryDeviceConfig config = {});
+
+  // Changes take effect at the next call.
+  MemoryDeviceConfig& config() { return state_->config; }
+  const std::vector<FormatCheck>& formatChecks() const { return state_->formatChecks; }
+  // An X8R8G8B8 surface of the configured size, created with the device.
+  MemorySurface& backBuffer() { return *backBuffer_.get(); }
+  std::uint32_t refs() const { return refs_; }
+
+  std::uint32_t AddRef() override { return ++refs_; }
+  std::uint32_t Release() override;
+
+  d3d::HRESULT TestCooperativeLevel() override { return d3d::S_OK; }
+  d3d::HRESULT GetDirect3D(d3d::Direct3D** direct3d) override;
+  d3d::HRESULT GetDeviceCaps(d3d::Caps* caps) override;
+  d3d::HRESULT GetDisplayMode(std::uint32_t swapChain, d3d::DisplayMode* mode) override;
+  std::uint32_t GetAvailableTextureMem() override { return 0; }
+  d3d::HRESULT GetBackBuffer(std::uint32_t swapChain, std::uint32_t index, d3d::BackBufferType type,
+                             d3d::Surface** surface) override;
+
+  // Not needed by the helpers: each answers E_NOTIMPL.
+  d3d::HRESULT CreateTexture(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, d3d::Format, d3d::Pool,
+                             d3d::Texture**) override {
+    return d3d::E_NOTIMPL;
+  }
+  d3d::HRESULT CreateVertexBuffer(std::uint32_t, std::uint32_t, std::uint32_t, d3d::Pool,
+                                  d3d::VertexBuffer**) override {
+    return d3d::E_NOTIMPL;
+  }
+  d3d::HRESULT CreateOffscreenPlainSurface(std::uint32_t, std::uint32_t, d3d::Format, d3d::Pool,
+                                           d3d::Surface**) override {
+    return d3d::E_NOTIMPL;
+  }
+  d3d::HRESULT ColorFill(d3d::Surface*, const d3d::Rect*, d3d::Color) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT Clear(std::uint32_t, const d3d::Rect*, std::uint32_t, d3d::Color, float, std::uint32_t) override {
+    return d3d::E_NOTIMPL;
+  }
+  d3d::HRESULT BeginScene() override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT EndScene() override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT Present(const d3d::Rect*, const d3d::Rect*, d3d::HWND, const void*) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT SetTransform(d3d::TransformState, const d3d::Matrix*) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT GetTransform(d3d::TransformState, d3d::Matrix*) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT SetLight(std::uint32_t, const d3d::Light*) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT LightEnable(std::uint32_t, d3d::BOOL) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT SetMaterial(const d3d::Material*) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT SetRenderState(d3d::RenderState, std::uint32_t) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT GetRenderState(d3d::RenderState, std::uint32_t*) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT SetTextureStageState(std::uint32_t, d3d::TextureStageStateType, std::uint32_t) override {
+    return d3d::E_NOTIMPL;
+  }
+  d3d::HRESULT SetSamplerState(std::uint32_t, d3d::SamplerStateType, std::uint32_t) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT SetTexture(std::uint32_t, d3d::Texture*) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT SetStreamSource(std::uint32_t, d3d::VertexBuffer*, std::uint32_t, std::uint32_t) override {
+    return d3d::E_NOTIMPL;
+  }
+  d3d::HRESULT SetFVF(std::uint32_t) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT DrawPrimitive(d3d::PrimitiveType, std::uint32_t, std::uint32_t) override { return d3d::E_NOTIMPL; }
+
+  // Shared with the device's Direct3D object, which may outlive it.
+  struct State {
+    MemoryDeviceConfig config;
+    std::vector<FormatCheck> formatChecks;
+  };
+
+ private:
+  explicit MemoryDevice(MemoryDeviceConfig config);
+  ~MemoryDevice() override = default;
+
+  std::shared_ptr<State> state_;
+  d3d::Ref<MemorySurface> backBuffer_;
+  std::uint32_t refs_ = 1;
+};
+
+}  // namespace testing_support
