@@ -6,10 +6,14 @@ namespace host {
 Command SettingsCommand();
 Command SectionsCommand();
 
+// import_command.cpp
+Command ImportCommand();
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       SettingsCommand(),
       SectionsCommand(),
+      ImportCommand(),
   };
   return commands;
 }

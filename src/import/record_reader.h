@@ -20,8 +20,6 @@ class RecordReader {
  public:
   explicit RecordReader(const std::string& path);
 
-  bool IsOpen() const { return file_.has_value(); }
-
   // True when at least one more byte can be read.
   bool HasMore();
 

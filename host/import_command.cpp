@@ -1,0 +1,117 @@
+// tolvex3d import: runs the control's import of the legacy waypoint and
+// route files and prints every callback call the host receives.
+#include <stdlib.h>
+
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "commands.h"
+#include "control/host_callbacks.h"
+#include "import/database_import.h"
+#include "import/user_data_folder.h"
+#include "json_lines.h"
+#include "platform/windows1252.h"
+#include "platform/registry.h"
+#include "platform/shared_file.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tolvex3d import [--registry FILE]\n"
+    "\n"
+    "Imports the waypoints and routes of the user-data folder named by the value\n"
+    "\"UserPath\" of the registry key\n"
+    "  [HKEY_CURRENT_USER\\Software\\Tolvex Technology\\Tolvex Dizu\\Install]\n"
+    "and prints each call the host receives as one JSON object per line, in\n"
+    "call order:\n"
+    "  {\"call\":\"waypoint\",\"x\":X,\"y\":Y,\"name\":...,\"text\":...,\"hs\":...,\"category\":...}\n"
+    "  {\"call\":\"start_route\",\"value\":N,\"text\":...}\n"
+    "  {\"call\":\"route_point\",\"x\":X,\"y\":Y}\n"
+    "  {\"call\":\"end_route\",\"value\":N}\n"
+    "Texts are converted from Windows-1252 to UTF-8. A last line on standard\n"
+    "error says how many waypoints and routes were handed over, from where.\n"
+    "\n"
+    "  --registry FILE  the registry store to use (.reg text) instead of\n"
+    "                   $TOLVEX3D_REGISTRY or ~/.config/tolvex3d/registry.reg\n";
+
+void Print(const JsonLine& line) { std::cout << line.str() << '\n'; }
+
+std::string Utf8(const char* windows1252) { return platform::Windows1252ToUtf8(windows1252); }
+
+void OnWaypoint(double x, double y, const char* name, const char* text, const char* hsText, const char* category) {
+  Print(JsonLine()
+            .Text("call", "waypoint")
+            .Number("x", x)
+            .Number("y", y)
+            .Text("name", Utf8(name))
+            .Text("text", Utf8(text))
+            .Text("hs", Utf8(hsText))
+            .Text("category", Utf8(category)));
+}
+
+void OnStartRoute(std::int32_t startValue, const char* text) {
+  Print(JsonLine().Text("call", "start_route").Integer("value", startValue).Text("text", Utf8(text)));
+}
+
+void OnRouteInternalPoint(double x, double y) {
+  Print(JsonLine().Text("call", "route_point").Number("x", x).Number("y", y));
+}
+
+void OnEndRoute(std::int32_t endValue) { Print(JsonLine().Text("call", "end_route").Integer("value", endValue)); }
+
+// The import itself never fails: without a folder it quietly reads the
+// current folder. A user running this command wants to hear why instead.
+void CheckUserPath() {
+  const std::string store = platform::RegistryStorePath();
+  if (store.empty()) throw std::runtime_error("no registry store: HOME is not set (use --registry FILE)");
+  if (!platform::SharedFile::OpenForReading(store)) throw std::runtime_error("cannot read registry store " + store);
+  const std::string key = std::string("HKEY_CURRENT_USER\\") + dbimport::kInstallKey;
+  const auto install = platform::RegistryKey::Open(platform::RootKey::CurrentUser, dbimport::kInstallKey);
+  if (!install) throw std::runtime_error("registry store " + store + " has no key [" + key + "]");
+  if (!install->Query(dbimport::kUserPathValue)) {
+    throw std::runtime_error("registry store " + store + " has no value \"" + dbimport::kUserPathValue +
+                             "\" under [" + key + "]");
+  }
+  if (dbimport::ReadUserDataFolder().empty()) {
+    throw std::runtime_error("the value \"" + std::string(dbimport::kUserPathValue) + "\" in " + store +
+                             " is empty");
+  }
+}
+
+int RunImport(const std::vector<std::string>& args) {
+  const CommandLine line(args, {"--registry"});
+  if (!line.positional().empty()) throw UsageError("unexpected argument " + line.positional().front());
+  // The store is found through the environment each time a key is opened,
+  // so this points both the check and the import at the file.
+  if (const auto registry = line.Value("--registry")) setenv("TOLVEX3D_REGISTRY", registry->c_str(), 1);
+  CheckUserPath();
+  const std::string folder = dbimport::ReadUserDataFolder();
+  if (folder.back() != '/') {
+    std::cerr << "tolvex3d import: note: \"" << folder << "\" does not end with \"/\", so the files read are \""
+              << folder << "WayPoint.bin\" and the like\n";
+  }
+
+  SetCallBackPointerWaypoint(&OnWaypoint);
+  SetCallBackPointerStartRoute(&OnStartRoute);
+  SetCallBackPointerRouteInternalPoint(&OnRouteInternalPoint);
+  SetCallBackPointerEndRoute(&OnEndRoute);
+  const dbimport::ImportSummary summary = dbimport::DatabaseImport(control::Callbacks(), "");
+  std::cout.flush();
+  if (!std::cout) throw std::runtime_error("cannot write the calls to standard output");
+  std::cerr << "tolvex3d import: " << summary.waypoints << (summary.waypoints == 1 ? " waypoint and " : " waypoints and ")
+            << summary.routes << (summary.routes == 1 ? " route" : " routes") << " handed over from "
+            << summary.userDataFolder << '\n';
+  return 0;
+}
+
+}  // namespace
+
+Command ImportCommand() {
+  return {"import", "import the legacy waypoints and routes, printed as JSON lines", kUsage, &RunImport};
+}
+
+}  // namespace host

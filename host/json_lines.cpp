@@ -1,0 +1,72 @@
+#include "json_lines.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace host {
+
+void AppendJsonString(std::string& out, std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (byte < 0x20) {
+          out += "\\u00";
+          out.push_back(kHex[byte >> 4]);
+          out.push_back(kHex[byte & 0xF]);
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+}
+
+void JsonLine::Key(std::string_view key) {
+  if (body_.size() > 1) body_.push_back(',');
+  AppendJsonString(body_, key);
+  body_.push_back(':');
+}
+
+JsonLine& JsonLine::Text(std::string_view key, std::string_view utf8) {
+  Key(key);
+  AppendJsonString(body_, utf8);
+  return *this;
+}
+
+JsonLine& JsonLine::Number(std::string_view key, double value) {
+  Key(key);
+  if (!std::isfinite(value)) {
+    body_ += "null";
+    return *this;
+  }
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  body_.append(buffer, result.ptr);
+  return *this;
+}
+
+JsonLine& JsonLine::Integer(std::string_view key, std::int64_t value) {
+  Key(key);
+  body_ += std::to_string(value);
+  return *this;
+}
+
+}  // namespace host
