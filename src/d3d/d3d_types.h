@@ -114,6 +114,7 @@ constexpr std::uint32_t D3DDEVCAPS_HWTRANSFORMANDLIGHT = 0x00010000;
 
 // Lock flags.
 constexpr std::uint32_t D3DLOCK_READONLY = 0x10;
+constexpr std::uint32_t D3DLOCK_NOOVERWRITE = 0x1000;
 constexpr std::uint32_t D3DLOCK_DISCARD = 0x2000;
 
 // Flexible vertex format bits.
@@ -152,6 +153,17 @@ enum RenderState : std::uint32_t {
 };
 
 enum ZBufferType : std::uint32_t { D3DZB_FALSE = 0, D3DZB_TRUE = 1 };
+enum FillMode : std::uint32_t { D3DFILL_POINT = 1, D3DFILL_WIREFRAME = 2, D3DFILL_SOLID = 3 };
+enum CompareFunc : std::uint32_t {
+  D3DCMP_NEVER = 1,
+  D3DCMP_LESS = 2,
+  D3DCMP_EQUAL = 3,
+  D3DCMP_LESSEQUAL = 4,
+  D3DCMP_GREATER = 5,
+  D3DCMP_NOTEQUAL = 6,
+  D3DCMP_GREATEREQUAL = 7,
+  D3DCMP_ALWAYS = 8,
+};
 enum Cull : std::uint32_t { D3DCULL_NONE = 1, D3DCULL_CW = 2, D3DCULL_CCW = 3 };
 enum MaterialColorSource : std::uint32_t { D3DMCS_MATERIAL = 0, D3DMCS_COLOR1 = 1, D3DMCS_COLOR2 = 2 };
 
@@ -170,6 +182,11 @@ enum TextureOp : std::uint32_t {
   D3DTOP_SELECTARG2 = 3,
   D3DTOP_MODULATE = 4,
 };
+
+// Resource usage flags.
+constexpr std::uint32_t D3DUSAGE_RENDERTARGET = 0x1;
+constexpr std::uint32_t D3DUSAGE_DEPTHSTENCIL = 0x2;
+constexpr std::uint32_t D3DUSAGE_DYNAMIC = 0x200;
 
 // Texture argument sources.
 constexpr std::uint32_t D3DTA_DIFFUSE = 0x0;

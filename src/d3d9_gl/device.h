@@ -1,0 +1,112 @@
+// The device: the back buffer it draws into, the fixed-function state, and
+// the objects made on it. Textures, vertex buffers and surfaces hold a
+// reference to their device; the device holds only plain pointers to the
+// texture and vertex buffer bound to it, which unbind themselves when they
+// go, so releasing everything the caller holds frees everything.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "d3d/d3d.h"
+#include "d3d9_gl/fixed_function_state.h"
+#include "d3d9_gl/pipeline_program.h"
+#include "d3d9_gl/ref_counted.h"
+#include "d3d9_gl/render_target.h"
+
+namespace d3d9_gl {
+
+class GlDirect3D;
+class GlTexture;
+class GlVertexBuffer;
+
+// A simulated loss: after presentsBeforeLoss presents the device is lost
+// for lostFrames calls of TestCooperativeLevel, then waits for a reset.
+struct DeviceLoss {
+  bool enabled = false;
+  int presentsBeforeLoss = 0;
+  int lostFrames = 0;
+};
+
+class GlDevice final : public RefCounted<d3d::Device> {
+ public:
+  // parameters are validated by the caller; the back buffer size is final.
+  static d3d::HRESULT Create(GlDirect3D* direct3d, d3d::HWND presentWindow, const d3d::PresentParameters& parameters,
+                             const DeviceLoss& loss, GlDevice** device);
+
+  d3d::HRESULT TestCooperativeLevel() override;
+  d3d::HRESULT GetDirect3D(d3d::Direct3D** direct3d) override;
+  d3d::HRESULT GetDeviceCaps(d3d::Caps* caps) override;
+  d3d::HRESULT GetDisplayMode(std::uint32_t swapChain, d3d::DisplayMode* mode) override;
+  std::uint32_t GetAvailableTextureMem() override;
+
+  d3d::HRESULT CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t usage,
+                             d3d::Format format, d3d::Pool pool, d3d::Texture** texture) override;
+  d3d::HRESULT CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf, d3d::Pool pool,
+                                  d3d::VertexBuffer** buffer) override;
+  d3d::HRESULT CreateOffscreenPlainSurface(std::uint32_t width, std::uint32_t height, d3d::Format format,
+                                           d3d::Pool pool, d3d::Surface** surface) override;
+  d3d::HRESULT GetBackBuffer(std::uint32_t swapChain, std::uint32_t index, d3d::BackBufferType type,
+                             d3d::Surface** surface) override;
+  d3d::HRESULT ColorFill(d3d::Surface* surface, const d3d::Rect* rect, d3d::Color color) override;
+
+  d3d::HRESULT Clear(std::uint32_t count, const d3d::Rect* rects, std::uint32_t flags, d3d::Color color, float z,
+                     std::uint32_t stencil) override;
+  d3d::HRESULT BeginScene() override;
+  d3d::HRESULT EndScene() override;
+  d3d::HRESULT Present(const d3d::Rect* source, const d3d::Rect* dest, d3d::HWND destWindow,
+                       const void* dirtyRegion) override;
+
+  d3d::HRESULT SetTransform(d3d::TransformState state, const d3d::Matrix* matrix) override;
+  d3d::HRESULT GetTransform(d3d::TransformState state, d3d::Matrix* matrix) override;
+  d3d::HRESULT SetLight(std::uint32_t index, const d3d::Light* light) override;
+  d3d::HRESULT LightEnable(std::uint32_t index, d3d::BOOL enable) override;
+  d3d::HRESULT SetMaterial(const d3d::Material* material) override;
+  d3d::HRESULT SetRenderState(d3d::RenderState state, std::uint32_t value) override;
+  d3d::HRESULT GetRenderState(d3d::RenderState state, std::uint32_t* value) override;
+  d3d::HRESULT SetTextureStageState(std::uint32_t stage, d3d::TextureStageStateType type,
+                                    std::uint32_t value) override;
+  d3d::HRESULT SetSamplerState(std::uint32_t sampler, d3d::SamplerStateType type, std::uint32_t value) override;
+  d3d::HRESULT SetTexture(std::uint32_t stage, d3d::Texture* texture) override;
+  d3d::HRESULT SetStreamSource(std::uint32_t stream, d3d::VertexBuffer* buffer, std::uint32_t offsetBytes,
+                               std::uint32_t stride) override;
+  d3d::HRESULT SetFVF(std::uint32_t fvf) override;
+  d3d::HRESULT DrawPrimitive(d3d::PrimitiveType type, std::uint32_t startVertex,
+                             std::uint32_t primitiveCount) override;
+
+  // For the objects made on this device.
+  d3d::SurfaceDesc BackBufferDesc() const;
+  bool ReadBackBuffer(const d3d::Rect& area, std::uint32_t* pixels, std::int32_t pitch);
+  bool WriteBackBuffer(const d3d::Rect& area, const std::uint32_t* pixels, std::int32_t pitch);
+  void Forget(GlTexture* texture);
+  void Forget(GlVertexBuffer* buffer);
+
+ private:
+  GlDevice(GlDirect3D* direct3d, d3d::HWND presentWindow, const d3d::PresentParameters& parameters,
+           const DeviceLoss& loss);
+  ~GlDevice() override;
+  bool Initialise(std::string* error);
+
+  d3d::Ref<GlDirect3D> direct3d_;
+  d3d::HWND presentWindow_;
+  d3d::PresentParameters parameters_;
+  DeviceLoss loss_;
+  int presents_ = 0;
+  int lostChecks_ = 0;
+
+  RenderTarget backBuffer_;
+  PipelineProgram program_;
+  GLuint vertexArray_ = 0;
+  GLuint sampler_ = 0;
+  bool remapDepth_ = false;
+
+  FixedFunctionState state_;
+  bool inScene_ = false;
+  GlTexture* texture_ = nullptr;
+  GlVertexBuffer* stream_ = nullptr;
+  std::uint32_t streamOffset_ = 0;
+  std::uint32_t streamStride_ = 0;
+  std::uint32_t fvf_ = 0;
+};
+
+}  // namespace d3d9_gl

@@ -1,0 +1,183 @@
+// DrawPrimitive: the vertex layout from the FVF, and the GL state that
+// stands for Direct3D's depth, cull, fill and sampler states.
+#include <cstddef>
+
+#include "d3d9_gl/device.h"
+#include "d3d9_gl/egl_context.h"
+#include "d3d9_gl/texture.h"
+#include "d3d9_gl/vertex_buffer.h"
+
+namespace d3d9_gl {
+
+namespace {
+
+constexpr std::uint32_t kPositionMask = 0x00E;
+constexpr std::uint32_t kTexCountMask = 0xF00;
+constexpr std::uint32_t kDrawableFvfBits = d3d::D3DFVF_XYZ | d3d::D3DFVF_NORMAL | d3d::D3DFVF_DIFFUSE | kTexCountMask;
+
+struct VertexLayout {
+  std::uint32_t size = 0;
+  int normal = -1, diffuse = -1, texCoord = -1;
+};
+
+// Only untransformed positions, normals, the diffuse colour and 2D texture
+// coordinates (the first set is used) are drawn.
+bool LayoutOf(std::uint32_t fvf, VertexLayout* layout) {
+  if ((fvf & kPositionMask) != d3d::D3DFVF_XYZ || (fvf & ~kDrawableFvfBits) != 0) return false;
+  std::uint32_t offset = 12;
+  if (fvf & d3d::D3DFVF_NORMAL) {
+    layout->normal = static_cast<int>(offset);
+    offset += 12;
+  }
+  if (fvf & d3d::D3DFVF_DIFFUSE) {
+    layout->diffuse = static_cast<int>(offset);
+    offset += 4;
+  }
+  const std::uint32_t texSets = (fvf & kTexCountMask) >> 8;
+  if (texSets > 0) layout->texCoord = static_cast<int>(offset);
+  offset += 8 * texSets;
+  layout->size = offset;
+  return true;
+}
+
+bool VertexCount(d3d::PrimitiveType type, std::uint32_t primitives, GLenum* mode, std::uint64_t* count) {
+  const std::uint64_t n = primitives;
+  switch (type) {
+    case d3d::D3DPT_POINTLIST: *mode = GL_POINTS; *count = n; return true;
+    case d3d::D3DPT_LINELIST: *mode = GL_LINES; *count = 2 * n; return true;
+    case d3d::D3DPT_LINESTRIP: *mode = GL_LINE_STRIP; *count = n + 1; return true;
+    case d3d::D3DPT_TRIANGLELIST: *mode = GL_TRIANGLES; *count = 3 * n; return true;
+    case d3d::D3DPT_TRIANGLESTRIP: *mode = GL_TRIANGLE_STRIP; *count = n + 2; return true;
+    case d3d::D3DPT_TRIANGLEFAN: *mode = GL_TRIANGLE_FAN; *count = n + 2; return true;
+    default: return false;
+  }
+}
+
+GLenum DepthFunction(std::uint32_t compare) {
+  switch (compare) {
+    case d3d::D3DCMP_NEVER: return GL_NEVER;
+    case d3d::D3DCMP_LESS: return GL_LESS;
+    case d3d::D3DCMP_EQUAL: return GL_EQUAL;
+    case d3d::D3DCMP_GREATER: return GL_GREATER;
+    case d3d::D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
+    case d3d::D3DCMP_GREATEREQUAL: return GL_GEQUAL;
+    case d3d::D3DCMP_ALWAYS: return GL_ALWAYS;
+    default: return GL_LEQUAL;
+  }
+}
+
+GLint Address(std::uint32_t address) {
+  switch (address) {
+    case d3d::D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+    case d3d::D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+    default: return GL_REPEAT;
+  }
+}
+
+GLint MinFilter(const SamplerStage& s) {
+  const bool linear = s.minFilter >= d3d::D3DTEXF_LINEAR;
+  if (s.mipFilter == d3d::D3DTEXF_NONE) return linear ? GL_LINEAR : GL_NEAREST;
+  if (s.mipFilter == d3d::D3DTEXF_POINT) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+}
+
+void Attribute(GLuint location, GLint size, GLenum type, GLboolean normalise, std::uint32_t stride,
+               std::uint64_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, size, type, normalise, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
+}
+
+}  // namespace
+
+d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t startVertex,
+                                     std::uint32_t primitiveCount) {
+  GLenum mode = 0;
+  std::uint64_t count = 0;
+  VertexLayout layout;
+  if (!inScene_ || !stream_ || primitiveCount == 0 || !VertexCount(type, primitiveCount, &mode, &count) ||
+      !LayoutOf(fvf_, &layout) || streamStride_ < layout.size) {
+    return d3d::D3DERR_INVALIDCALL;
+  }
+  const std::uint64_t end = streamOffset_ + (startVertex + count - 1) * streamStride_ + layout.size;
+  if (end > stream_->size()) return d3d::D3DERR_INVALIDCALL;
+  if (!EglContext::Acquire()) return d3d::E_FAIL;
+
+  backBuffer_.Bind();
+  const auto& rs = state_.renderStates;
+  if (rs[d3d::D3DRS_ZENABLE] != d3d::D3DZB_FALSE && backBuffer_.hasDepth()) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(DepthFunction(rs[d3d::D3DRS_ZFUNC]));
+    glDepthMask(rs[d3d::D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  // The pipeline flips y, so a triangle clockwise on screen is
+  // counter-clockwise in GL's window coordinates.
+  switch (rs[d3d::D3DRS_CULLMODE]) {
+    case d3d::D3DCULL_CW:
+      glEnable(GL_CULL_FACE);
+      glFrontFace(GL_CW);
+      glCullFace(GL_BACK);
+      break;
+    case d3d::D3DCULL_CCW:
+      glEnable(GL_CULL_FACE);
+      glFrontFace(GL_CCW);
+      glCullFace(GL_BACK);
+      break;
+    default: glDisable(GL_CULL_FACE); break;
+  }
+  const std::uint32_t fill = rs[d3d::D3DRS_FILLMODE];
+  glPolygonMode(GL_FRONT_AND_BACK, fill == d3d::D3DFILL_POINT ? GL_POINT
+                                   : fill == d3d::D3DFILL_WIREFRAME ? GL_LINE
+                                                                    : GL_FILL);
+  glDisable(GL_BLEND);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->name() : 0);
+  const SamplerStage& s = state_.sampler0;
+  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, Address(s.addressU));
+  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, Address(s.addressV));
+  glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, s.magFilter >= d3d::D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+  glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, MinFilter(s));
+  glBindSampler(0, sampler_);
+
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, stream_->name());
+  const std::uint64_t base = streamOffset_;
+  Attribute(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, streamStride_, base);
+  if (layout.normal >= 0) {
+    Attribute(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, streamStride_, base + layout.normal);
+  } else {
+    glDisableVertexAttribArray(kNormalAttribute);
+  }
+  if (layout.diffuse >= 0) {
+    // D3DCOLOR is B, G, R, A in memory: GL_BGRA reads it as such.
+    Attribute(kDiffuseAttribute, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, streamStride_, base + layout.diffuse);
+  } else {
+    glDisableVertexAttribArray(kDiffuseAttribute);
+  }
+  if (layout.texCoord >= 0) {
+    Attribute(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, streamStride_, base + layout.texCoord);
+  } else {
+    glDisableVertexAttribArray(kTexCoordAttribute);
+    glVertexAttrib2f(kTexCoordAttribute, 0, 0);
+  }
+
+  DrawInputs inputs;
+  inputs.hasNormal = layout.normal >= 0;
+  inputs.hasDiffuse = layout.diffuse >= 0;
+  inputs.hasTexCoord = layout.texCoord >= 0;
+  inputs.hasTexture = texture_ != nullptr;
+  inputs.textureAlphaIsOne = texture_ && texture_->glFormat().alphaIsOne;
+  inputs.remapDepth = remapDepth_;
+  program_.Apply(state_, inputs);
+
+  GL_CHECK(glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(count)));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return glGetError() == GL_NO_ERROR ? d3d::S_OK : d3d::E_FAIL;
+}
+
+}  // namespace d3d9_gl

@@ -1,0 +1,33 @@
+// How the Direct3D colour formats map onto OpenGL textures, and colours
+// packed into their memory layout. The GL formats keep each format's real
+// bit depth, so a X4R4G4B4 texture samples with 4 bits a channel.
+#pragma once
+
+#include <cstdint>
+
+#include "d3d/d3d_types.h"
+#include "d3d9_gl/gl_api.h"
+
+namespace d3d9_gl {
+
+struct GlFormat {
+  GLint internalFormat = 0;
+  GLenum format = 0;
+  GLenum type = 0;
+  // The X formats have no alpha: sampling reads 1.
+  bool alphaIsOne = false;
+};
+
+// False for formats textures and surfaces of this module cannot hold.
+bool IsColourFormat(d3d::Format format);
+bool ToGlFormat(d3d::Format format, GlFormat* gl);
+bool IsDepthFormat(d3d::Format format);
+
+// colour (0xAARRGGBB) in the format's memory layout, low bytes first.
+std::uint32_t PackColour(d3d::Format format, d3d::Color colour);
+
+// Fills a width x height area at bits (rows pitch bytes apart) with colour.
+void FillPixels(d3d::Format format, std::uint8_t* bits, std::int32_t pitch, int width, int height,
+                d3d::Color colour);
+
+}  // namespace d3d9_gl

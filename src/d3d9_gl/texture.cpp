@@ -1,0 +1,97 @@
+#include "d3d9_gl/texture.h"
+
+#include "d3d9_gl/device.h"
+#include "d3d9_gl/egl_context.h"
+
+namespace d3d9_gl {
+
+GlTexture* GlTexture::Create(GlDevice* device, std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                             std::uint32_t usage, d3d::Format format, d3d::Pool pool) {
+  GlFormat glFormat;
+  if (!ToGlFormat(format, &glFormat)) return nullptr;
+  std::uint32_t fullChain = 1;
+  for (std::uint32_t s = width > height ? width : height; s > 1; s >>= 1) ++fullChain;
+  if (levels == 0 || levels > fullChain) levels = fullChain;
+
+  auto* texture = new GlTexture(device, glFormat);
+  glGenTextures(1, &texture->name_);
+  glBindTexture(GL_TEXTURE_2D, texture->name_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+  const std::uint32_t bpp = d3d::BytesPerPixel(format);
+  std::uint32_t w = width, h = height;
+  for (std::uint32_t i = 0; i < levels; ++i) {
+    Level level;
+    level.desc = {format, d3d::D3DRTYPE_SURFACE, usage, pool, w, h};
+    level.pitch = static_cast<std::int32_t>(w * bpp);
+    level.pixels.assign(static_cast<std::size_t>(level.pitch) * h, 0);
+    texture->levels_.push_back(std::move(level));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), glFormat.internalFormat, static_cast<GLsizei>(w),
+                 static_cast<GLsizei>(h), 0, glFormat.format, glFormat.type, texture->levels_.back().pixels.data());
+    w = w > 1 ? w / 2 : 1;
+    h = h > 1 ? h / 2 : 1;
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (glGetError() != GL_NO_ERROR) {
+    texture->Release();
+    return nullptr;
+  }
+  return texture;
+}
+
+GlTexture::~GlTexture() {
+  device_->Forget(this);
+  if (name_ && EglContext::Acquire()) glDeleteTextures(1, &name_);
+}
+
+d3d::HRESULT GlTexture::GetLevelDesc(std::uint32_t level, d3d::SurfaceDesc* desc) {
+  if (!desc || level >= levels_.size()) return d3d::D3DERR_INVALIDCALL;
+  *desc = levels_[level].desc;
+  return d3d::S_OK;
+}
+
+d3d::HRESULT GlTexture::GetSurfaceLevel(std::uint32_t level, d3d::Surface** surface) {
+  if (!surface) return d3d::D3DERR_INVALIDCALL;
+  *surface = nullptr;
+  if (level >= levels_.size()) return d3d::D3DERR_INVALIDCALL;
+  *surface = new TextureLevelSurface(this, level, levels_[level].desc);
+  return d3d::S_OK;
+}
+
+d3d::HRESULT GlTexture::LockRect(std::uint32_t level, d3d::LockedRect* locked, const d3d::Rect* rect,
+                                 std::uint32_t flags) {
+  if (!locked || level >= levels_.size()) return d3d::D3DERR_INVALIDCALL;
+  Level& l = levels_[level];
+  d3d::Rect area;
+  if (l.locked || !ResolveRect(rect, l.desc.width, l.desc.height, &area)) return d3d::D3DERR_INVALIDCALL;
+  l.locked = true;
+  l.readOnly = (flags & d3d::D3DLOCK_READONLY) != 0;
+  locked->pitch = l.pitch;
+  locked->bits = l.pixels.data() + static_cast<std::ptrdiff_t>(area.top) * l.pitch +
+                 static_cast<std::ptrdiff_t>(area.left) * d3d::BytesPerPixel(l.desc.format);
+  return d3d::S_OK;
+}
+
+d3d::HRESULT GlTexture::UnlockRect(std::uint32_t level) {
+  if (level >= levels_.size() || !levels_[level].locked) return d3d::D3DERR_INVALIDCALL;
+  levels_[level].locked = false;
+  if (!levels_[level].readOnly) Upload(level);
+  return d3d::S_OK;
+}
+
+void GlTexture::Upload(std::uint32_t level) {
+  if (!EglContext::Acquire()) return;
+  const Level& l = levels_[level];
+  glBindTexture(GL_TEXTURE_2D, name_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  GL_CHECK(glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.desc.width),
+                           static_cast<GLsizei>(l.desc.height), glFormat_.format, glFormat_.type, l.pixels.data()));
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+d3d::HRESULT TextureLevelSurface::Map(const d3d::Rect& area, bool readOnly, d3d::LockedRect* locked) {
+  return texture_->LockRect(level_, locked, &area, readOnly ? d3d::D3DLOCK_READONLY : 0);
+}
+
+}  // namespace d3d9_gl

@@ -1,0 +1,71 @@
+// Textures: a memory copy of every level in the texture's format, uploaded
+// to the GL texture when a level is unlocked; and the surface a level hands
+// out through GetSurfaceLevel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "d3d/d3d.h"
+#include "d3d9_gl/format_conversion.h"
+#include "d3d9_gl/gl_api.h"
+#include "d3d9_gl/ref_counted.h"
+#include "d3d9_gl/surface.h"
+
+namespace d3d9_gl {
+
+class GlDevice;
+
+class GlTexture final : public RefCounted<d3d::Texture> {
+ public:
+  // levels 0 makes the full chain down to 1 x 1. The format must pass
+  // IsColourFormat. Null when GL cannot make the texture.
+  static GlTexture* Create(GlDevice* device, std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                           std::uint32_t usage, d3d::Format format, d3d::Pool pool);
+
+  std::uint32_t GetLevelCount() override { return static_cast<std::uint32_t>(levels_.size()); }
+  d3d::HRESULT GetLevelDesc(std::uint32_t level, d3d::SurfaceDesc* desc) override;
+  d3d::HRESULT GetSurfaceLevel(std::uint32_t level, d3d::Surface** surface) override;
+  d3d::HRESULT LockRect(std::uint32_t level, d3d::LockedRect* locked, const d3d::Rect* rect,
+                        std::uint32_t flags) override;
+  d3d::HRESULT UnlockRect(std::uint32_t level) override;
+
+  GLuint name() const { return name_; }
+  const GlDevice* device() const { return device_.get(); }
+  const GlFormat& glFormat() const { return glFormat_; }
+
+ private:
+  struct Level {
+    d3d::SurfaceDesc desc;
+    std::int32_t pitch = 0;
+    std::vector<std::uint8_t> pixels;
+    bool locked = false;
+    bool readOnly = false;
+  };
+
+  GlTexture(GlDevice* device, const GlFormat& glFormat) : device_(Retain(device)), glFormat_(glFormat) {}
+  ~GlTexture() override;
+  void Upload(std::uint32_t level);
+
+  d3d::Ref<GlDevice> device_;
+  GlFormat glFormat_;
+  GLuint name_ = 0;
+  std::vector<Level> levels_;
+};
+
+// Level `level` of a texture as a surface; it keeps the texture alive and
+// locks through it.
+class TextureLevelSurface final : public GlSurface {
+ public:
+  TextureLevelSurface(GlTexture* texture, std::uint32_t level, const d3d::SurfaceDesc& desc)
+      : GlSurface(desc), texture_(Retain(texture)), level_(level) {}
+
+ private:
+  d3d::HRESULT Map(const d3d::Rect& area, bool readOnly, d3d::LockedRect* locked) override;
+  d3d::HRESULT Unmap() override { return texture_->UnlockRect(level_); }
+
+  d3d::Ref<GlTexture> texture_;
+  std::uint32_t level_;
+};
+
+}  // namespace d3d9_gl

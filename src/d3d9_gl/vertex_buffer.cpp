@@ -1,0 +1,56 @@
+#include "d3d9_gl/vertex_buffer.h"
+
+#include "d3d9_gl/device.h"
+#include "d3d9_gl/egl_context.h"
+
+namespace d3d9_gl {
+
+GlVertexBuffer::GlVertexBuffer(GlDevice* device, const d3d::VertexBufferDesc& desc)
+    : device_(Retain(device)), desc_(desc), data_(desc.size, 0) {}
+
+GlVertexBuffer* GlVertexBuffer::Create(GlDevice* device, const d3d::VertexBufferDesc& desc) {
+  auto* buffer = new GlVertexBuffer(device, desc);
+  glGenBuffers(1, &buffer->name_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer->name_);
+  glBufferData(GL_ARRAY_BUFFER, desc.size, buffer->data_.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  if (glGetError() != GL_NO_ERROR) {
+    buffer->Release();
+    return nullptr;
+  }
+  return buffer;
+}
+
+GlVertexBuffer::~GlVertexBuffer() {
+  device_->Forget(this);
+  if (name_ && EglContext::Acquire()) glDeleteBuffers(1, &name_);
+}
+
+d3d::HRESULT GlVertexBuffer::GetDesc(d3d::VertexBufferDesc* desc) {
+  if (!desc) return d3d::D3DERR_INVALIDCALL;
+  *desc = desc_;
+  return d3d::S_OK;
+}
+
+d3d::HRESULT GlVertexBuffer::Lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t flags) {
+  if (!data) return d3d::D3DERR_INVALIDCALL;
+  *data = nullptr;
+  if (locked_ || offset > desc_.size || size > desc_.size - offset) return d3d::D3DERR_INVALIDCALL;
+  locked_ = true;
+  readOnly_ = (flags & d3d::D3DLOCK_READONLY) != 0;
+  *data = data_.data() + offset;
+  return d3d::S_OK;
+}
+
+d3d::HRESULT GlVertexBuffer::Unlock() {
+  if (!locked_) return d3d::D3DERR_INVALIDCALL;
+  locked_ = false;
+  if (readOnly_) return d3d::S_OK;
+  if (!EglContext::Acquire()) return d3d::E_FAIL;
+  glBindBuffer(GL_ARRAY_BUFFER, name_);
+  GL_CHECK(glBufferSubData(GL_ARRAY_BUFFER, 0, desc_.size, data_.data()));
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return d3d::S_OK;
+}
+
+}  // namespace d3d9_gl
