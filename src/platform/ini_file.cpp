@@ -121,7 +121,8 @@ std::uint32_t GetPrivateProfileStringA(const char* section, const char* key, con
   if (file) value = FindValue(AsText(*file), section, key);
   const std::string_view text = value ? *value : DefaultText(defaultText);
   const std::size_t length = std::min<std::size_t>(text.size(), bufferSize - 1);
-  std::memcpy(buffer, text.data(), length);
+  // std::copy_n rather than memcpy: an empty text may have no data pointer.
+  std::copy_n(text.data(), length, buffer);
   buffer[length] = '\0';
   return static_cast<std::uint32_t>(length);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -48,7 +49,7 @@ void SharedObjectLoader::Unload(ModuleHandle module) {
 }
 
 void InProcessModules::Register(const std::string& windowsName, std::map<std::string, void*> exports) {
-  modules_[Upper(windowsName)] = std::move(exports);
+  modules_[Upper(windowsName)] = Registration{nextHandle_++, std::move(exports)};
 }
 
 void InProcessModules::Unregister(const std::string& windowsName) { modules_.erase(Upper(windowsName)); }
@@ -57,14 +58,20 @@ ModuleHandle InProcessModules::Load(const std::string& windowsName) {
   auto it = modules_.find(Upper(windowsName));
   if (it == modules_.end()) return nullptr;
   ++loads_;
-  return &it->second;
+  // Handles are numbers, never addresses into the table, so a stale one
+  // cannot reach freed memory.
+  return reinterpret_cast<ModuleHandle>(it->second.handle);
 }
 
 void* InProcessModules::GetProcAddress(ModuleHandle module, const std::string& exportName) {
   if (!module) return nullptr;
-  const auto& exports = *static_cast<std::map<std::string, void*>*>(module);
-  auto it = exports.find(exportName);
-  return it == exports.end() ? nullptr : it->second;
+  const auto handle = reinterpret_cast<std::uintptr_t>(module);
+  for (const auto& [name, registration] : modules_) {
+    if (registration.handle != handle) continue;
+    auto it = registration.exports.find(exportName);
+    return it == registration.exports.end() ? nullptr : it->second;
+  }
+  return nullptr;
 }
 
 void InProcessModules::Unload(ModuleHandle module) {

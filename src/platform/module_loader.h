@@ -1,6 +1,7 @@
 // Run-time loading of modules by their Windows names ("D3D9.DLL").
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,8 +34,11 @@ class SharedObjectLoader final : public ModuleLoader {
   static std::string PathFor(const std::string& windowsName);
 };
 
-// Modules that live in the process already: tests register a name with a
-// table of exports.
+// Modules that live in the process already: tests register a name (compared
+// without regard to case) with a table of exports. A handle stands for one
+// registration: once its name is unregistered or registered again, the
+// handle finds no exports, so a module taken away under its user cannot be
+// called into.
 class InProcessModules final : public ModuleLoader {
  public:
   void Register(const std::string& windowsName, std::map<std::string, void*> exports);
@@ -42,11 +46,18 @@ class InProcessModules final : public ModuleLoader {
   ModuleHandle Load(const std::string& windowsName) override;
   void* GetProcAddress(ModuleHandle module, const std::string& exportName) override;
   void Unload(ModuleHandle module) override;
+  // Loads that found their module, and unloads of non-null handles.
   int loadCount() const { return loads_; }
   int unloadCount() const { return unloads_; }
 
  private:
-  std::map<std::string, std::map<std::string, void*>> modules_;
+  struct Registration {
+    std::uintptr_t handle = 0;
+    std::map<std::string, void*> exports;
+  };
+
+  std::map<std::string, Registration> modules_;  // by upper-cased name
+  std::uintptr_t nextHandle_ = 1;
   int loads_ = 0;
   int unloads_ = 0;
 };

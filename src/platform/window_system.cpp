@@ -25,7 +25,12 @@ HandleDirectory& Directory() {
 
 }  // namespace
 
-WindowSystem::WindowSystem(ManualClock* clock) : clock_(clock) {}
+WindowSystem::WindowSystem(ManualClock* clock) : clock_(clock) {
+  // The directory must be built before any system, so that it is destroyed
+  // after every one, static systems included, that still unregisters its
+  // windows from it at exit.
+  Directory();
+}
 
 WindowSystem::~WindowSystem() {
   for (const auto& entry : windows_) Directory().owners.erase(entry.first);
