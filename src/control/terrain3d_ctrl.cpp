@@ -1,5 +1,6 @@
 #include "control/terrain3d_ctrl.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "control/module_state.h"
 #include "platform/device_context.h"
+#include "render/lighting.h"
 
 namespace control {
 
@@ -30,7 +32,10 @@ std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
 }  // namespace
 
 CTerrain3DCtrl::CTerrain3DCtrl(const platform::Services& services, int width, int height)
-    : ControlBase(services, width, height), graphics_(*services.modules) {
+    : ControlBase(services, width, height),
+      graphics_(*services.modules, settings_.display, Module(), *this, GetSafeHwnd(), ClientRect),
+      printer_(Module()),
+      frame_(graphics_, sky_, printer_, *this, settings_.MapTypeName, ClientRect) {
   Module().LastErrorText = "Initialising DirectX";
   Module().LastResult = 0;
 }
@@ -79,15 +84,8 @@ std::int32_t CTerrain3DCtrl::Init(const char* aMapTypeName, double aMPerPixel, d
   if (mode.format == d3d::D3DFMT_R8G8B8)
     services().messageBox->Show(kTwentyFourBitText, kMessageCaption, platform::MB_OK);
 
-  SunLight = d3d::Light{};
-  SunLight.type = d3d::D3DLIGHT_DIRECTIONAL;
-  SunLight.diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
-  SunLight.ambient = {0.3f, 0.3f, 0.3f, 0.0f};
-  SunLight.direction = {static_cast<float>(-std::cos(camera_.SunAngle)), 0.0f,
-                        static_cast<float>(-std::sin(camera_.SunAngle))};
-  TerrainMaterial = d3d::Material{};
-  TerrainMaterial.diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
-  TerrainMaterial.ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+  frame_.SunLight = render::SunLightFor(camera_.SunAngle);
+  frame_.TerrainMaterial = render::DefaultTerrainMaterial();
 
   Module().LastErrorText.clear();
   Module().LastResult = 0;
@@ -128,9 +126,60 @@ void CTerrain3DCtrl::LoadTerrainSettings() {
   RecomputeChunkGeometry();
 }
 
+void CTerrain3DCtrl::SetSkyColour(std::int32_t aRed, std::int32_t aGreen, std::int32_t aBlue) {
+  sky_.SetSkyColour(aRed, aGreen, aBlue);
+  camera_.ViewChanged = true;
+  InvalidateControl(true);
+}
+
 void CTerrain3DCtrl::RecomputeChunkGeometry() {
   if (!Initialised) return;
   settings_.RereadIfRequested();
+  ClearChunks();
+  const auto bound = [](std::uint32_t deviceMax, std::int32_t setting) {
+    return std::min(deviceMax, static_cast<std::uint32_t>(setting));
+  };
+  TileTextureWidth_ = bound(graphics_.DeviceCaps.maxTextureWidth, settings_.display.MaxTextureWidth);
+  TileTextureHeight_ = bound(graphics_.DeviceCaps.maxTextureHeight, settings_.display.MaxTextureHeight);
+  ClearChunks();
+}
+
+// The terrain's chunk map, selection and loader plug in here; until then
+// there are no chunks to discard, select, load or draw.
+void CTerrain3DCtrl::ClearChunks() { camera_.ViewChanged = true; }
+void CTerrain3DCtrl::SelectChunks() {}
+void CTerrain3DCtrl::LoadChunks() {}
+void CTerrain3DCtrl::DrawChunks(d3d::Device&) {}
+
+void CTerrain3DCtrl::ReleaseInfoFont() { info_.ReleaseInfoFont(); }
+void CTerrain3DCtrl::CreateInfoFont(d3d::Device& device) { info_.CreateInfoFont(&device); }
+d3dx::Font* CTerrain3DCtrl::InfoFont() { return info_.infoFont(); }
+void CTerrain3DCtrl::DrawInfo(d3d::Device& device) { info_.DrawInfo(device, camera_, sky_.BrightSky); }
+
+navigation::ViewSettings CTerrain3DCtrl::CameraViewSettings() const {
+  const settings::DisplaySettings& display = settings_.display;
+  navigation::ViewSettings view;
+  view.ExagerationAdjustment = display.ExagerationAdjustment;
+  view.TurnOffLighting = display.TurnOffLighting;
+  view.UseBackfaceCulling = display.UseBackfaceCulling;
+  view.RemoveFarClippingPlane = display.RemoveFarClippingPlane;
+  if (const settings::TerrainSettings* terrain = settings_.terrain.get()) {
+    view.VerticalExageration = terrain->VerticalExageration;
+    view.NearPlaneDistance = terrain->NearClippingPlane * display.NearClippingPlaneAdjustment;
+    view.FarPlaneDistance = terrain->FarClippingPlane * display.FarClippingPlaneAdjustment;
+  }
+  return view;
+}
+
+void CTerrain3DCtrl::UpdateCamera(d3d::Device& device, d3d::Light& sunLight) {
+  if (const settings::TerrainSettings* terrain = settings_.terrain.get())
+    camera_.HoverClamp(terrain->MinHoverHeight, terrain->MaxHoverHeight);
+  camera_.UpdateView(device, sunLight, CameraViewSettings(), ClientRect);
+}
+
+void CTerrain3DCtrl::EndNoticeFrame() {
+  LoadPending = false;
+  camera_.ViewChanged = false;
 }
 
 double CTerrain3DCtrl::SecondsOfDay() const {
@@ -161,11 +210,12 @@ void CTerrain3DCtrl::OnTimer(std::uint32_t id) {
 void CTerrain3DCtrl::RenderFrame() {
   if (!Initialised) return;
   ++framesDrawn_;
-  LoadTerrainSettings();
-  camera_.ViewChanged = false;
+  frame_.RenderFrame();
 }
 
-void CTerrain3DCtrl::ReportPosition() {}
+void CTerrain3DCtrl::ReportPosition() {
+  camera_.ReportPosition(SecondsOfDay(), settings_.display.TimeForUpdateMainMap, settings_.MapScale);
+}
 
 void CTerrain3DCtrl::AdvanceWalk() {}
 

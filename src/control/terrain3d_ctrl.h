@@ -18,14 +18,23 @@
 #include "navigation/mouse_look.h"
 #include "navigation/walk.h"
 #include "platform/control_base.h"
+#include "render/device_dependents.h"
+#include "render/frame_renderer.h"
+#include "render/frame_steps.h"
 #include "render/graphics_device.h"
 #include "render/sky.h"
+#include "render/view_printer.h"
 #include "settings/section_enumeration.h"
 #include "settings/settings.h"
 
 namespace control {
 
-class CTerrain3DCtrl : public platform::ControlBase {
+// The control answers the graphics device's and the frame's needs
+// (DeviceDependents, FrameSteps) by handing each to the subsystem that owns
+// it.
+class CTerrain3DCtrl : public platform::ControlBase,
+                       private render::DeviceDependents,
+                       private render::FrameSteps {
  public:
   static constexpr std::uint32_t kFrameTimer = 1;
 
@@ -47,6 +56,14 @@ class CTerrain3DCtrl : public platform::ControlBase {
   std::int32_t SSFindStart(const char* aFileName) { return sections_.Start(aFileName ? aFileName : ""); }
   std::string SSFindNext(std::int32_t* aTheLong, platform::BOOL* aNoMore) { return sections_.Next(aTheLong, aNoMore); }
   void SSFindEnd() { sections_.End(); }
+  // Sets the clear colour and whether text over the sky is dark; a frame
+  // follows.
+  void SetSkyColour(std::int32_t aRed, std::int32_t aGreen, std::int32_t aBlue);
+  // Asks for the view to be saved as a PNG file by the next terrain frame;
+  // always TRUE.
+  platform::BOOL PrintToFile(const char* aFileName, std::int32_t width, std::int32_t height) {
+    return printer_.PrintToFile(aFileName, width, height);
+  }
 
   // Seconds since midnight UTC, to the millisecond.
   double SecondsOfDay() const;
@@ -54,6 +71,7 @@ class CTerrain3DCtrl : public platform::ControlBase {
   // Subsystems, for the frame and for tests.
   const settings::Settings& settingsState() const { return settings_; }
   const render::GraphicsDevice& graphics() const { return graphics_; }
+  const render::Sky& sky() const { return sky_; }
   const navigation::Camera& camera() const { return camera_; }
   const platform::Rect& clientRect() const { return ClientRect; }
   std::int32_t framesDrawn() const { return framesDrawn_; }
@@ -71,10 +89,30 @@ class CTerrain3DCtrl : public platform::ControlBase {
  private:
   // Records a fatal failure: the text is shown in the window until the
   // next successful Init.
-  void ShowError(const std::string& text);
-  void LoadTerrainSettings();
-  void RecomputeChunkGeometry();
+  void ShowError(const std::string& text) override;
+  void LoadTerrainSettings() override;
+  void RecomputeChunkGeometry() override;
   void RenderFrame();
+
+  // What the device asks for.
+  void ClearChunks() override;
+  std::uint32_t TileTextureWidth() const override { return TileTextureWidth_; }
+  std::uint32_t TileTextureHeight() const override { return TileTextureHeight_; }
+  void ReleaseInfoFont() override;
+  void CreateInfoFont(d3d::Device& device) override;
+
+  // What the frame asks for.
+  bool ViewChanged() const override { return camera_.ViewChanged; }
+  void UpdateCamera(d3d::Device& device, d3d::Light& sunLight) override;
+  const d3d::Matrix& ViewMatrix() const override { return camera_.ViewMatrix; }
+  const d3d::Matrix& ProjectionMatrix() const override { return camera_.ProjectionMatrix; }
+  void SelectChunks() override;
+  void LoadChunks() override;
+  void DrawChunks(d3d::Device& device) override;
+  void DrawInfo(d3d::Device& device) override;
+  d3dx::Font* InfoFont() override;
+  void EndNoticeFrame() override;
+  navigation::ViewSettings CameraViewSettings() const;
   void ReportPosition();
   void AdvanceWalk();
   std::int32_t PollKeys(std::int32_t nChar);
@@ -93,15 +131,18 @@ class CTerrain3DCtrl : public platform::ControlBase {
   settings::SectionEnumeration sections_;
   render::GraphicsDevice graphics_;
   render::Sky sky_;
-  d3d::Light SunLight;
-  d3d::Material TerrainMaterial;
+  render::ViewPrinter printer_;
   navigation::Camera camera_;
   navigation::KeyCommands keys_;
   navigation::MouseLook mouse_;
   navigation::Walk walk_;
   navigation::InfoDisplay info_;
-  bool PrintRequested = false;
   bool LoadPending = false;
+  // The tile surface's size: the device's largest texture, bounded by the
+  // MaxTextureWidth and MaxTextureHeight settings.
+  std::uint32_t TileTextureWidth_ = 0;
+  std::uint32_t TileTextureHeight_ = 0;
+  render::FrameRenderer frame_;
 
   std::int32_t framesDrawn_ = 0;
 };

@@ -12,6 +12,7 @@
 namespace {
 
 using testing_support::ControlFixture;
+using testing_support::ExpectedErrorPicture;
 using testing_support::FakeGraphicsConfig;
 
 constexpr const char* kNoDirectXText =
@@ -21,16 +22,6 @@ constexpr const char* kNoCapsText =
     "Unable to get DirectX Device Caps (1)\nThis error usually occurs if your display drivers do not support "
     "DirectX 9.\nTry updating your display drivers to the latest versions.\nPlease select Tolvex Help... from "
     "the Help menu for more information.";
-
-// The picture OnDraw must leave for a not-initialised control: white, and
-// the text drawn centred with word breaks into the middle half.
-platform::Bitmap ExpectedErrorPicture(int width, int height, const std::string& text) {
-  platform::Bitmap expected(width, height, 0xFFFFFFFFu);
-  platform::DeviceContext dc(expected);
-  platform::Rect r{0, height / 4, width, height - height / 4};
-  dc.DrawText(text.c_str(), -1, &r, platform::DT_CENTER | platform::DT_WORDBREAK);
-  return expected;
-}
 
 bool RowIsWhite(const platform::Bitmap& b, int y) {
   for (int x = 0; x < b.width; ++x)
@@ -187,7 +178,11 @@ TEST_F(FrameTrigger, PausedLoadDrawsNothing) {
   f.control->NeedUpdate();
   f.Advance(50);
   EXPECT_EQ(NewFrames(), 0);
+  // Paused ticks do not take note of requests, so the request made during
+  // the pause settles only at the first tick after it.
   f.control->PauseLoad(platform::kFalse);
+  f.Advance(1);
+  EXPECT_EQ(NewFrames(), 0);
   f.Advance(1);
   EXPECT_EQ(NewFrames(), 1);
 }
@@ -202,10 +197,16 @@ TEST_F(FrameTrigger, APaintOfTheInitialisedControlCountsAsARequest) {
 
 TEST_F(FrameTrigger, AResizeRequestsADeviceAndAFrame) {
   f.windows.Resize(f.control->GetSafeHwnd(), 640, 480);
-  f.Advance(3);
+  f.Advance(1);
+  EXPECT_TRUE(f.control->graphics().DeviceRecreateRequested);
+  f.Advance(2);
   EXPECT_EQ(NewFrames(), 1);
   EXPECT_EQ(f.control->clientRect(), (platform::Rect{0, 0, 640, 480}));
-  EXPECT_TRUE(f.control->graphics().DeviceRecreateRequested);
+  EXPECT_FALSE(f.control->graphics().DeviceRecreateRequested);
+  const auto& creations = f.graphics.log().createDevice;
+  ASSERT_EQ(creations.size(), 2u);
+  EXPECT_EQ(creations.back().parameters.backBufferWidth, 640u);
+  EXPECT_EQ(creations.back().parameters.backBufferHeight, 480u);
 }
 
 TEST(ControlClock, SecondsOfDayCountsFromMidnightUtc) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "control/terrain3d_ctrl.h"
 #include "platform/services.h"
@@ -29,5 +30,9 @@ class ControlFixture {
   FakeGraphicsModule graphics;
   std::unique_ptr<control::CTerrain3DCtrl> control;
 };
+
+// The picture a not-initialised control of the given size shows: white,
+// and text drawn centred with word breaks into the middle half.
+platform::Bitmap ExpectedErrorPicture(int width, int height, const std::string& text);
 
 }  // namespace testing_support

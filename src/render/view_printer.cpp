@@ -1,0 +1,27 @@
+#include "render/view_printer.h"
+
+#include "d3d/d3d_ref.h"
+#include "d3dx/save_surface.h"
+
+namespace render {
+
+platform::BOOL ViewPrinter::PrintToFile(const char* aFileName, std::int32_t width, std::int32_t height) {
+  module_.PrintFileName = aFileName ? aFileName : "";
+  PrintRequested = true;
+  module_.PrintPending = true;
+  module_.PrintWidth = width;
+  module_.PrintHeight = height;
+  return platform::kTrue;
+}
+
+void ViewPrinter::SaveBackBuffer(d3d::Device& device) {
+  if (!module_.PrintPending || !PrintRequested) return;
+  PrintRequested = false;
+  module_.PrintPending = false;
+  d3d::Ref<d3d::Surface> backBuffer;
+  if (d3d::Failed(device.GetBackBuffer(0, 0, d3d::D3DBACKBUFFER_TYPE_MONO, backBuffer.Receive()))) return;
+  // The outcome is not reported: the request is consumed either way.
+  d3dx::SaveSurfaceToFileA(module_.PrintFileName.c_str(), d3dx::D3DXIFF_PNG, backBuffer.get(), nullptr, nullptr);
+}
+
+}  // namespace render

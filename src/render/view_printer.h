@@ -1,0 +1,37 @@
+// Saving the view as a PNG file. A request only records the file name and
+// the print size in the module-wide print request; the next frame that
+// draws terrain for the requesting control saves its back buffer, after the
+// scene and before the picture is presented.
+#pragma once
+
+#include <cstdint>
+
+#include "control/module_state.h"
+#include "d3d/d3d.h"
+#include "platform/win_types.h"
+
+namespace render {
+
+class ViewPrinter {
+ public:
+  // module must outlive the printer.
+  explicit ViewPrinter(control::ModuleState& module) : module_(module) {}
+
+  // Records the request (a later one replaces name and size). Draws,
+  // checks and writes nothing. Always TRUE.
+  platform::BOOL PrintToFile(const char* aFileName, std::int32_t width, std::int32_t height);
+
+  // When this control asked for a print that is still pending, consumes the
+  // request and writes back buffer 0 of the device to the file as PNG,
+  // whatever the name's extension. A file that cannot be written leaves no
+  // trace.
+  void SaveBackBuffer(d3d::Device& device);
+
+  // This control has a pending request.
+  bool PrintRequested = false;
+
+ private:
+  control::ModuleState& module_;
+};
+
+}  // namespace render

@@ -1,0 +1,158 @@
+// The control's frames over the fake graphics module: device creation and
+// recovery, the sky, the map-type notice and printing, as the timer drives
+// them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "control/module_state.h"
+#include "control/terrain3d_ctrl.h"
+#include "platform/temp_folder.h"
+#include "render/png_file.h"
+#include "support/control_fixture.h"
+
+namespace {
+
+using testing_support::ControlFixture;
+using testing_support::ExpectedErrorPicture;
+using testing_support::FakeGraphicsConfig;
+
+class FrameLoop : public ::testing::Test {
+ protected:
+  void TearDown() override { control::Module().PrintPending = false; }
+  const testing_support::FakeGraphicsLog& log() const { return f.graphics.log(); }
+
+  ControlFixture f;
+  TempFolder folder;
+};
+
+TEST_F(FrameLoop, TheFirstFrameCreatesADeviceOfTheControlsSize) {
+  ASSERT_EQ(f.InitDefault(), 0);
+  EXPECT_TRUE(log().createDevice.empty());
+  f.Advance(1);
+  ASSERT_EQ(log().createDevice.size(), 1u);
+  const auto& call = log().createDevice[0];
+  EXPECT_EQ(call.focusWindow, f.control->GetSafeHwnd());
+  EXPECT_EQ(call.parameters.backBufferWidth, 400u);
+  EXPECT_EQ(call.parameters.backBufferHeight, 200u);
+  EXPECT_EQ(log().presents, 1);
+  ASSERT_EQ(log().clears.size(), 1u);
+  EXPECT_EQ(log().clears[0].colour, 0xFF3A63A3u);
+  // The frame held the eye in its hover band: 250 m above the ground for
+  // this map scale.
+  EXPECT_EQ(f.control->camera().EyeHeight, 250.0);
+  f.Advance(20);
+  EXPECT_EQ(log().presents, 1);
+}
+
+TEST_F(FrameLoop, ADeviceThatCannotBeCreatedResetsTheControlAndShowsWhy) {
+  f.graphics.config().refusedBehaviourFlags = {32, 64, 128};
+  ASSERT_EQ(f.InitDefault(), 0);
+  f.Advance(2);
+  EXPECT_EQ(log().createDevice.size(), 6u);
+  EXPECT_FALSE(f.control->IsInitialised());
+  EXPECT_FALSE(f.windows.HasTimer(f.control->GetSafeHwnd(), 1));
+  EXPECT_EQ(f.graphics.log().liveObjects, 0);
+  const std::string text =
+      "Unable to create DirectX Device B=32 F=22This error can occur with older display drivers.\nTry updating "
+      "your display drivers to the latest versions.\nYou can also try changing your display mode and restarting "
+      "Tolvex Dizu.\nPlease select Tolvex Help... from the Help menu for more information.";
+  EXPECT_EQ(control::Module().LastErrorText, text);
+  EXPECT_EQ(f.windows.Picture(f.control->GetSafeHwnd())->pixels,
+            ExpectedErrorPicture(400, 200, text + "\n yyy ERR: 8876086a").pixels);
+}
+
+TEST_F(FrameLoop, ALostDeviceSkipsFramesUntilItCanBeRecreated) {
+  f.graphics.config().lostCalls = 3;
+  f.graphics.config().notResetAfterLoss = true;
+  ASSERT_EQ(f.InitDefault(), 0);
+  f.Advance(3);
+  EXPECT_EQ(log().presents, 0);
+  EXPECT_EQ(log().clears.size(), 0u);
+  EXPECT_EQ(log().createDevice.size(), 1u);
+  f.Advance(1);
+  EXPECT_EQ(log().createDevice.size(), 2u);
+  EXPECT_EQ(log().liveDevices, 1);
+  EXPECT_EQ(log().presents, 1);
+  EXPECT_TRUE(f.control->IsInitialised());
+}
+
+TEST_F(FrameLoop, SetSkyColourDrawsANewFrameInIt) {
+  ASSERT_EQ(f.InitDefault(), 0);
+  f.Advance(5);
+  f.control->SetSkyColour(200, 200, 200);
+  EXPECT_TRUE(f.control->sky().BrightSky);
+  EXPECT_TRUE(f.control->camera().ViewChanged);
+  f.Advance(1);
+  EXPECT_EQ(log().clears.back().colour, 0xFFC8C8C8u);
+  f.control->SetSkyColour(129, 128, 128);
+  EXPECT_FALSE(f.control->sky().BrightSky);
+}
+
+TEST_F(FrameLoop, APrintIsWrittenWithTheControlsSizeAtTheSecondTickAfterNeedUpdate) {
+  ASSERT_EQ(f.InitDefault(), 0);
+  f.Advance(5);
+  const std::string file = folder.PathOf("view.bmp");
+  EXPECT_EQ(f.control->PrintToFile(file.c_str(), 1200, 600), platform::kTrue);
+  f.Advance(5);
+  EXPECT_FALSE(std::filesystem::exists(file));  // a request alone draws nothing
+  f.control->NeedUpdate();
+  f.Advance(1);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  f.Advance(1);
+  const render_testing::PngPicture png = render_testing::ReadPng(file);
+  ASSERT_TRUE(png.read);
+  EXPECT_EQ(png.width, 400u);
+  EXPECT_EQ(png.height, 200u);
+  EXPECT_EQ(png.At(10, 190), 0xFF3A63A3u);
+  EXPECT_FALSE(control::Module().PrintPending);
+}
+
+TEST_F(FrameLoop, ADeviceCreatedWhileAPrintIsPendingHasThePrintSize) {
+  ASSERT_EQ(f.InitDefault(), 0);
+  f.Advance(5);
+  const std::string file = folder.PathOf("view.png");
+  f.control->PrintToFile(file.c_str(), 640, 320);
+  f.windows.Resize(f.control->GetSafeHwnd(), 500, 300);
+  f.Advance(3);
+  ASSERT_EQ(log().createDevice.size(), 2u);
+  EXPECT_EQ(log().createDevice[1].parameters.backBufferWidth, 640u);
+  EXPECT_EQ(log().createDevice[1].parameters.backBufferHeight, 320u);
+  const render_testing::PngPicture png = render_testing::ReadPng(file);
+  ASSERT_TRUE(png.read);
+  EXPECT_EQ(png.width, 640u);
+  EXPECT_EQ(png.height, 320u);
+}
+
+TEST_F(FrameLoop, OnlyTheRequestingControlWritesButEitherUsesThePrintSize) {
+  control::CTerrain3DCtrl other(f.services, 300, 100);
+  ASSERT_EQ(f.InitDefault(), 0);
+  ASSERT_EQ(other.Init("Sample", 400.0, 25000.0, "", "", 0, 0), 0);
+  f.Advance(5);
+  const std::string file = folder.PathOf("view.png");
+  f.control->PrintToFile(file.c_str(), 1200, 600);
+  other.NeedUpdate();
+  f.windows.Resize(other.GetSafeHwnd(), 320, 120);
+  f.Advance(5);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  ASSERT_EQ(log().createDevice.back().focusWindow, other.GetSafeHwnd());
+  EXPECT_EQ(log().createDevice.back().parameters.backBufferWidth, 1200u);
+  f.control->NeedUpdate();
+  f.Advance(2);
+  EXPECT_EQ(render_testing::ReadPng(file).width, 400u);
+}
+
+TEST_F(FrameLoop, TheMiniMapTypeShowsTheNoticeWithoutCameraWorkOrPrint) {
+  ASSERT_EQ(f.control->Init("Mini", 400.0, 25000.0, "", "", 1000, 2000), 0);
+  const std::string file = folder.PathOf("view.png");
+  f.control->PrintToFile(file.c_str(), 1200, 600);
+  f.Advance(5);
+  EXPECT_EQ(log().presents, 1);
+  EXPECT_EQ(f.control->camera().EyeHeight, 10.0);  // not held in the hover band
+  EXPECT_FALSE(f.control->camera().ViewChanged);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(control::Module().PrintPending);
+}
+
+}  // namespace
