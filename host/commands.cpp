@@ -9,8 +9,12 @@ Command SectionsCommand();
 // import_command.cpp
 Command ImportCommand();
 
+// render_command.cpp
+Command RenderCommand();
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
+      RenderCommand(),
       SettingsCommand(),
       SectionsCommand(),
       ImportCommand(),

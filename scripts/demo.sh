@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds, and runs the main job on the built-in sample.
+# Sets up, builds, and renders the built-in sample region to a PNG.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 bash scripts/build.sh normal
-build/bin/tolvex3d settings --ini samples/sample.ini --map-type Sample --map-scale 25000 --section Fast
+out=build/sample-view.png
+build/bin/tolvex3d render --out "$out" --info-mode 3
+echo "The sample view is in $(pwd)/$out"

@@ -1,21 +1,12 @@
 // A map image (PNG) stretched over an extent and sampled for map tiles.
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include <utility>
 
 #include "region/height_source.h"
 #include "region/map_painter.h"
 
 namespace host {
-
-class ImageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Throws ImageError, naming the file, when it cannot be read as a PNG.
-platform::Bitmap LoadPng(const std::string& path);
 
 class ImageMap final : public MapPainter {
  public:

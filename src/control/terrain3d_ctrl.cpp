@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "control/module_state.h"
+#include "import/database_import.h"
 #include "platform/device_context.h"
 #include "render/lighting.h"
 
@@ -180,6 +181,14 @@ void CTerrain3DCtrl::UpdateCamera(d3d::Device& device, d3d::Light& sunLight) {
 void CTerrain3DCtrl::EndNoticeFrame() {
   LoadPending = false;
   camera_.ViewChanged = false;
+}
+
+void CTerrain3DCtrl::DatabaseImport(const char* aDatabaseDir) {
+  dbimport::DatabaseImport(Callbacks(), aDatabaseDir ? aDatabaseDir : "");
+}
+
+platform::BOOL CTerrain3DCtrl::CheckForSaveFiles() {
+  return dbimport::CheckForSaveFiles() ? platform::kTrue : platform::kFalse;
 }
 
 double CTerrain3DCtrl::SecondsOfDay() const {

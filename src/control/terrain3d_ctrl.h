@@ -51,6 +51,12 @@ class CTerrain3DCtrl : public platform::ControlBase,
   void Reset();
   platform::BOOL IsInitialised() const { return Initialised ? platform::kTrue : platform::kFalse; }
   void NeedUpdate() { ++UpdateRequests; }
+  // Whether coming ticks will draw a frame: the view changed, a chunk load
+  // is pending or a redraw was asked for. A host that drives the loop itself
+  // waits for this to clear.
+  bool FramePending() const {
+    return Initialised && !LoadPaused && (camera_.ViewChanged || LoadPending || UpdateRequests != RequestsAtLastFrame);
+  }
   void PauseLoad(platform::BOOL aBool) { LoadPaused = aBool != 0; }
   void SetSettingsSection(const char* aName);
   std::int32_t SSFindStart(const char* aFileName) { return sections_.Start(aFileName ? aFileName : ""); }
@@ -64,6 +70,35 @@ class CTerrain3DCtrl : public platform::ControlBase,
   platform::BOOL PrintToFile(const char* aFileName, std::int32_t width, std::int32_t height) {
     return printer_.PrintToFile(aFileName, width, height);
   }
+
+  // The eye, delegated to the camera. Get/SetPositionValues do nothing
+  // while the control is not initialised.
+  void UpdatePosition(double aX, double aY) { camera_.UpdatePosition(aX, aY, settings_.MapScale); }
+  void SetCameraFromTwoPoints(double aEyeX, double aEyeY, double aViewX, double aViewY, double aHeight) {
+    camera_.SetCameraFromTwoPoints(aEyeX, aEyeY, aViewX, aViewY, aHeight);
+  }
+  void GetPositionValues(double* aEyeHor, double* aEyeVert, double* aHeight) const {
+    if (Initialised) camera_.GetPositionValues(aEyeHor, aEyeVert, aHeight);
+  }
+  void SetPositionValues(double aEyeHor, double aEyeVert, double aHeight) {
+    if (Initialised) camera_.SetPositionValues(aEyeHor, aEyeVert, aHeight);
+  }
+  platform::BOOL GetInfo(double* aBearing, double* aHeight) const { return camera_.GetInfo(aBearing, aHeight); }
+  void SetVertExageration(double aFactor) { camera_.SetVertExageration(aFactor); }
+  void SetSunAngle(std::int32_t aAngle) { camera_.SetSunAngle(aAngle); }
+  void SetOffsetMarker(std::int32_t aLong) { camera_.SetOffsetMarker(aLong); }
+
+  // The information text and the map tiles' user-data flags.
+  void SetInfoDisplayMode(std::int32_t aMode) { info_.SetInfoDisplayMode(aMode); }
+  void SetDisplayUserData(platform::BOOL aBool, platform::BOOL anotherBool) {
+    info_.SetDisplayUserData(aBool, anotherBool);
+  }
+  platform::BOOL GetShowUserData() const { return info_.GetShowUserData(); }
+
+  // Hands the user's legacy waypoints and routes to the host; the argument
+  // is ignored (the folder comes from the registry).
+  void DatabaseImport(const char* aDatabaseDir);
+  platform::BOOL CheckForSaveFiles();
 
   // Seconds since midnight UTC, to the millisecond.
   double SecondsOfDay() const;

@@ -6,6 +6,7 @@
 
 #include "region/ascii_grid.h"
 #include "region/image_map.h"
+#include "region/png_file.h"
 #include "region/sample_landscape.h"
 #include "region/topographic_map.h"
 

@@ -1,0 +1,133 @@
+// The "render" command: one view of the region drawn by the control itself,
+// headless, saved as a PNG.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "command_line.h"
+#include "commands.h"
+#include "control/module_state.h"
+#include "region/ascii_grid.h"
+#include "region/image_map.h"
+#include "region/png_file.h"
+#include "region/sample_landscape.h"
+#include "region/topographic_map.h"
+#include "view/region_binding.h"
+#include "view/render_options.h"
+#include "view/view_session.h"
+
+namespace host {
+namespace {
+
+constexpr double kDegrees = std::numbers::pi / 180.0;
+
+// The control reports nothing when its picture cannot be written, so the
+// path is tried first: a typo should not cost a whole render.
+bool CanWrite(const std::string& path) {
+  struct stat info {};
+  const bool existed = stat(path.c_str(), &info) == 0;
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) return false;
+  std::fclose(f);
+  if (!existed) std::remove(path.c_str());
+  return true;
+}
+
+bool IsPng(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  unsigned char signature[8] = {};
+  const bool ok = std::fread(signature, 1, 8, f) == 8 && signature[1] == 'P' && signature[2] == 'N' &&
+                  signature[3] == 'G';
+  std::fclose(f);
+  return ok;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "render: %s\n", message.c_str());
+  return 1;
+}
+
+int RunRender(const std::vector<std::string>& args) {
+  const RenderOptions o = ParseRenderOptions(args);
+
+  std::unique_ptr<HeightSource> heights;
+  std::unique_ptr<MapPainter> map;
+  try {
+    if (o.dem.empty()) {
+      heights = std::make_unique<SampleLandscape>();
+    } else {
+      heights = std::make_unique<AsciiGrid>(AsciiGrid::Load(o.dem));
+    }
+    if (o.map.empty()) {
+      map = std::make_unique<TopographicMap>(*heights);
+    } else {
+      map = std::make_unique<ImageMap>(LoadPng(o.map), heights->extent());
+    }
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  if (!CanWrite(o.out)) return Fail("cannot write " + o.out);
+
+  const Extent extent = heights->extent();
+  const double eyeX = o.eyeX.value_or(extent.CentreX());
+  const double eyeY = o.eyeY.value_or(extent.CentreY());
+  const double metresPerPixel = 1000.0 / o.pixelsPerKm;
+  const RegionBinding binding(*heights, *map, metresPerPixel);
+  std::fprintf(stderr, "render: %s, eye at (%.1f, %.1f), %.1f m above the ground, bearing %.1f, pitch %.1f, %dx%d\n",
+               o.dem.empty() ? "built-in sample region" : o.dem.c_str(), eyeX, eyeY, o.heightAboveGround,
+               o.bearingDegrees, o.pitchDegrees, o.width, o.height);
+
+  ViewSession session(o.width, o.height);
+  control::CTerrain3DCtrl& c = session.control();
+  const std::int32_t started =
+      c.Init(o.mapType.c_str(), o.pixelsPerKm, o.mapScale, o.ini.c_str(), o.section.c_str(),
+             static_cast<std::int32_t>(std::lround(eyeX)), static_cast<std::int32_t>(std::lround(eyeY)));
+  if (started != 0) {
+    return Fail("the graphics start failed (Init returned " + std::to_string(started) +
+                "): " + control::Module().LastErrorText);
+  }
+  if (o.sky) c.SetSkyColour(o.sky->red, o.sky->green, o.sky->blue);
+  if (o.sunDegrees) c.SetSunAngle(*o.sunDegrees);
+  if (o.infoMode) c.SetInfoDisplayMode(*o.infoMode);
+  if (o.exaggeration) c.SetVertExageration(*o.exaggeration);
+  const double bearing = o.bearingDegrees * kDegrees;
+  c.SetCameraFromTwoPoints(eyeX, eyeY, eyeX + std::sin(bearing), eyeY + std::cos(bearing), o.heightAboveGround);
+  c.SetPositionValues(bearing, o.pitchDegrees * kDegrees, o.heightAboveGround);
+
+  std::fprintf(stderr, "render: drawing until the view has settled (at most %lld frames)\n", o.frames);
+  const long long frames = session.DrawUntilSettled(o.frames);
+  if (!c.IsInitialised()) return Fail("drawing stopped: " + control::Module().LastErrorText);
+  std::fprintf(stderr, "render: %lld frames drawn, %lld height and %lld map-tile calls\n", frames,
+               binding.heightCalls(), binding.tileCalls());
+
+  if (session.Print(o.out, o.width, o.height)) {
+    if (!IsPng(o.out)) return Fail("the control could not write " + o.out);
+    std::fprintf(stderr, "render: wrote %s\n", o.out.c_str());
+    return 0;
+  }
+  // The map type "Mini" draws only a notice frame and keeps the request
+  // pending, so the window's own picture is what there is to save.
+  const platform::Bitmap* picture = session.WindowPicture();
+  if (!picture) return Fail("the control's window is gone");
+  try {
+    SavePng(o.out, *picture);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  std::fprintf(stderr, "render: no frame took the print request (map type \"%s\"); saved the window's picture to %s\n",
+               o.mapType.c_str(), o.out.c_str());
+  return 0;
+}
+
+}  // namespace
+
+Command RenderCommand() {
+  return Command{"render", "render one view of the region to a PNG file", kRenderUsage, &RunRender};
+}
+
+}  // namespace host

@@ -1,0 +1,106 @@
+#include "view/render_options.h"
+
+#include <cmath>
+
+#include "command_line.h"
+
+namespace host {
+
+namespace {
+
+// "A,B" or "A,B,C" into reals.
+std::vector<double> ParseList(const std::string& text, std::size_t count, const std::string& option) {
+  std::vector<double> values;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    values.push_back(ParseReal(text.substr(start, comma == std::string::npos ? comma : comma - start), option));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (values.size() != count) {
+    throw UsageError(option + ": expected " + std::to_string(count) + " comma-separated numbers, got '" + text + "'");
+  }
+  return values;
+}
+
+int WholeNumber(double value, const std::string& option, double low, double high) {
+  if (value != std::floor(value) || value < low || value > high) {
+    throw UsageError(option + ": expected a whole number from " + std::to_string(static_cast<long long>(low)) +
+                     " to " + std::to_string(static_cast<long long>(high)));
+  }
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+const char* const kRenderUsage =
+    "usage: tolvex3d render --out FILE.png [options]\n"
+    "Renders one view of the region through the control, headless, and saves it as a PNG.\n"
+    "  --size WxH            control and picture size (default 1200x600)\n"
+    "  --eye X,Y             eye position in metres (default the centre of the region)\n"
+    "  --height M            eye height above the ground (default 300)\n"
+    "  --bearing DEG         view bearing clockwise from north (default 0)\n"
+    "  --pitch DEG           view pitch, negative looks down (default -10)\n"
+    "  --sky R,G,B           sky colour\n"
+    "  --sun DEG             sun elevation in whole degrees\n"
+    "  --info-mode N         information text, 0 to 4\n"
+    "  --exaggeration F      host factor on the vertical exaggeration\n"
+    "  --map-type NAME       map type (default Sample)\n"
+    "  --map-scale N         map scale (default 25000)\n"
+    "  --pixels-per-km N     map pixels per kilometre (default 400: 2.5 m a pixel)\n"
+    "  --ini FILE            settings file (default none: every setting takes its default)\n"
+    "  --section NAME        settings name in the file\n"
+    "  --dem FILE.asc        heights from an ESRI ASCII grid instead of the built-in sample\n"
+    "  --map FILE.png        a map image stretched over the grid's extent\n"
+    "  --frames N            most frames drawn before the picture is taken (default 20000)\n";
+
+RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
+  const CommandLine line(args, {"--out", "--size", "--eye", "--height", "--bearing", "--pitch", "--sky", "--sun",
+                                "--info-mode", "--exaggeration", "--map-type", "--map-scale", "--pixels-per-km",
+                                "--ini", "--section", "--dem", "--map", "--frames"});
+  if (!line.positional().empty()) throw UsageError("unexpected argument " + line.positional().front());
+  RenderOptions o;
+  o.out = line.Required("--out");
+  if (const auto size = line.Value("--size")) {
+    const std::size_t x = size->find('x');
+    if (x == std::string::npos) throw UsageError("--size: expected WxH, got '" + *size + "'");
+    o.width = WholeNumber(ParseReal(size->substr(0, x), "--size"), "--size", 1, 8192);
+    o.height = WholeNumber(ParseReal(size->substr(x + 1), "--size"), "--size", 1, 8192);
+  }
+  if (const auto eye = line.Value("--eye")) {
+    const std::vector<double> xy = ParseList(*eye, 2, "--eye");
+    o.eyeX = xy[0];
+    o.eyeY = xy[1];
+  }
+  o.heightAboveGround = line.Real("--height").value_or(o.heightAboveGround);
+  o.bearingDegrees = line.Real("--bearing").value_or(o.bearingDegrees);
+  o.pitchDegrees = line.Real("--pitch").value_or(o.pitchDegrees);
+  if (const auto sky = line.Value("--sky")) {
+    const std::vector<double> c = ParseList(*sky, 3, "--sky");
+    o.sky = Rgb3{WholeNumber(c[0], "--sky", -2147483648.0, 2147483647.0),
+                 WholeNumber(c[1], "--sky", -2147483648.0, 2147483647.0),
+                 WholeNumber(c[2], "--sky", -2147483648.0, 2147483647.0)};
+  }
+  if (const auto sun = line.Real("--sun")) o.sunDegrees = WholeNumber(*sun, "--sun", -360, 360);
+  if (const auto mode = line.Real("--info-mode")) {
+    o.infoMode = WholeNumber(*mode, "--info-mode", -2147483648.0, 2147483647.0);
+  }
+  o.exaggeration = line.Real("--exaggeration");
+  o.mapType = line.Value("--map-type").value_or(o.mapType);
+  o.mapScale = line.Real("--map-scale").value_or(o.mapScale);
+  o.pixelsPerKm = line.Real("--pixels-per-km").value_or(o.pixelsPerKm);
+  if (!(o.pixelsPerKm > 0)) throw UsageError("--pixels-per-km: must be positive");
+  o.ini = line.Value("--ini").value_or("");
+  o.section = line.Value("--section").value_or("");
+  o.dem = line.Value("--dem").value_or("");
+  o.map = line.Value("--map").value_or("");
+  if (!o.map.empty() && o.dem.empty()) throw UsageError("--map needs --dem: the image is stretched over the grid");
+  if (const auto frames = line.Integer("--frames")) {
+    if (*frames < 1) throw UsageError("--frames: must be at least 1");
+    o.frames = *frames;
+  }
+  return o;
+}
+
+}  // namespace host

@@ -1,0 +1,33 @@
+#include "view/view_session.h"
+
+#include "control/module_state.h"
+
+namespace host {
+
+namespace {
+// Noon UTC: far from the midnight rules of the position report and refresh.
+constexpr platform::SystemTime kNoon{12, 0, 0, 0};
+constexpr int kPrintWaitMs = 1000;
+}  // namespace
+
+ViewSession::ViewSession(int width, int height) : clock_(kNoon), windows_(&clock_) {
+  const platform::Services services{&clock_, &windows_, &keyboard_, &messageBox_, &modules_};
+  control_ = std::make_unique<control::CTerrain3DCtrl>(services, width, height);
+}
+
+long long ViewSession::DrawUntilSettled(long long maxFrames) {
+  const long long start = control_->framesDrawn();
+  // The paint of a fresh window comes first; let it arrive.
+  windows_.Advance(2);
+  while (control_->FramePending() && control_->framesDrawn() - start < maxFrames) windows_.Advance(1);
+  return control_->framesDrawn() - start;
+}
+
+bool ViewSession::Print(const std::string& path, int width, int height) {
+  control_->PrintToFile(path.c_str(), width, height);
+  control_->NeedUpdate();
+  for (int ms = 0; ms < kPrintWaitMs && control::Module().PrintPending; ++ms) windows_.Advance(1);
+  return !control::Module().PrintPending;
+}
+
+}  // namespace host

@@ -1,0 +1,43 @@
+// One control in a headless window of the host's own, on a clock that only
+// moves when the session advances it, so the same view gives the same
+// picture every time.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "control/terrain3d_ctrl.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/message_box.h"
+#include "platform/module_loader.h"
+#include "platform/services.h"
+#include "platform/window_system.h"
+
+namespace host {
+
+class ViewSession {
+ public:
+  ViewSession(int width, int height);
+
+  control::CTerrain3DCtrl& control() { return *control_; }
+  const platform::Bitmap* WindowPicture() const { return windows_.Picture(control_->GetSafeHwnd()); }
+
+  // Advances the loop one millisecond at a time while a frame is pending,
+  // for at most maxFrames frames. Returns the frames drawn.
+  long long DrawUntilSettled(long long maxFrames);
+  // Requests the picture and advances until the control has written it.
+  // False when no frame took the request within a second (for the map
+  // type "Mini" none ever does).
+  bool Print(const std::string& path, int width, int height);
+
+ private:
+  platform::ManualClock clock_;
+  platform::WindowSystem windows_;
+  platform::NoKeyboard keyboard_;
+  platform::StderrMessageBox messageBox_;
+  platform::SharedObjectLoader modules_;
+  std::unique_ptr<control::CTerrain3DCtrl> control_;
+};
+
+}  // namespace host
