@@ -102,7 +102,8 @@ int RunRender(const std::vector<std::string>& args) {
   std::fprintf(stderr, "render: drawing until the view has settled (at most %lld frames)\n", o.frames);
   const long long frames = session.DrawUntilSettled(o.frames);
   if (!c.IsInitialised()) return Fail("drawing stopped: " + control::Module().LastErrorText);
-  std::fprintf(stderr, "render: %lld frames drawn, %lld height and %lld map-tile calls\n", frames,
+  std::fprintf(stderr, "render: %zu chunks loaded in %lld frames%s (%lld height and %lld map-tile calls)\n",
+               c.terrain().Chunks.size(), frames, c.FramePending() ? ", stopped at the --frames limit" : "",
                binding.heightCalls(), binding.tileCalls());
 
   if (session.Print(o.out, o.width, o.height)) {

@@ -14,7 +14,10 @@ struct Hill {
 };
 
 // Placed by hand so the region has a main massif, outliers and a basin.
-constexpr std::array<Hill, 9> kHills = {{
+constexpr std::array<Hill, 11> kHills = {{
+    // In view of the default eye (the centre, looking north).
+    {20500, 23200, 1500, 240},
+    {22600, 21900, 1000, 130},
     {14000, 24000, 5200, 380},
     {21000, 27500, 3800, 260},
     {9000, 13000, 4200, 220},

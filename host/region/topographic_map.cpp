@@ -46,7 +46,17 @@ std::uint32_t Pack(double r, double g, double b) {
 // Grid lines every kilometre, every ten when a kilometre is under 8 pixels.
 double GridSpacing(double metresPerPixel) { return metresPerPixel > 125 ? 10000.0 : 1000.0; }
 
-long Band(double value, double spacing) { return static_cast<long>(std::floor(value / spacing)); }
+// Lines are drawn a few metres wide, not one pixel, so they survive being
+// seen at a slant in the 3D view; never narrower than a pixel.
+constexpr double kGridHalfWidth = 3.0;     // metres
+constexpr double kContourHalfWidth = 1.5;  // metres
+
+// Distance from value to the nearest multiple of spacing, with the line
+// covering [k * spacing - half, k * spacing + half).
+bool OnLine(double value, double spacing, double half) {
+  const double offset = value - std::floor(value / spacing + 0.5) * spacing;
+  return offset >= -half && offset < half;
+}
 
 }  // namespace
 
@@ -85,24 +95,23 @@ void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, doub
       green *= shade;
       blue *= shade;
 
-      const double east = at(c + 1, r);
-      const double south = at(c, r + 1);
-      const bool contour = Band(here, kContourInterval) != Band(east, kContourInterval) ||
-                           Band(here, kContourInterval) != Band(south, kContourInterval);
-      if (contour) {
-        const bool index = Band(here, indexInterval) != Band(east, indexInterval) ||
-                           Band(here, indexInterval) != Band(south, indexInterval);
+      // Metres across the ground from here to the nearest contour.
+      const double gradient = std::sqrt(dzdx * dzdx + dzdy * dzdy);
+      const auto nearContour = [&](double interval, double half) {
+        const double offset = here - std::floor(here / interval + 0.5) * interval;
+        return gradient > 0 && std::abs(offset) / gradient < half;
+      };
+      const double contourHalf = std::max(kContourHalfWidth, metresPerPixel / 2);
+      const bool index = nearContour(indexInterval, contourHalf * 1.6);
+      if (index || nearContour(kContourInterval, contourHalf)) {
         const double keep = index ? 0.25 : 0.55;
         red = red * keep + 120 * (1 - keep);
         green = green * keep + 70 * (1 - keep);
         blue = blue * keep + 30 * (1 - keep);
       }
       std::uint32_t pixel = Pack(red, green, blue);
-      const double nextX = x + metresPerPixel;
-      const double nextY = y - metresPerPixel;
-      if (Band(x, gridSpacing) != Band(nextX, gridSpacing) || Band(y, gridSpacing) != Band(nextY, gridSpacing)) {
-        pixel = kGridColour;
-      }
+      const double gridHalf = std::max(kGridHalfWidth, metresPerPixel / 2);
+      if (OnLine(x, gridSpacing, gridHalf) || OnLine(y, gridSpacing, gridHalf)) pixel = kGridColour;
       target.At(c, r) = pixel;
     }
   }

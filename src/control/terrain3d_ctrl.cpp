@@ -36,6 +36,14 @@ CTerrain3DCtrl::CTerrain3DCtrl(const platform::Services& services, int width, in
     : ControlBase(services, width, height),
       graphics_(*services.modules, settings_.display, Module(), *this, GetSafeHwnd(), ClientRect),
       printer_(Module()),
+      loader_(grid_, settings_.display,
+              terrain::LoaderHost{GroundHeight,
+                                  [this](TolvexDC* dc, std::int32_t left, std::int32_t top, std::int32_t width,
+                                         std::int32_t height) {
+                                    CallMapTile(dc, info_.GetShowUserData(), info_.ShowUserData2 ? 1 : 0,
+                                                settings_.MapTypeName.c_str(), left, top, width, height);
+                                  },
+                                  [this] { return SecondsOfDay(); }}),
       frame_(graphics_, sky_, printer_, *this, settings_.MapTypeName, ClientRect) {
   Module().LastErrorText = "Initialising DirectX";
   Module().LastResult = 0;
@@ -102,6 +110,8 @@ void CTerrain3DCtrl::Reset() {
     FrameTimerId = 0;
   }
   Initialised = false;
+  // Chunks hold resources of the device; they go before it does.
+  grid_.ClearChunks();
   graphics_.Release();
   settings_.Reset();
   LoadPaused = false;
@@ -136,21 +146,33 @@ void CTerrain3DCtrl::SetSkyColour(std::int32_t aRed, std::int32_t aGreen, std::i
 void CTerrain3DCtrl::RecomputeChunkGeometry() {
   if (!Initialised) return;
   settings_.RereadIfRequested();
-  ClearChunks();
-  const auto bound = [](std::uint32_t deviceMax, std::int32_t setting) {
-    return std::min(deviceMax, static_cast<std::uint32_t>(setting));
-  };
-  TileTextureWidth_ = bound(graphics_.DeviceCaps.maxTextureWidth, settings_.display.MaxTextureWidth);
-  TileTextureHeight_ = bound(graphics_.DeviceCaps.maxTextureHeight, settings_.display.MaxTextureHeight);
-  ClearChunks();
+  grid_.RecomputeChunkGeometry({settings_.terrain.get(), graphics_.DeviceCaps.maxTextureWidth,
+                                graphics_.DeviceCaps.maxTextureHeight, MetresPerPixel,
+                                graphics_.TextureMemoryBudget});
+  camera_.ViewChanged = true;
 }
 
-// The terrain's chunk map, selection and loader plug in here; until then
-// there are no chunks to discard, select, load or draw.
-void CTerrain3DCtrl::ClearChunks() { camera_.ViewChanged = true; }
-void CTerrain3DCtrl::SelectChunks() {}
-void CTerrain3DCtrl::LoadChunks() {}
-void CTerrain3DCtrl::DrawChunks(d3d::Device&) {}
+void CTerrain3DCtrl::ClearChunks() {
+  grid_.ClearChunks();
+  camera_.ViewChanged = true;
+}
+
+void CTerrain3DCtrl::SelectChunks() {
+  LoadTerrainSettings();
+  grid_.UpdateChunkSelection({camera_.EyeX, camera_.EyeY, camera_.EyeHeight}, camera_.frustum());
+  loader_.RemoveExtraChunks();
+}
+
+void CTerrain3DCtrl::LoadChunks() { loader_.LoadChunks({graphics_.device(), graphics_.TileSurface.get()}); }
+
+void CTerrain3DCtrl::DrawChunks(d3d::Device& device) { grid_.DrawChunks(device); }
+
+void CTerrain3DCtrl::RefreshChunks() {
+  if (!Initialised) return;
+  LoadTerrainSettings();
+  grid_.RefreshChunks(static_cast<std::int32_t>(SecondsOfDay()), {camera_.EyeX, camera_.EyeY, camera_.EyeHeight},
+                      camera_.frustum());
+}
 
 void CTerrain3DCtrl::ReleaseInfoFont() { info_.ReleaseInfoFont(); }
 void CTerrain3DCtrl::CreateInfoFont(d3d::Device& device) { info_.CreateInfoFont(&device); }
@@ -179,7 +201,7 @@ void CTerrain3DCtrl::UpdateCamera(d3d::Device& device, d3d::Light& sunLight) {
 }
 
 void CTerrain3DCtrl::EndNoticeFrame() {
-  LoadPending = false;
+  grid_.LoadPending = false;
   camera_.ViewChanged = false;
 }
 
@@ -202,7 +224,7 @@ void CTerrain3DCtrl::OnTimer(std::uint32_t id) {
     if (camera_.ViewChanged) LoadPaused = false;
     if (Initialised && !LoadPaused) {
       const bool requestsSettled = UpdateRequests == RequestsAtLastTick && UpdateRequests != RequestsAtLastFrame;
-      if (camera_.ViewChanged || LoadPending || requestsSettled) {
+      if (camera_.ViewChanged || grid_.LoadPending || requestsSettled) {
         RequestsAtLastTick = RequestsAtLastFrame = UpdateRequests;
         RenderFrame();
       }

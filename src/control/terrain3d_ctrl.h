@@ -26,6 +26,8 @@
 #include "render/view_printer.h"
 #include "settings/section_enumeration.h"
 #include "settings/settings.h"
+#include "terrain/chunk_grid.h"
+#include "terrain/chunk_loader.h"
 
 namespace control {
 
@@ -55,7 +57,8 @@ class CTerrain3DCtrl : public platform::ControlBase,
   // is pending or a redraw was asked for. A host that drives the loop itself
   // waits for this to clear.
   bool FramePending() const {
-    return Initialised && !LoadPaused && (camera_.ViewChanged || LoadPending || UpdateRequests != RequestsAtLastFrame);
+    return Initialised && !LoadPaused &&
+           (camera_.ViewChanged || grid_.LoadPending || UpdateRequests != RequestsAtLastFrame);
   }
   void PauseLoad(platform::BOOL aBool) { LoadPaused = aBool != 0; }
   void SetSettingsSection(const char* aName);
@@ -95,6 +98,9 @@ class CTerrain3DCtrl : public platform::ControlBase,
   }
   platform::BOOL GetShowUserData() const { return info_.GetShowUserData(); }
 
+  // Rebuilds every loaded chunk from fresh host data, nearest first.
+  void RefreshChunks();
+
   // Hands the user's legacy waypoints and routes to the host; the argument
   // is ignored (the folder comes from the registry).
   void DatabaseImport(const char* aDatabaseDir);
@@ -108,6 +114,7 @@ class CTerrain3DCtrl : public platform::ControlBase,
   const render::GraphicsDevice& graphics() const { return graphics_; }
   const render::Sky& sky() const { return sky_; }
   const navigation::Camera& camera() const { return camera_; }
+  const terrain::ChunkGrid& terrain() const { return grid_; }
   const platform::Rect& clientRect() const { return ClientRect; }
   std::int32_t framesDrawn() const { return framesDrawn_; }
   bool inTimer() const { return InTimer; }
@@ -131,8 +138,8 @@ class CTerrain3DCtrl : public platform::ControlBase,
 
   // What the device asks for.
   void ClearChunks() override;
-  std::uint32_t TileTextureWidth() const override { return TileTextureWidth_; }
-  std::uint32_t TileTextureHeight() const override { return TileTextureHeight_; }
+  std::uint32_t TileTextureWidth() const override { return grid_.TileTextureWidth; }
+  std::uint32_t TileTextureHeight() const override { return grid_.TileTextureHeight; }
   void ReleaseInfoFont() override;
   void CreateInfoFont(d3d::Device& device) override;
 
@@ -172,11 +179,8 @@ class CTerrain3DCtrl : public platform::ControlBase,
   navigation::MouseLook mouse_;
   navigation::Walk walk_;
   navigation::InfoDisplay info_;
-  bool LoadPending = false;
-  // The tile surface's size: the device's largest texture, bounded by the
-  // MaxTextureWidth and MaxTextureHeight settings.
-  std::uint32_t TileTextureWidth_ = 0;
-  std::uint32_t TileTextureHeight_ = 0;
+  terrain::ChunkGrid grid_{settings_.display};
+  terrain::ChunkLoader loader_;
   render::FrameRenderer frame_;
 
   std::int32_t framesDrawn_ = 0;

@@ -42,8 +42,11 @@ TEST_F(FrameLoop, TheFirstFrameCreatesADeviceOfTheControlsSize) {
   // The frame held the eye in its hover band: 250 m above the ground for
   // this map scale.
   EXPECT_EQ(f.control->camera().EyeHeight, 250.0);
+  // Once the terrain around the eye is in, nothing more is drawn.
+  f.Settle();
+  const int settled = log().presents;
   f.Advance(20);
-  EXPECT_EQ(log().presents, 1);
+  EXPECT_EQ(log().presents, settled);
 }
 
 TEST_F(FrameLoop, ADeviceThatCannotBeCreatedResetsTheControlAndShowsWhy) {
@@ -92,7 +95,7 @@ TEST_F(FrameLoop, SetSkyColourDrawsANewFrameInIt) {
 
 TEST_F(FrameLoop, APrintIsWrittenWithTheControlsSizeAtTheSecondTickAfterNeedUpdate) {
   ASSERT_EQ(f.InitDefault(), 0);
-  f.Advance(5);
+  f.Settle();
   const std::string file = folder.PathOf("view.bmp");
   EXPECT_EQ(f.control->PrintToFile(file.c_str(), 1200, 600), platform::kTrue);
   f.Advance(5);
@@ -129,13 +132,18 @@ TEST_F(FrameLoop, OnlyTheRequestingControlWritesButEitherUsesThePrintSize) {
   control::CTerrain3DCtrl other(f.services, 300, 100);
   ASSERT_EQ(f.InitDefault(), 0);
   ASSERT_EQ(other.Init("Sample", 400.0, 25000.0, "", "", 0, 0), 0);
-  f.Advance(5);
+  const auto settleBoth = [&] {
+    f.Advance(2);
+    for (int ms = 0; ms < 20000 && (f.control->FramePending() || other.FramePending()); ++ms) f.Advance(1);
+  };
+  settleBoth();
   const std::string file = folder.PathOf("view.png");
   f.control->PrintToFile(file.c_str(), 1200, 600);
   other.NeedUpdate();
   f.windows.Resize(other.GetSafeHwnd(), 320, 120);
   f.Advance(5);
   EXPECT_FALSE(std::filesystem::exists(file));
+  settleBoth();
   ASSERT_EQ(log().createDevice.back().focusWindow, other.GetSafeHwnd());
   EXPECT_EQ(log().createDevice.back().parameters.backBufferWidth, 1200u);
   f.control->NeedUpdate();

@@ -139,16 +139,20 @@ TEST(ControlInit, ASecondInitStartsAfresh) {
   EXPECT_TRUE(f.windows.HasTimer(f.control->GetSafeHwnd(), 1));
 }
 
-// Frames are counted after the first one, which Init's view change causes.
+// Frames are counted once the first view (Init's view change and the
+// terrain it loads) has settled.
 class FrameTrigger : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(f.InitDefault(), 0);
-    f.Advance(3);
-    ASSERT_EQ(f.control->framesDrawn(), 1);
+    f.Settle();
+    ASSERT_FALSE(f.control->FramePending());
+    settled_ = f.control->framesDrawn();
+    ASSERT_GE(settled_, 1);
   }
-  int NewFrames() const { return f.control->framesDrawn() - 1; }
+  int NewFrames() const { return f.control->framesDrawn() - settled_; }
   ControlFixture f;
+  int settled_ = 0;
 };
 
 TEST_F(FrameTrigger, OneCallIsDrawnAtTheSecondTickAfterIt) {
@@ -200,7 +204,8 @@ TEST_F(FrameTrigger, AResizeRequestsADeviceAndAFrame) {
   f.Advance(1);
   EXPECT_TRUE(f.control->graphics().DeviceRecreateRequested);
   f.Advance(2);
-  EXPECT_EQ(NewFrames(), 1);
+  // The new device discards the chunks, so frames go on while they reload.
+  EXPECT_GE(NewFrames(), 1);
   EXPECT_EQ(f.control->clientRect(), (platform::Rect{0, 0, 640, 480}));
   EXPECT_FALSE(f.control->graphics().DeviceRecreateRequested);
   const auto& creations = f.graphics.log().createDevice;

@@ -130,14 +130,14 @@ TEST(TopographicMap, ShadesSlopesFacingTheNorthWestLight) {
 TEST(TopographicMap, DrawsTheKilometreGridNorthUp) {
   const Ramp flat(0);
   // 10 m pixels; rows run from northing 1045 (row 0) down to 955 (row 9),
-  // so the 1000 m line falls between rows 4 and 5 and is drawn on row 4.
+  // so the 1000 m line, half a pixel wide each side, takes row 5 (995).
   const PixelRect rect{20, 95, 10, 10};
   platform::Bitmap tile(10, 10);
   TopographicMap(flat).Paint(tile, rect, 10.0);
   for (int c = 0; c < 10; ++c) {
-    EXPECT_EQ(tile.At(c, 4), TopographicMap::kGridColour) << c;
-    EXPECT_NE(tile.At(c, 3), TopographicMap::kGridColour) << c;
-    EXPECT_NE(tile.At(c, 5), TopographicMap::kGridColour) << c;
+    EXPECT_EQ(tile.At(c, 5), TopographicMap::kGridColour) << c;
+    EXPECT_NE(tile.At(c, 4), TopographicMap::kGridColour) << c;
+    EXPECT_NE(tile.At(c, 6), TopographicMap::kGridColour) << c;
   }
 }
 

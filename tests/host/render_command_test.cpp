@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "command_line.h"
 #include "commands.h"
 #include "region/png_file.h"
@@ -28,7 +30,10 @@ std::string ReadBytes(const std::string& path) {
 
 class RenderCommand : public testing::Test {
  protected:
-  std::string Path(const std::string& name) { return testing::TempDir() + "render_test_" + name; }
+  // The process id keeps parallel runs of the suite apart.
+  std::string Path(const std::string& name) {
+    return testing::TempDir() + "render_test_" + std::to_string(getpid()) + "_" + name;
+  }
   void TearDown() override {
     for (const std::string& p : made_) std::remove(p.c_str());
   }
@@ -43,8 +48,14 @@ class RenderCommand : public testing::Test {
 
 TEST_F(RenderCommand, WritesThePictureAtTheRequestedSizeTheSameEveryTime) {
   const std::string first = Made("a.png"), second = Made("b.png");
-  ASSERT_EQ(RunRender({"--out", first, "--size", "160x80", "--info-mode", "2"}), 0);
-  ASSERT_EQ(RunRender({"--out", second, "--size", "160x80", "--info-mode", "2"}), 0);
+  // A few frames load a few chunks: enough to show that loading is
+  // repeatable too.
+  const std::vector<std::string> view = {"--size", "160x80", "--info-mode", "2", "--frames", "12"};
+  std::vector<std::string> a = {"--out", first}, b = {"--out", second};
+  a.insert(a.end(), view.begin(), view.end());
+  b.insert(b.end(), view.begin(), view.end());
+  ASSERT_EQ(RunRender(a), 0);
+  ASSERT_EQ(RunRender(b), 0);
   const platform::Bitmap picture = host::LoadPng(first);
   EXPECT_EQ(picture.width, 160);
   EXPECT_EQ(picture.height, 80);
@@ -54,7 +65,8 @@ TEST_F(RenderCommand, WritesThePictureAtTheRequestedSizeTheSameEveryTime) {
 TEST_F(RenderCommand, TheSkyColourFillsWhatTheGroundLeaves) {
   const std::string out = Made("sky.png");
   // Looking up: nothing but sky.
-  ASSERT_EQ(RunRender({"--out", out, "--size", "64x32", "--sky", "10,20,30", "--pitch", "60"}), 0);
+  ASSERT_EQ(RunRender({"--out", out, "--size", "64x32", "--sky", "10,20,30", "--pitch", "60", "--frames", "3"}),
+            0);
   const platform::Bitmap picture = host::LoadPng(out);
   EXPECT_EQ(picture.At(0, 0), 0xFF0A141Eu);
   EXPECT_EQ(picture.At(63, 0), 0xFF0A141Eu);

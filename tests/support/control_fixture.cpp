@@ -7,6 +7,12 @@ namespace testing_support {
 ControlFixture::ControlFixture(FakeGraphicsConfig config, int width, int height)
     : graphics(modules, config), control(std::make_unique<control::CTerrain3DCtrl>(services, width, height)) {}
 
+void ControlFixture::Settle(std::int64_t limitMs) {
+  // A fresh window's paint arrives first.
+  Advance(2);
+  for (std::int64_t ms = 0; ms < limitMs && control->FramePending(); ++ms) Advance(1);
+}
+
 std::int32_t ControlFixture::InitDefault(const char* iniFile) {
   return control->Init("Sample", 400.0, 25000.0, iniFile, "", 1000, 2000);
 }

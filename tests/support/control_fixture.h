@@ -18,6 +18,9 @@ class ControlFixture {
 
   // Lets milliseconds pass in the headless loop (one tick per millisecond).
   void Advance(std::int64_t ms) { windows.Advance(ms); }
+  // Lets time pass until the control has no frame pending (the terrain
+  // around the eye is loaded), for at most limitMs.
+  void Settle(std::int64_t limitMs = 20000);
   // Init with the defaults tests use unless they say otherwise.
   std::int32_t InitDefault(const char* iniFile = "");
 

@@ -1,0 +1,65 @@
+// Building one chunk and one selection pass, over a memory device.
+#include <benchmark/benchmark.h>
+
+#include <numbers>
+
+#include "settings/display_settings.h"
+#include "settings/terrain_settings.h"
+#include "support/memory_surface.h"
+#include "terrain/chunk_grid.h"
+#include "terrain/chunk_loader.h"
+#include "terrain/recording_device.h"
+#include "terrain/view_volume.h"
+
+namespace {
+
+// A scale of 25000 at 5 m a pixel: 50 m samples, chunks of 250 pixels
+// (1250 m, 25 × 26 vertex pairs), a 5 km far plane.
+struct Region {
+  explicit Region(double farPlane) {
+    terrain.FarClippingPlane = farPlane;
+    terrain::GeometrySources sources;
+    sources.terrain = &terrain;
+    sources.maxTextureWidth = sources.maxTextureHeight = 4096;
+    sources.MetresPerPixel = 5;
+    sources.TextureMemoryBudget = 32000000;
+    grid.RecomputeChunkGeometry(sources);
+  }
+
+  settings::DisplaySettings display;
+  settings::TerrainSettings terrain{25000, "Bench", "/nonexistent/bench.ini"};
+  terrain::ChunkGrid grid{display};
+};
+
+double Hills(double x, double y) { return 0.01 * x + 0.02 * y; }
+
+void BM_BuildChunk(benchmark::State& state) {
+  Region region(5000);
+  auto device = terrain_test::RecordingDevice::Create();
+  auto tile = testing_support::MemorySurface::Create(256, 256, d3d::D3DFMT_X8R8G8B8);
+  terrain::ChunkLoader loader(region.grid, region.display, {Hills, nullptr, [] { return 0.0; }});
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(loader.LoadChunk({device.get(), tile.get()}, {3, 4}));
+    state.PauseTiming();
+    region.grid.ClearChunks();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BuildChunk)->Unit(benchmark::kMicrosecond);
+
+void BM_SelectionPass(benchmark::State& state) {
+  const double farPlane = static_cast<double>(state.range(0));
+  Region region(farPlane);
+  const terrain::EyePosition eye{20000, 20000, 300};
+  const navigation::Frustum frustum =
+      terrain_test::ViewVolume({20000, 20000, 300}, {20000, 21000, 250}, static_cast<float>(std::numbers::pi / 4),
+                               2.0f, 1.0f, static_cast<float>(farPlane));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(region.grid.UpdateChunkSelection(eye, frustum));
+  }
+  state.counters["in range"] = static_cast<double>(region.grid.NearbyChunks.size());
+  state.counters["visible"] = static_cast<double>(region.grid.VisibleChunks.size());
+}
+BENCHMARK(BM_SelectionPass)->Arg(5000)->Arg(40000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

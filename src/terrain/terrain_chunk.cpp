@@ -1,0 +1,170 @@
+#include "terrain/terrain_chunk.h"
+
+#include <string>
+
+#include "control/module_state.h"
+#include "d3dx/math.h"
+#include "d3dx/surface_copy.h"
+#include "d3dx/texture.h"
+
+namespace terrain {
+
+namespace {
+
+void RecordResult(d3d::HRESULT hr) { control::Module().LastResult = hr; }
+void SetError(std::string text) { control::Module().LastErrorText = std::move(text); }
+
+}  // namespace
+
+double FloorDivide(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if (a % b != 0 && (a < 0) != (b < 0)) --q;
+  return static_cast<double>(q);
+}
+
+TerrainChunk::~TerrainChunk() { Release(); }
+
+void TerrainChunk::Release() {
+  Texture.Reset();
+  VertexBuffer.Reset();
+}
+
+void TerrainChunk::MarkForRefresh(std::int32_t time) {
+  RefreshPending = true;
+  RefreshTime = time;
+}
+
+bool TerrainChunk::NeedsReload(std::int32_t now) const {
+  if (!RefreshPending) return false;
+  return now >= RefreshTime || static_cast<std::int64_t>(now) + 600 < RefreshTime;
+}
+
+d3d::HRESULT TerrainChunk::Create(d3d::Device& device, const WorldRect& worldRect, std::uint32_t imageWidth,
+                                  std::uint32_t imageHeight, d3d::Surface* sourceSurface,
+                                  std::int32_t sampleSpacing, d3d::Pool pool, const HeightFunction& height) {
+  Release();
+
+  TextureWidth = ImageWidth = imageWidth;
+  TextureHeight = ImageHeight = imageHeight;
+  std::uint32_t levels = 1;
+  d3d::Format format = d3d::D3DFMT_X4R4G4B4;
+  d3d::HRESULT hr = d3dx::CheckTextureRequirements(&device, &TextureWidth, &TextureHeight, &levels, 0, &format, pool);
+  RecordResult(hr);
+  if (d3d::Failed(hr)) {
+    SetError("D3DXCheckTextureRequirements Failed");
+    return d3d::E_FAIL;
+  }
+
+  hr = device.CreateTexture(TextureWidth, TextureHeight, levels, 0, format, pool, Texture.Receive());
+  RecordResult(hr);
+  if (d3d::Failed(hr)) {
+    Texture.Reset();
+    SetError("CreateTexture Failed (" + std::to_string(static_cast<std::int32_t>(TextureWidth)) + "," +
+             std::to_string(static_cast<std::int32_t>(TextureHeight)) +
+             ") F=" + std::to_string(static_cast<std::int32_t>(format)));
+    return d3d::E_FAIL;
+  }
+
+  // A chunk whose image could not be copied still shows its shape.
+  FillTexture(sourceSurface);
+
+  const std::int64_t width = static_cast<std::int64_t>(worldRect.right) - worldRect.left;
+  const std::int64_t depth = static_cast<std::int64_t>(worldRect.bottom) - worldRect.top;
+  SamplesPerStrip = static_cast<std::int32_t>(FloorDivide(depth, sampleSpacing)) + 1;
+  StripCount = static_cast<std::int32_t>(FloorDivide(width, sampleSpacing));
+
+  const auto length = static_cast<std::uint32_t>(SamplesPerStrip) * static_cast<std::uint32_t>(StripCount) * 2u *
+                      static_cast<std::uint32_t>(sizeof(Vertex));
+  hr = device.CreateVertexBuffer(length, 0, kVertexFormat, pool, VertexBuffer.Receive());
+  RecordResult(hr);
+  if (d3d::Failed(hr)) {
+    SetError("CreateVertexBuffer Failed");
+    Release();
+    return d3d::E_FAIL;
+  }
+
+  void* data = nullptr;
+  if (d3d::Failed(VertexBuffer->Lock(0, 0, &data, 0))) {
+    Release();
+    return d3d::E_FAIL;
+  }
+  FillVertices(static_cast<Vertex*>(data), worldRect, sampleSpacing, height);
+  if (d3d::Failed(VertexBuffer->Unlock())) {
+    Release();
+    return d3d::E_FAIL;
+  }
+
+  RefreshPending = false;
+  return d3d::S_OK;
+}
+
+void TerrainChunk::FillVertices(Vertex* out, const WorldRect& worldRect, std::int32_t sampleSpacing,
+                                const HeightFunction& height) const {
+  const double sp = sampleSpacing / 256.0;
+  const double uScale = static_cast<double>(ImageWidth) / TextureWidth;
+  const double vScale = static_cast<double>(ImageHeight) / TextureHeight;
+  const double left = worldRect.left / 256.0;
+  const double top = worldRect.top / 256.0;
+
+  // Heights are asked for afresh at every vertex and neighbour: the host
+  // may answer from data that changes, and it is cheaper for it to be
+  // asked than for the chunk to keep a grid of heights.
+  const auto vertex = [&](double x, double y, float u, float v) {
+    Vertex result;
+    result.x = static_cast<float>(x);
+    result.y = static_cast<float>(y);
+    result.z = static_cast<float>(height(x, y));
+    d3d::Vector3 normal{static_cast<float>(height(x - sp, y) - height(x + sp, y)),
+                        static_cast<float>(height(x, y - sp) - height(x, y + sp)), static_cast<float>(2.0 * sp)};
+    d3dx::Vec3Normalize(&normal, &normal);
+    result.nx = normal.x;
+    result.ny = normal.y;
+    result.nz = normal.z;
+    result.u = u;
+    result.v = v;
+    return result;
+  };
+
+  for (std::int32_t s = 0; s < StripCount; ++s) {
+    const double x0 = left + s * sp;
+    const auto u0 = static_cast<float>(static_cast<double>(s) / StripCount * uScale);
+    const auto u1 = static_cast<float>(static_cast<double>(s + 1) / StripCount * uScale);
+    for (std::int32_t i = 0; i < SamplesPerStrip; ++i) {
+      const double y = top + i * sp;
+      // Texture row 0 lies at the chunk's greatest y.
+      const auto v = static_cast<float>((1.0 - static_cast<double>(i) / (SamplesPerStrip - 1)) * vScale);
+      *out++ = vertex(x0, y, u0, v);
+      *out++ = vertex(x0 + sp, y, u1, v);
+    }
+  }
+}
+
+d3d::HRESULT TerrainChunk::FillTexture(d3d::Surface* sourceSurface) {
+  d3d::Ref<d3d::Surface> level;
+  if (!Texture || d3d::Failed(Texture->GetSurfaceLevel(0, level.Receive()))) return d3d::E_FAIL;
+  const d3d::Rect rect{0, 0, static_cast<std::int32_t>(ImageWidth), static_cast<std::int32_t>(ImageHeight)};
+  const d3d::HRESULT hr = d3dx::LoadSurfaceFromSurface(level.get(), nullptr, &rect, sourceSurface, nullptr, &rect,
+                                                       d3dx::D3DX_FILTER_TRIANGLE, 0);
+  return d3d::Succeeded(hr) ? d3d::S_OK : d3d::E_FAIL;
+}
+
+void TerrainChunk::Draw(d3d::Device& device) {
+  if (!VertexBuffer || !InView) return;
+  device.SetTexture(0, Texture.get());
+  device.SetTextureStageState(0, d3d::D3DTSS_COLOROP, d3d::D3DTOP_MODULATE);
+  device.SetTextureStageState(0, d3d::D3DTSS_COLORARG1, d3d::D3DTA_TEXTURE);
+  device.SetTextureStageState(0, d3d::D3DTSS_COLORARG2, d3d::D3DTA_CURRENT);
+  device.SetStreamSource(0, VertexBuffer.get(), 0, sizeof(Vertex));
+  device.SetFVF(kVertexFormat);
+
+  const std::int32_t verticesPerStrip = SamplesPerStrip * 2;
+  const std::int32_t trianglesPerStrip = verticesPerStrip - 2;
+  for (std::int32_t s = 0; s < StripCount; ++s) {
+    const d3d::HRESULT hr = device.DrawPrimitive(d3d::D3DPT_TRIANGLESTRIP, static_cast<std::uint32_t>(s * verticesPerStrip),
+                                                 static_cast<std::uint32_t>(trianglesPerStrip));
+    RecordResult(hr);
+    if (d3d::Failed(hr)) SetError("DrawPrimitve Failed [" + std::to_string(trianglesPerStrip) + "]");
+  }
+}
+
+}  // namespace terrain

@@ -1,0 +1,299 @@
+#include "terrain/chunk_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "control/module_state.h"
+#include "grid_fixture.h"
+#include "recording_device.h"
+#include "support/memory_surface.h"
+
+namespace terrain_test {
+namespace {
+
+using terrain::ChunkKey;
+using terrain::ChunkLoader;
+
+struct TileCall {
+  TolvexDC* dc;
+  std::int32_t left, top, width, height;
+};
+
+class ChunkLoaderTest : public GridFixture {
+ protected:
+  ChunkLoaderTest() { Recompute(); }
+
+  // Moves the eye and runs the selection pass, as a view change does.
+  void Select(terrain::EyePosition at, const navigation::Frustum& frustum) {
+    eye = at;
+    grid.UpdateChunkSelection(eye, frustum);
+  }
+  void Select(terrain::EyePosition at) { Select(at, LookingNorth(at)); }
+  void SetMaxChunks(std::int32_t n) { grid.MaxChunks = n; }
+  terrain::LoadTarget Target() { return {device.get(), tile.get()}; }
+  bool Loaded(ChunkKey key) const { return grid.Chunks.contains(key); }
+  // Runs the frame's load step until it has nothing left, at most frames.
+  int LoadAll(int frames = 1000) {
+    int n = 0;
+    while (grid.LoadPending && n < frames) {
+      loader.LoadChunks(Target());
+      ++n;
+    }
+    return n;
+  }
+
+  d3d::Ref<RecordingDevice> device = RecordingDevice::Create();
+  d3d::Ref<testing_support::MemorySurface> tile =
+      testing_support::MemorySurface::Create(256, 256, d3d::D3DFMT_X8R8G8B8);
+  std::vector<TileCall> tiles;
+  double now = 5000.5;
+  ChunkLoader loader{grid, display,
+                     terrain::LoaderHost{[](double x, double y) { return 0.01 * x + 0.02 * y; },
+                                         [this](TolvexDC* dc, std::int32_t l, std::int32_t t, std::int32_t w,
+                                                std::int32_t h) {
+                                           tiles.push_back({dc, l, t, w, h});
+                                           TolvexDcPixels(dc)[0] = 0xFFFFFFFFu;
+                                         },
+                                         [this] { return now; }}};
+};
+
+TEST_F(ChunkLoaderTest, LoadChunkDrawsTheTileAndBuildsTheChunk) {
+  ASSERT_EQ(loader.LoadChunk(Target(), {1, 2}), d3d::S_OK);
+  ASSERT_EQ(tiles.size(), 1u);
+  EXPECT_NE(tiles[0].dc, nullptr);
+  EXPECT_EQ(tiles[0].left, 250);
+  EXPECT_EQ(tiles[0].top, 500);
+  EXPECT_EQ(tiles[0].width, 250);
+  EXPECT_EQ(tiles[0].height, 250);
+  EXPECT_FALSE(tile->dcOut());
+
+  const terrain::TerrainChunk& chunk = grid.Chunks.at({1, 2});
+  EXPECT_EQ(chunk.ImageWidth, 250u);
+  EXPECT_EQ(chunk.StripCount, 25);
+  EXPECT_EQ(chunk.SamplesPerStrip, 26);
+  ASSERT_EQ(device->log().textures.size(), 1u);
+  EXPECT_EQ(device->log().textures[0].pool, d3d::D3DPOOL_MANAGED);
+  // What the host drew is in the texture.
+  auto& level = static_cast<MemoryTexture&>(*chunk.Texture.get()).level();
+  EXPECT_EQ(level.Raw(0, 0) & 0x0FFF, 0x0FFFu);
+  const auto& first = static_cast<MemoryVertexBuffer&>(*chunk.VertexBuffer.get()).vertex(0);
+  EXPECT_EQ(first.x, 1000.0f);
+  EXPECT_EQ(first.y, 2000.0f);
+}
+
+TEST_F(ChunkLoaderTest, WorldRectangleIsCutToWholeMetresAndImageByStretch) {
+  display.TextureStretchFactor = 2;
+  grid.RecomputeChunkGeometry([&] {
+    auto s = Sources();
+    s.MetresPerPixel = 4.001;  // 9 pixels a sample: chunks of 2 × 28 × 9 pixels
+    return s;
+  }());
+  ASSERT_EQ(grid.ChunkSizeX, 504);
+  ASSERT_EQ(loader.LoadChunk(Target(), {1, 1}), d3d::S_OK);
+  const terrain::TerrainChunk& chunk = grid.Chunks.at({1, 1});
+  EXPECT_EQ(chunk.ImageWidth, 252u);
+  // 504 pixels × 4.001 m = 2016.504 m, cut to 2016.
+  const auto& first = static_cast<MemoryVertexBuffer&>(*chunk.VertexBuffer.get()).vertex(0);
+  EXPECT_EQ(first.x, 2016.0f);
+  EXPECT_EQ(first.y, 2016.0f);
+}
+
+TEST_F(ChunkLoaderTest, LoadChunkOfALoadedPositionDoesNothing) {
+  ASSERT_EQ(loader.LoadChunk(Target(), {0, 0}), d3d::S_OK);
+  ASSERT_EQ(loader.LoadChunk(Target(), {0, 0}), d3d::S_OK);
+  EXPECT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(device->log().textures.size(), 1u);
+}
+
+TEST_F(ChunkLoaderTest, FailedLoadLeavesNoEntry) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    bool hostCalled;
+  };
+  const Case cases[] = {
+      {"tile surface has no device context",
+       [this] {
+         d3d::LockedRect locked;
+         tile->LockRect(&locked, nullptr, 0);
+       },
+       false},
+      {"texture cannot be made",
+       [this] { device->log().createTextureResult = d3d::D3DERR_OUTOFVIDEOMEMORY; }, true},
+      {"no room", [this] { SetMaxChunks(0); }, false},
+  };
+  for (const Case& c : cases) {
+    c.arrange();
+    tiles.clear();
+    EXPECT_EQ(loader.LoadChunk(Target(), {0, 0}), d3d::E_FAIL) << c.what;
+    EXPECT_FALSE(Loaded({0, 0})) << c.what;
+    EXPECT_EQ(!tiles.empty(), c.hostCalled) << c.what;
+    // Put things back for the next case.
+    if (tile->locked()) tile->UnlockRect();
+    device->log().createTextureResult = d3d::S_OK;
+    SetMaxChunks(122);
+  }
+  EXPECT_EQ(device->log().liveTextures, 0);
+}
+
+TEST_F(ChunkLoaderTest, LoadsNearestVisibleFirstThenExtraOnesOutOfView) {
+  Select(eye);
+  const std::size_t visible = grid.VisibleChunks.size();
+  const ChunkKey nearest = grid.VisibleChunks.begin()->key;
+  EXPECT_TRUE(loader.LoadNextChunk(Target(), false));
+  EXPECT_EQ(grid.Chunks.size(), 1u);
+  EXPECT_TRUE(grid.Chunks.at(nearest).InView);
+  EXPECT_EQ(grid.VisibleChunks.size(), visible - 1);
+
+  while (!grid.VisibleChunks.empty()) ASSERT_TRUE(loader.LoadNextChunk(Target(), false));
+  EXPECT_EQ(grid.Chunks.size(), visible);
+  EXPECT_FALSE(loader.LoadNextChunk(Target(), true));  // visible only: nothing left
+
+  ASSERT_TRUE(loader.LoadNextChunk(Target(), false));
+  EXPECT_EQ(grid.Chunks.size(), visible + 1);
+  std::size_t outOfView = 0;
+  for (const auto& [key, chunk] : grid.Chunks) outOfView += chunk.InView ? 0 : 1;
+  EXPECT_EQ(outOfView, 1u);
+}
+
+TEST_F(ChunkLoaderTest, OneChunkOnlyKeepsTheNearestVisibleUntilTheViewChanges) {
+  SetMaxChunks(1);
+  Select(eye);
+  LoadAll();
+  ASSERT_EQ(grid.Chunks.size(), 1u);
+  EXPECT_TRUE(Loaded({0, 0}));
+  EXPECT_FALSE(grid.LoadPending);  // the next position could not take its place
+  EXPECT_FALSE(grid.VisibleChunks.empty());
+
+  // Four chunks north, looking north: the old chunk is behind the eye.
+  Select({500, 4500, 0});
+  EXPECT_TRUE(loader.LoadNextChunk(Target(), false));
+  ASSERT_EQ(grid.Chunks.size(), 1u);
+  EXPECT_TRUE(Loaded({0, 4}));
+  EXPECT_EQ(device->log().liveTextures, 1);
+}
+
+TEST_F(ChunkLoaderTest, VisibleLoadReleasesOnlyFartherChunks) {
+  SetMaxChunks(2);
+  ASSERT_EQ(loader.LoadChunk(Target(), {0, 4}), d3d::S_OK);  // visible, far
+  Select(eye);
+  ASSERT_TRUE(grid.EvictionCandidates.empty());
+  EXPECT_TRUE(loader.LoadNextChunk(Target(), false));  // (0, 0): room for it
+  // (-1, 0) needs room: the visible chunk 4 km away goes.
+  EXPECT_TRUE(loader.LoadNextChunk(Target(), false));
+  EXPECT_TRUE(Loaded({0, 0}));
+  EXPECT_TRUE(Loaded({-1, 0}));
+  EXPECT_FALSE(Loaded({0, 4}));
+  // (0, -1) is as far as (-1, 0) and farther than (0, 0): nothing goes.
+  EXPECT_FALSE(loader.LoadNextChunk(Target(), false));
+  EXPECT_TRUE(Loaded({0, 0}));
+  EXPECT_TRUE(Loaded({-1, 0}));
+  EXPECT_FALSE(Loaded({0, -1}));
+}
+
+TEST_F(ChunkLoaderTest, OutOfViewChunksGoFarthestFirstAndExtraLoadsTakeNoVisibleOne) {
+  SetMaxChunks(3);
+  ASSERT_EQ(loader.LoadChunk(Target(), {0, -2}), d3d::S_OK);
+  ASSERT_EQ(loader.LoadChunk(Target(), {0, -3}), d3d::S_OK);
+  ASSERT_EQ(loader.LoadChunk(Target(), {0, 3}), d3d::S_OK);
+  Select(eye);  // (0, -2) and (0, -3) are behind
+  EXPECT_TRUE(loader.LoadNextChunk(Target(), false));
+  EXPECT_FALSE(Loaded({0, -3}));
+  EXPECT_TRUE(Loaded({0, -2}));
+  EXPECT_TRUE(loader.LoadNextChunk(Target(), false));
+  EXPECT_FALSE(Loaded({0, -2}));
+
+  // Full of visible chunks; the full list only ever serves visible loads.
+  while (!grid.VisibleChunks.empty() && loader.LoadNextChunk(Target(), true)) {
+  }
+  std::vector<ChunkKey> before;
+  for (const auto& [key, chunk] : grid.Chunks) before.push_back(key);
+  grid.VisibleChunks.clear();
+  EXPECT_FALSE(loader.LoadNextChunk(Target(), false));
+  std::vector<ChunkKey> after;
+  for (const auto& [key, chunk] : grid.Chunks) after.push_back(key);
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(ChunkLoaderTest, LoadTilesFirstLoadsEveryVisiblePositionInOneFrame) {
+  display.LoadTilesFirst = true;
+  Select(eye);
+  const std::size_t visible = grid.VisibleChunks.size();
+  ASSERT_GT(visible, 10u);
+  loader.LoadChunks(Target());
+  EXPECT_EQ(grid.Chunks.size(), visible);
+  EXPECT_FALSE(grid.LoadPending);
+  for (const auto& [key, chunk] : grid.Chunks) EXPECT_TRUE(chunk.InView);
+  loader.LoadChunks(Target());  // and never an extra one
+  EXPECT_EQ(grid.Chunks.size(), visible);
+}
+
+TEST_F(ChunkLoaderTest, ExtraPositionsLoadOnlyInTheBackgroundWhenSoSet) {
+  struct Case {
+    bool background;
+    bool extra;
+  };
+  for (const Case& c : {Case{true, true}, Case{false, false}}) {
+    grid.ClearChunks();
+    display.BackgroundLoadExtraTiles = c.background;
+    Select(eye);
+    const std::size_t visible = grid.VisibleChunks.size();
+    const std::size_t inRange = grid.NearbyChunks.size();
+    loader.LoadChunks(Target());
+    EXPECT_EQ(grid.Chunks.size(), 1u) << "one chunk a frame";
+    LoadAll();
+    EXPECT_EQ(grid.Chunks.size(), c.extra ? inRange : visible);
+    EXPECT_EQ(grid.Chunks.size() > visible, c.extra);
+  }
+}
+
+TEST_F(ChunkLoaderTest, RemoveExtraTilesLeavesNothingOutOfView) {
+  struct Case {
+    bool remove;
+    bool outOfViewLeft;
+  };
+  for (const Case& c : {Case{true, false}, Case{false, true}}) {
+    grid.ClearChunks();
+    display.RemoveExtraTiles = c.remove;
+    Select(eye);
+    LoadAll();
+    ASSERT_GT(grid.Chunks.size(), 100u);
+    // Turn round: look south.
+    const navigation::Frustum south = ViewVolume({500, 500, 0}, {500, -500, 0}, 1.0f, 2.0f, 1.0f, 5000.0f);
+    Select(eye, south);
+    loader.RemoveExtraChunks();
+    bool outOfView = false;
+    for (const auto& [key, chunk] : grid.Chunks) outOfView |= !chunk.InView;
+    EXPECT_EQ(outOfView, c.outOfViewLeft) << c.remove;
+  }
+}
+
+TEST_F(ChunkLoaderTest, MarkedChunkIsRebuiltWhenItsTimeHasCome) {
+  Select(eye);
+  LoadAll();
+  const std::size_t loaded = grid.Chunks.size();
+  const std::size_t tilesBefore = tiles.size();
+  grid.RefreshChunks(5300, eye, LookingNorth(eye));  // due in 300 s
+  LoadAll();
+  EXPECT_EQ(tiles.size(), tilesBefore);
+  now = 5300.2;
+  grid.UpdateChunkSelection(eye, LookingNorth(eye));
+  LoadAll();
+  EXPECT_EQ(tiles.size(), tilesBefore + loaded);
+  EXPECT_EQ(grid.Chunks.size(), loaded);
+  for (const auto& [key, chunk] : grid.Chunks) EXPECT_FALSE(chunk.RefreshPending);
+  EXPECT_EQ(device->log().liveTextures, static_cast<int>(loaded));
+}
+
+TEST_F(ChunkLoaderTest, NoDeviceLoadsNothing) {
+  Select(eye);
+  loader.LoadChunks({});
+  EXPECT_TRUE(grid.Chunks.empty());
+  EXPECT_FALSE(grid.LoadPending);
+  EXPECT_TRUE(tiles.empty());
+}
+
+}  // namespace
+}  // namespace terrain_test

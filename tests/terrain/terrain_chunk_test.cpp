@@ -1,0 +1,351 @@
+#include "terrain/terrain_chunk.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "control/module_state.h"
+#include "recording_device.h"
+#include "support/memory_surface.h"
+
+namespace terrain_test {
+namespace {
+
+using terrain::TerrainChunk;
+using terrain::WorldRect;
+
+constexpr std::int32_t kMetre = 256;
+
+double Flat(double, double) { return 0.0; }
+
+class TerrainChunkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control::Module().LastErrorText = "before";
+    control::Module().LastResult = 0;
+  }
+
+  d3d::HRESULT Build(TerrainChunk& chunk, const WorldRect& rect, std::int32_t spacing,
+                     const terrain::HeightFunction& height = Flat, std::uint32_t image = 64) {
+    return chunk.Create(*device.get(), rect, image, image, tile.get(), spacing, d3d::D3DPOOL_MANAGED, height);
+  }
+  MemoryVertexBuffer& Buffer(TerrainChunk& chunk) { return static_cast<MemoryVertexBuffer&>(*chunk.VertexBuffer.get()); }
+
+  d3d::Ref<RecordingDevice> device = RecordingDevice::Create();
+  d3d::Ref<testing_support::MemorySurface> tile =
+      testing_support::MemorySurface::Create(256, 256, d3d::D3DFMT_X8R8G8B8);
+};
+
+TEST(FloorDivide, RoundsTowardMinusInfinity) {
+  struct Case {
+    std::int64_t a, b;
+    double expected;
+  };
+  for (const Case& c : {Case{7, 2, 3}, Case{-7, 2, -4}, Case{-8, 2, -4}, Case{0, 5, 0}, Case{-1, 256, -1},
+                        Case{255, 256, 0}, Case{-256, 256, -1}}) {
+    EXPECT_EQ(terrain::FloorDivide(c.a, c.b), c.expected) << c.a << " / " << c.b;
+  }
+}
+
+struct LayoutCase {
+  const char* name;
+  WorldRect rect;
+  std::int32_t spacing;
+  std::int32_t strips;
+  std::int32_t samplesPerStrip;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class ChunkLayoutTest : public TerrainChunkTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+// Strip s runs along increasing y at x0 = left + s × spacing, each pair
+// spanning one spacing in x; a remainder of the rectangle is left out.
+TEST_P(ChunkLayoutTest, StripsCoverTheRectangleInWholeSpacings) {
+  const LayoutCase& c = GetParam();
+  TerrainChunk chunk;
+  ASSERT_EQ(Build(chunk, c.rect, c.spacing), d3d::S_OK);
+  EXPECT_EQ(chunk.StripCount, c.strips);
+  EXPECT_EQ(chunk.SamplesPerStrip, c.samplesPerStrip);
+  ASSERT_EQ(device->log().buffers.size(), 1u);
+  EXPECT_EQ(device->log().buffers[0].length, static_cast<std::uint32_t>(c.strips * c.samplesPerStrip * 64));
+  EXPECT_EQ(device->log().buffers[0].fvf, 0x112u);
+
+  MemoryVertexBuffer& buffer = Buffer(chunk);
+  const double sp = c.spacing / 256.0;
+  for (int s = 0; s < c.strips; ++s) {
+    for (int i = 0; i < c.samplesPerStrip; ++i) {
+      const auto& a = buffer.vertex(static_cast<std::size_t>((s * c.samplesPerStrip + i) * 2));
+      const auto& b = buffer.vertex(static_cast<std::size_t>((s * c.samplesPerStrip + i) * 2 + 1));
+      const float x0 = static_cast<float>(c.rect.left / 256.0 + s * sp);
+      const float y = static_cast<float>(c.rect.top / 256.0 + i * sp);
+      ASSERT_EQ(a.x, x0) << "strip " << s << " pair " << i;
+      ASSERT_EQ(a.y, y);
+      ASSERT_EQ(b.x, static_cast<float>(c.rect.left / 256.0 + s * sp + sp));
+      ASSERT_EQ(b.y, y);
+    }
+  }
+  // The mesh never reaches past the rectangle.
+  const auto& last = buffer.vertex(buffer.vertexCount() - 1);
+  EXPECT_LE(last.x, c.rect.right / 256.0);
+  EXPECT_LE(last.y, c.rect.bottom / 256.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, ChunkLayoutTest,
+    ::testing::Values(
+        // n × n spacings: n strips of n + 1 pairs, 2n² triangles.
+        LayoutCase{"Exact", {0, 0, 40 * kMetre, 40 * kMetre}, 10 * kMetre, 4, 5},
+        LayoutCase{"ExactAwayFromOrigin", {-5000 * kMetre, 2000 * kMetre, -4950 * kMetre, 2050 * kMetre},
+                   10 * kMetre, 5, 6},
+        // 4 spacings and a bit across, 3 and a bit down: the remainder is cut.
+        LayoutCase{"Remainder", {0, 0, 40 * kMetre + 100, 30 * kMetre + 200}, 10 * kMetre, 4, 4},
+        LayoutCase{"JustShort", {0, 0, 40 * kMetre - 1, 40 * kMetre - 1}, 10 * kMetre, 3, 4}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TerrainChunkTest, ExactSquareHasTwoNSquaredTriangles) {
+  TerrainChunk chunk;
+  ASSERT_EQ(Build(chunk, {0, 0, 60 * kMetre, 60 * kMetre}, 10 * kMetre), d3d::S_OK);
+  const int n = 6;
+  EXPECT_EQ(Buffer(chunk).vertexCount(), static_cast<std::size_t>(2 * n * (n + 1)));
+  chunk.InView = true;
+  chunk.Draw(*device.get());
+  std::uint32_t triangles = 0;
+  for (const DrawCall& d : device->log().draws) triangles += d.primitiveCount;
+  EXPECT_EQ(triangles, static_cast<std::uint32_t>(2 * n * n));
+}
+
+TEST_F(TerrainChunkTest, HeightsAndNormalsComeFromTheHeightFunction) {
+  // A plane rising to the east and, less, to the north.
+  const auto slope = [](double x, double y) { return 0.5 * x + 0.25 * y + 100.0; };
+  TerrainChunk chunk;
+  ASSERT_EQ(Build(chunk, {0, 0, 40 * kMetre, 40 * kMetre}, 10 * kMetre, slope), d3d::S_OK);
+  MemoryVertexBuffer& buffer = Buffer(chunk);
+  // Central differences over one spacing, vertical fixed at two spacings:
+  // (-10, -5, 20) normalised, tilted away from the rise.
+  const double length = std::sqrt(10.0 * 10 + 5 * 5 + 20 * 20);
+  for (std::size_t i = 0; i < buffer.vertexCount(); ++i) {
+    const auto& v = buffer.vertex(i);
+    ASSERT_FLOAT_EQ(v.z, static_cast<float>(slope(v.x, v.y)));
+    ASSERT_NEAR(v.nx, -10 / length, 1e-6);
+    ASSERT_NEAR(v.ny, -5 / length, 1e-6);
+    ASSERT_NEAR(v.nz, 20 / length, 1e-6);
+  }
+}
+
+TEST_F(TerrainChunkTest, NormalOfACurvedSurfaceUsesTheNeighboursOneSpacingAway) {
+  const auto bowl = [](double x, double y) { return x * x / 100.0 + y * y / 50.0; };
+  TerrainChunk chunk;
+  ASSERT_EQ(Build(chunk, {0, 0, 40 * kMetre, 40 * kMetre}, 10 * kMetre, bowl), d3d::S_OK);
+  // Vertex 1 of strip 0, pair 2 lies at (10, 20).
+  const auto& v = Buffer(chunk).vertex(5);
+  ASSERT_EQ(v.x, 10.0f);
+  ASSERT_EQ(v.y, 20.0f);
+  const double nx = bowl(0, 20) - bowl(20, 20);   // -4
+  const double ny = bowl(10, 10) - bowl(10, 30);  // -16
+  const double length = std::sqrt(nx * nx + ny * ny + 20 * 20);
+  EXPECT_NEAR(v.nx, nx / length, 1e-6);
+  EXPECT_NEAR(v.ny, ny / length, 1e-6);
+  EXPECT_NEAR(v.nz, 20 / length, 1e-6);
+}
+
+TEST_F(TerrainChunkTest, AsksTenHeightsPerVertexPair) {
+  int calls = 0;
+  const auto counting = [&calls](double, double) {
+    ++calls;
+    return 0.0;
+  };
+  TerrainChunk chunk;
+  ASSERT_EQ(Build(chunk, {0, 0, 40 * kMetre + 100, 30 * kMetre}, 10 * kMetre, counting), d3d::S_OK);
+  EXPECT_EQ(calls, 10 * chunk.StripCount * chunk.SamplesPerStrip);
+  EXPECT_EQ(calls, 10 * 4 * 4);
+}
+
+TEST_F(TerrainChunkTest, TextureCoordinatesSpanTheImageWithRowZeroAtTheGreatestY) {
+  TerrainChunk chunk;
+  ASSERT_EQ(Build(chunk, {0, 0, 40 * kMetre, 40 * kMetre}, 10 * kMetre), d3d::S_OK);
+  MemoryVertexBuffer& buffer = Buffer(chunk);
+  // Strip 0, pair 0 (smallest x and y) and the last strip's last pair.
+  EXPECT_FLOAT_EQ(buffer.vertex(0).u, 0.0f);
+  EXPECT_FLOAT_EQ(buffer.vertex(0).v, 1.0f);
+  EXPECT_FLOAT_EQ(buffer.vertex(1).u, 0.25f);
+  EXPECT_FLOAT_EQ(buffer.vertex(2).v, 0.75f);
+  const auto& last = buffer.vertex(buffer.vertexCount() - 1);
+  EXPECT_FLOAT_EQ(last.u, 1.0f);
+  EXPECT_FLOAT_EQ(last.v, 0.0f);
+}
+
+TEST_F(TerrainChunkTest, EnlargedTextureUsesOnlyTheImagePart) {
+  device->config().caps.textureCaps = d3d::D3DPTEXTURECAPS_POW2;
+  tile->SetRaw(0, 0, 0x00FFFFFF);
+  tile->SetRaw(199, 199, 0x00FFFFFF);
+  tile->SetRaw(200, 200, 0x00FFFFFF);
+  TerrainChunk chunk;
+  ASSERT_EQ(Build(chunk, {0, 0, 40 * kMetre, 40 * kMetre}, 10 * kMetre, Flat, 200), d3d::S_OK);
+
+  EXPECT_EQ(chunk.TextureWidth, 256u);
+  EXPECT_EQ(chunk.TextureHeight, 256u);
+  EXPECT_EQ(chunk.ImageWidth, 200u);
+  EXPECT_EQ(chunk.ImageHeight, 200u);
+  ASSERT_EQ(device->log().textures.size(), 1u);
+  const TextureCall& call = device->log().textures[0];
+  EXPECT_EQ(call.width, 256u);
+  EXPECT_EQ(call.levels, 1u);
+  EXPECT_EQ(call.format, d3d::D3DFMT_X4R4G4B4);
+
+  MemoryVertexBuffer& buffer = Buffer(chunk);
+  EXPECT_FLOAT_EQ(buffer.vertex(0).v, 200.0f / 256);
+  EXPECT_FLOAT_EQ(buffer.vertex(buffer.vertexCount() - 1).u, 200.0f / 256);
+
+  // The image lands one to one in the top-left texels, nothing beyond it.
+  auto& level = static_cast<MemoryTexture&>(*chunk.Texture.get()).level();
+  EXPECT_EQ(level.Raw(0, 0) & 0x0FFF, 0x0FFFu);
+  EXPECT_EQ(level.Raw(199, 199) & 0x0FFF, 0x0FFFu);
+  EXPECT_EQ(level.Raw(100, 100) & 0x0FFF, 0u);
+  EXPECT_EQ(level.Raw(200, 200), 0u);
+}
+
+TEST_F(TerrainChunkTest, SuccessClearsPendingRefreshAndRecordsResult) {
+  TerrainChunk chunk;
+  chunk.MarkForRefresh(1000);
+  control::Module().LastResult = d3d::E_FAIL;
+  ASSERT_EQ(Build(chunk, {0, 0, 40 * kMetre, 40 * kMetre}, 10 * kMetre), d3d::S_OK);
+  EXPECT_FALSE(chunk.RefreshPending);
+  EXPECT_EQ(control::Module().LastResult, d3d::S_OK);
+  EXPECT_EQ(control::Module().LastErrorText, "before");
+}
+
+struct FailureCase {
+  const char* name;
+  void (*arrange)(RecordingDevice&);
+  d3d::HRESULT created;
+  const char* errorText;
+  d3d::HRESULT lastResult;
+  int textures, buffers;  // live afterwards
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class ChunkFailureTest : public TerrainChunkTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ChunkFailureTest, FollowsTheFailureTable) {
+  const FailureCase& c = GetParam();
+  c.arrange(*device.get());
+  TerrainChunk chunk;
+  chunk.MarkForRefresh(5);
+  EXPECT_EQ(Build(chunk, {0, 0, 40 * kMetre, 40 * kMetre}, 10 * kMetre), c.created);
+  EXPECT_EQ(control::Module().LastErrorText, c.errorText);
+  EXPECT_EQ(control::Module().LastResult, c.lastResult);
+  EXPECT_EQ(device->log().liveTextures, c.textures);
+  EXPECT_EQ(device->log().liveBuffers, c.buffers);
+  EXPECT_EQ(static_cast<bool>(chunk.Texture), c.textures > 0);
+  EXPECT_EQ(static_cast<bool>(chunk.VertexBuffer), c.buffers > 0);
+  // A failed build leaves the refresh pending.
+  EXPECT_EQ(chunk.RefreshPending, d3d::Failed(c.created));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ChunkFailureTest,
+    ::testing::Values(
+        FailureCase{"Requirements", [](RecordingDevice& d) { d.config().capsResult = d3d::D3DERR_INVALIDCALL; },
+                    d3d::E_FAIL, "D3DXCheckTextureRequirements Failed", d3d::D3DERR_INVALIDCALL, 0, 0},
+        FailureCase{"CreateTexture",
+                    [](RecordingDevice& d) { d.log().createTextureResult = d3d::D3DERR_OUTOFVIDEOMEMORY; },
+                    d3d::E_FAIL, "CreateTexture Failed (64,64) F=30", d3d::D3DERR_OUTOFVIDEOMEMORY, 0, 0},
+        FailureCase{"SurfaceLevel", [](RecordingDevice& d) { d.log().surfaceLevelResult = d3d::E_FAIL; },
+                    d3d::S_OK, "before", d3d::S_OK, 1, 1},
+        FailureCase{"CreateVertexBuffer",
+                    [](RecordingDevice& d) { d.log().createBufferResult = d3d::D3DERR_OUTOFVIDEOMEMORY; },
+                    d3d::E_FAIL, "CreateVertexBuffer Failed", d3d::D3DERR_OUTOFVIDEOMEMORY, 0, 0},
+        FailureCase{"Lock", [](RecordingDevice& d) { d.log().lockResult = d3d::D3DERR_INVALIDCALL; }, d3d::E_FAIL,
+                    "before", d3d::S_OK, 0, 0},
+        FailureCase{"Unlock", [](RecordingDevice& d) { d.log().unlockResult = d3d::D3DERR_INVALIDCALL; },
+                    d3d::E_FAIL, "before", d3d::S_OK, 0, 0}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TerrainChunkTest, ImageCopyFailureStillBuildsTheChunk) {
+  TerrainChunk chunk;
+  // The tile surface cannot be read while it is locked.
+  d3d::LockedRect locked;
+  ASSERT_EQ(tile->LockRect(&locked, nullptr, 0), d3d::S_OK);
+  EXPECT_EQ(Build(chunk, {0, 0, 40 * kMetre, 40 * kMetre}, 10 * kMetre), d3d::S_OK);
+  EXPECT_TRUE(chunk.VertexBuffer);
+  tile->UnlockRect();
+  EXPECT_EQ(chunk.FillTexture(tile.get()), d3d::S_OK);
+}
+
+TEST_F(TerrainChunkTest, CreateAgainReleasesFirstAndDestructionReleasesAll) {
+  {
+    TerrainChunk chunk;
+    chunk.Release();  // nothing held: nothing happens
+    ASSERT_EQ(Build(chunk, {0, 0, 40 * kMetre, 40 * kMetre}, 10 * kMetre), d3d::S_OK);
+    ASSERT_EQ(Build(chunk, {0, 0, 20 * kMetre, 20 * kMetre}, 10 * kMetre), d3d::S_OK);
+    EXPECT_EQ(device->log().liveTextures, 1);
+    EXPECT_EQ(device->log().liveBuffers, 1);
+    EXPECT_EQ(chunk.StripCount, 2);
+  }
+  EXPECT_EQ(device->log().liveTextures, 0);
+  EXPECT_EQ(device->log().liveBuffers, 0);
+}
+
+TEST_F(TerrainChunkTest, DrawsOneStripCallPerStripOnlyWhileInView) {
+  TerrainChunk chunk;
+  ASSERT_EQ(Build(chunk, {0, 0, 30 * kMetre, 40 * kMetre}, 10 * kMetre), d3d::S_OK);
+  chunk.Draw(*device.get());
+  EXPECT_TRUE(device->log().calls.empty());
+  EXPECT_TRUE(device->log().draws.empty());
+
+  chunk.InView = true;
+  chunk.Draw(*device.get());
+  EXPECT_EQ(device->lastTexture, chunk.Texture.get());
+  EXPECT_EQ(device->lastBuffer, chunk.VertexBuffer.get());
+  const std::vector<std::string> setup = {"SetTexture 0", "SetTextureStageState 0 1 4", "SetTextureStageState 0 2 2",
+                                          "SetTextureStageState 0 3 1", "SetStreamSource 0 0 32", "SetFVF 274"};
+  EXPECT_EQ(device->log().calls, setup);
+  ASSERT_EQ(device->log().draws.size(), 3u);
+  for (std::uint32_t s = 0; s < 3; ++s) {
+    EXPECT_EQ(device->log().draws[s].type, d3d::D3DPT_TRIANGLESTRIP);
+    EXPECT_EQ(device->log().draws[s].startVertex, s * 10);
+    EXPECT_EQ(device->log().draws[s].primitiveCount, 8u);
+  }
+}
+
+TEST_F(TerrainChunkTest, FailedStripIsReportedAndDrawingGoesOn) {
+  TerrainChunk chunk;
+  ASSERT_EQ(Build(chunk, {0, 0, 30 * kMetre, 40 * kMetre}, 10 * kMetre), d3d::S_OK);
+  chunk.InView = true;
+  device->log().failDrawCall = 2;
+  chunk.Draw(*device.get());
+  EXPECT_EQ(device->log().draws.size(), 3u);
+  EXPECT_EQ(control::Module().LastErrorText, "DrawPrimitve Failed [8]");
+  EXPECT_EQ(control::Module().LastResult, d3d::D3DERR_INVALIDCALL);
+}
+
+TEST_F(TerrainChunkTest, EmptyChunkDrawsNothing) {
+  TerrainChunk chunk;
+  chunk.InView = true;
+  chunk.Draw(*device.get());
+  EXPECT_TRUE(device->log().calls.empty());
+}
+
+TEST(TerrainChunkRefresh, NeedsReloadFromRefreshTimeAndAcrossMidnight) {
+  struct Case {
+    std::int32_t now;
+    bool expected;
+  };
+  TerrainChunk chunk;
+  for (const Case& c : {Case{1000, true}, Case{1001, true}, Case{86399, true}, Case{999, false}, Case{400, false},
+                        Case{399, true}, Case{0, true}}) {
+    chunk.RefreshPending = false;
+    chunk.RefreshTime = 1000;
+    EXPECT_FALSE(chunk.NeedsReload(c.now)) << "not pending, now " << c.now;
+    chunk.MarkForRefresh(1000);
+    EXPECT_TRUE(chunk.RefreshPending);
+    EXPECT_EQ(chunk.NeedsReload(c.now), c.expected) << "now " << c.now;
+  }
+}
+
+}  // namespace
+}  // namespace terrain_test
