@@ -72,6 +72,24 @@ TEST_F(RenderCommand, TheSkyColourFillsWhatTheGroundLeaves) {
   EXPECT_EQ(picture.At(63, 0), 0xFF0A141Eu);
 }
 
+TEST_F(RenderCommand, HeightsFromAGridFileShowGroundUnderTheSky) {
+  // A 2 km square tilted plane, a few chunks around its centre.
+  std::ofstream grid(Made("plane.asc"));
+  grid << "ncols 20\nnrows 20\nxllcorner 0\nyllcorner 0\ncellsize 100\n";
+  for (int r = 0; r < 20; ++r) {
+    for (int c = 0; c < 20; ++c) grid << 100 + 5 * c << ' ';
+    grid << '\n';
+  }
+  grid.close();
+  const std::string out = Made("grid.png");
+  ASSERT_EQ(RunRender({"--out", out, "--dem", Path("plane.asc"), "--size", "80x40", "--pitch", "-10", "--sky",
+                       "10,20,30", "--frames", "30"}),
+            0);
+  const platform::Bitmap picture = host::LoadPng(out);
+  EXPECT_EQ(picture.At(40, 0), 0xFF0A141Eu);
+  EXPECT_NE(picture.At(40, 39), 0xFF0A141Eu);
+}
+
 TEST_F(RenderCommand, AMiniMapSavesTheWindowsPicture) {
   const std::string out = Made("mini.png");
   ASSERT_EQ(RunRender({"--out", out, "--size", "200x100", "--map-type", "Mini"}), 0);
