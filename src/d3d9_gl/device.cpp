@@ -20,11 +20,26 @@ namespace {
 
 constexpr std::uint32_t kTextureStages = 8;
 
+// Hands out what make() creates. make() answers null when the GL side
+// could not be made, reported as out of video memory, and throws
+// std::bad_alloc when memory runs out.
+template <typename Object, typename Make>
+d3d::HRESULT HandOut(Object** out, Make make) {
+  try {
+    Object* created = make();
+    if (!created) return d3d::D3DERR_OUTOFVIDEOMEMORY;
+    *out = created;
+    return d3d::S_OK;
+  } catch (const std::bad_alloc&) {
+    return d3d::E_OUTOFMEMORY;
+  }
+}
+
 }  // namespace
 
 GlDevice::GlDevice(GlDirect3D* direct3d, d3d::HWND presentWindow, const d3d::PresentParameters& parameters,
                    const DeviceLoss& loss)
-    : direct3d_(Retain(direct3d)),
+    : direct3d_(d3d::Retain(direct3d)),
       presentWindow_(presentWindow),
       parameters_(parameters),
       loss_(loss),
@@ -128,14 +143,7 @@ d3d::HRESULT GlDevice::CreateTexture(std::uint32_t width, std::uint32_t height, 
   }
   // Render-target and depth textures are not made by this module.
   if (usage & (d3d::D3DUSAGE_RENDERTARGET | d3d::D3DUSAGE_DEPTHSTENCIL)) return d3d::D3DERR_NOTAVAILABLE;
-  try {
-    GlTexture* created = GlTexture::Create(this, width, height, levels, usage, format, pool);
-    if (!created) return d3d::D3DERR_OUTOFVIDEOMEMORY;
-    *texture = created;
-    return d3d::S_OK;
-  } catch (const std::bad_alloc&) {
-    return d3d::E_OUTOFMEMORY;
-  }
+  return HandOut(texture, [&] { return GlTexture::Create(this, width, height, levels, usage, format, pool); });
 }
 
 d3d::HRESULT GlDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf,
@@ -144,14 +152,7 @@ d3d::HRESULT GlDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t us
   *buffer = nullptr;
   if (length == 0 || pool > d3d::D3DPOOL_SCRATCH) return d3d::D3DERR_INVALIDCALL;
   if (!EglContext::Acquire()) return d3d::E_FAIL;
-  try {
-    GlVertexBuffer* created = GlVertexBuffer::Create(this, {length, usage, fvf, pool});
-    if (!created) return d3d::D3DERR_OUTOFVIDEOMEMORY;
-    *buffer = created;
-    return d3d::S_OK;
-  } catch (const std::bad_alloc&) {
-    return d3d::E_OUTOFMEMORY;
-  }
+  return HandOut(buffer, [&] { return GlVertexBuffer::Create(this, {length, usage, fvf, pool}); });
 }
 
 d3d::HRESULT GlDevice::CreateOffscreenPlainSurface(std::uint32_t width, std::uint32_t height, d3d::Format format,
@@ -162,12 +163,8 @@ d3d::HRESULT GlDevice::CreateOffscreenPlainSurface(std::uint32_t width, std::uin
       (pool != d3d::D3DPOOL_DEFAULT && pool != d3d::D3DPOOL_SYSTEMMEM && pool != d3d::D3DPOOL_SCRATCH)) {
     return d3d::D3DERR_INVALIDCALL;
   }
-  try {
-    *surface = new PlainSurface(this, {format, d3d::D3DRTYPE_SURFACE, 0, pool, width, height});
-    return d3d::S_OK;
-  } catch (const std::bad_alloc&) {
-    return d3d::E_OUTOFMEMORY;
-  }
+  return HandOut(surface,
+                 [&] { return new PlainSurface(this, {format, d3d::D3DRTYPE_SURFACE, 0, pool, width, height}); });
 }
 
 d3d::HRESULT GlDevice::GetBackBuffer(std::uint32_t swapChain, std::uint32_t index, d3d::BackBufferType type,

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "d3d/d3d.h"
+#include "d3d/ref_counted.h"
 #include "d3d9_gl/fixed_function_state.h"
 #include "d3d9_gl/pipeline_program.h"
-#include "d3d9_gl/ref_counted.h"
 #include "d3d9_gl/render_target.h"
 
 namespace d3d9_gl {
@@ -28,7 +28,7 @@ struct DeviceLoss {
   int lostFrames = 0;
 };
 
-class GlDevice final : public RefCounted<d3d::Device> {
+class GlDevice final : public d3d::RefCounted<d3d::Device> {
  public:
   // parameters are validated by the caller; the back buffer size is final.
   static d3d::HRESULT Create(GlDirect3D* direct3d, d3d::HWND presentWindow, const d3d::PresentParameters& parameters,

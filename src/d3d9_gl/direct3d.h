@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "d3d/d3d.h"
+#include "d3d/ref_counted.h"
 #include "d3d9_gl/fault_injection.h"
-#include "d3d9_gl/ref_counted.h"
 
 namespace d3d9_gl {
 
-class GlDirect3D final : public RefCounted<d3d::Direct3D> {
+class GlDirect3D final : public d3d::RefCounted<d3d::Direct3D> {
  public:
   explicit GlDirect3D(FaultPlan faults) : faults_(std::move(faults)) {}
 

@@ -107,16 +107,25 @@ void main() {
 }
 )";
 
+// Whether a shader compiled or a program linked (status says which); if
+// not, its info log goes to *log. getStatus and getLog are the shader's or
+// the program's queries, which share their signatures.
+bool StatusOk(GLuint object, GLenum status, decltype(&glGetShaderiv) getStatus,
+              decltype(&glGetShaderInfoLog) getLog, std::string* log) {
+  GLint ok = 0;
+  getStatus(object, status, &ok);
+  if (ok) return true;
+  char text[2048] = {};
+  getLog(object, sizeof text, nullptr, text);
+  *log = text;
+  return false;
+}
+
 GLuint Compile(GLenum type, const char* source, std::string* log) {
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char text[2048] = {};
-    glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-    *log = text;
+  if (!StatusOk(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, log)) {
     glDeleteShader(shader);
     return 0;
   }
@@ -186,12 +195,7 @@ bool PipelineProgram::Build(std::string* log) {
   glLinkProgram(program_);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char text[2048] = {};
-    glGetProgramInfoLog(program_, sizeof text, nullptr, text);
-    *log = text;
+  if (!StatusOk(program_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, log)) {
     glDeleteProgram(program_);
     program_ = 0;
     return false;

@@ -68,7 +68,7 @@ d3d::HRESULT GlSurface::ReleaseDC(d3d::HDC dc) {
 
 PlainSurface::PlainSurface(GlDevice* device, const d3d::SurfaceDesc& desc)
     : GlSurface(desc),
-      device_(Retain(device)),
+      device_(d3d::Retain(device)),
       pitch_(static_cast<std::int32_t>(desc.width * d3d::BytesPerPixel(desc.format))),
       pixels_(static_cast<std::size_t>(pitch_) * desc.height) {}
 
@@ -80,7 +80,7 @@ d3d::HRESULT PlainSurface::Map(const d3d::Rect& area, bool, d3d::LockedRect* loc
 }
 
 BackBufferSurface::BackBufferSurface(GlDevice* device)
-    : GlSurface(device->BackBufferDesc()), device_(Retain(device)) {}
+    : GlSurface(device->BackBufferDesc()), device_(d3d::Retain(device)) {}
 
 d3d::HRESULT BackBufferSurface::Map(const d3d::Rect& area, bool readOnly, d3d::LockedRect* locked) {
   const std::int32_t pitch = static_cast<std::int32_t>(desc().width) * 4;

@@ -8,7 +8,7 @@
 
 #include "d3d/d3d.h"
 #include "d3d/d3d_ref.h"
-#include "d3d9_gl/ref_counted.h"
+#include "d3d/ref_counted.h"
 #include "platform/bitmap.h"
 #include "platform/device_context.h"
 
@@ -16,7 +16,7 @@ namespace d3d9_gl {
 
 class GlDevice;
 
-class GlSurface : public RefCounted<d3d::Surface> {
+class GlSurface : public d3d::RefCounted<d3d::Surface> {
  public:
   d3d::HRESULT GetDesc(d3d::SurfaceDesc* desc) override;
   d3d::HRESULT LockRect(d3d::LockedRect* locked, const d3d::Rect* rect, std::uint32_t flags) override;

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "d3d/d3d.h"
+#include "d3d/ref_counted.h"
 #include "d3d9_gl/format_conversion.h"
 #include "d3d9_gl/gl_api.h"
-#include "d3d9_gl/ref_counted.h"
 #include "d3d9_gl/surface.h"
 
 namespace d3d9_gl {
 
 class GlDevice;
 
-class GlTexture final : public RefCounted<d3d::Texture> {
+class GlTexture final : public d3d::RefCounted<d3d::Texture> {
  public:
   // levels 0 makes the full chain down to 1 x 1. The format must pass
   // IsColourFormat. Null when GL cannot make the texture.
@@ -43,7 +43,7 @@ class GlTexture final : public RefCounted<d3d::Texture> {
     bool readOnly = false;
   };
 
-  GlTexture(GlDevice* device, const GlFormat& glFormat) : device_(Retain(device)), glFormat_(glFormat) {}
+  GlTexture(GlDevice* device, const GlFormat& glFormat) : device_(d3d::Retain(device)), glFormat_(glFormat) {}
   ~GlTexture() override;
   void Upload(std::uint32_t level);
 
@@ -58,7 +58,7 @@ class GlTexture final : public RefCounted<d3d::Texture> {
 class TextureLevelSurface final : public GlSurface {
  public:
   TextureLevelSurface(GlTexture* texture, std::uint32_t level, const d3d::SurfaceDesc& desc)
-      : GlSurface(desc), texture_(Retain(texture)), level_(level) {}
+      : GlSurface(desc), texture_(d3d::Retain(texture)), level_(level) {}
 
  private:
   d3d::HRESULT Map(const d3d::Rect& area, bool readOnly, d3d::LockedRect* locked) override;

@@ -6,7 +6,7 @@
 namespace d3d9_gl {
 
 GlVertexBuffer::GlVertexBuffer(GlDevice* device, const d3d::VertexBufferDesc& desc)
-    : device_(Retain(device)), desc_(desc), data_(desc.size, 0) {}
+    : device_(d3d::Retain(device)), desc_(desc), data_(desc.size, 0) {}
 
 GlVertexBuffer* GlVertexBuffer::Create(GlDevice* device, const d3d::VertexBufferDesc& desc) {
   auto* buffer = new GlVertexBuffer(device, desc);

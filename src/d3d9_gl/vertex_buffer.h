@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "d3d/d3d.h"
+#include "d3d/ref_counted.h"
 #include "d3d9_gl/gl_api.h"
-#include "d3d9_gl/ref_counted.h"
 
 namespace d3d9_gl {
 
 class GlDevice;
 
-class GlVertexBuffer final : public RefCounted<d3d::VertexBuffer> {
+class GlVertexBuffer final : public d3d::RefCounted<d3d::VertexBuffer> {
  public:
   // Null when GL cannot make the buffer.
   static GlVertexBuffer* Create(GlDevice* device, const d3d::VertexBufferDesc& desc);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "d3d/d3d_ref.h"
+#include "d3d/ref_counted.h"
 #include "platform/device_context.h"
 #include "platform/font.h"
 
@@ -11,19 +12,11 @@ namespace d3dx {
 
 namespace {
 
-class PlatformTextFont final : public Font {
+class PlatformTextFont final : public d3d::RefCounted<Font> {
  public:
   PlatformTextFont(d3d::Device* device, std::shared_ptr<const platform::Font> face)
-      : device_(device), face_(std::move(face)), measureContext_(measureBitmap_) {
-    device_->AddRef();
+      : device_(d3d::Retain(device)), face_(std::move(face)), measureContext_(measureBitmap_) {
     measureContext_.SelectFont(face_);
-  }
-
-  std::uint32_t AddRef() override { return ++refs_; }
-  std::uint32_t Release() override {
-    const std::uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
 
   int DrawTextA(void* sprite, const char* text, int count, d3d::Rect* rect, std::uint32_t format,
@@ -58,13 +51,10 @@ class PlatformTextFont final : public Font {
   d3d::HRESULT OnResetDevice() override { return d3d::S_OK; }
 
  private:
-  ~PlatformTextFont() override { device_->Release(); }
-
-  d3d::Device* device_;
+  d3d::Ref<d3d::Device> device_;
   std::shared_ptr<const platform::Font> face_;
   platform::Bitmap measureBitmap_{1, 1};
   platform::DeviceContext measureContext_;
-  std::uint32_t refs_ = 1;
 };
 
 }  // namespace

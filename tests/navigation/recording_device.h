@@ -12,6 +12,7 @@
 #include "d3d/d3d.h"
 #include "platform/bitmap.h"
 #include "platform/device_context.h"
+#include "support/unimplemented_device.h"
 
 namespace navigation_test {
 
@@ -41,28 +42,12 @@ struct ColorFillCall {
   d3d::Color color = 0;
 };
 
-class RecordingDevice final : public d3d::Device {
+class RecordingDevice final : public testing_support::UnimplementedDevice {
  public:
   std::uint32_t AddRef() override { return ++refs; }
   std::uint32_t Release() override { return --refs; }
 
   d3d::HRESULT TestCooperativeLevel() override { return d3d::S_OK; }
-  d3d::HRESULT GetDirect3D(d3d::Direct3D**) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT GetDeviceCaps(d3d::Caps*) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT GetDisplayMode(std::uint32_t, d3d::DisplayMode*) override { return d3d::E_NOTIMPL; }
-  std::uint32_t GetAvailableTextureMem() override { return 0; }
-  d3d::HRESULT CreateTexture(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, d3d::Format, d3d::Pool,
-                             d3d::Texture**) override {
-    return d3d::E_NOTIMPL;
-  }
-  d3d::HRESULT CreateVertexBuffer(std::uint32_t, std::uint32_t, std::uint32_t, d3d::Pool,
-                                  d3d::VertexBuffer**) override {
-    return d3d::E_NOTIMPL;
-  }
-  d3d::HRESULT CreateOffscreenPlainSurface(std::uint32_t, std::uint32_t, d3d::Format, d3d::Pool,
-                                           d3d::Surface**) override {
-    return d3d::E_NOTIMPL;
-  }
   d3d::HRESULT GetBackBuffer(std::uint32_t swapChain, std::uint32_t index, d3d::BackBufferType,
                              d3d::Surface** surface) override {
     if (swapChain != 0 || index != 0) return d3d::D3DERR_INVALIDCALL;
@@ -80,39 +65,14 @@ class RecordingDevice final : public d3d::Device {
     }
     return d3d::S_OK;
   }
-  d3d::HRESULT Clear(std::uint32_t, const d3d::Rect*, std::uint32_t, d3d::Color, float, std::uint32_t) override {
-    return d3d::E_NOTIMPL;
-  }
-  d3d::HRESULT BeginScene() override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT EndScene() override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT Present(const d3d::Rect*, const d3d::Rect*, d3d::HWND, const void*) override {
-    return d3d::E_NOTIMPL;
-  }
   d3d::HRESULT SetTransform(d3d::TransformState state, const d3d::Matrix* matrix) override {
     transforms[state] = *matrix;
     return d3d::S_OK;
   }
-  d3d::HRESULT GetTransform(d3d::TransformState, d3d::Matrix*) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT SetLight(std::uint32_t, const d3d::Light*) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT LightEnable(std::uint32_t, d3d::BOOL) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT SetMaterial(const d3d::Material*) override { return d3d::E_NOTIMPL; }
   d3d::HRESULT SetRenderState(d3d::RenderState state, std::uint32_t value) override {
     renderStates[state] = value;
     return d3d::S_OK;
   }
-  d3d::HRESULT GetRenderState(d3d::RenderState, std::uint32_t*) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT SetTextureStageState(std::uint32_t, d3d::TextureStageStateType, std::uint32_t) override {
-    return d3d::E_NOTIMPL;
-  }
-  d3d::HRESULT SetSamplerState(std::uint32_t, d3d::SamplerStateType, std::uint32_t) override {
-    return d3d::E_NOTIMPL;
-  }
-  d3d::HRESULT SetTexture(std::uint32_t, d3d::Texture*) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT SetStreamSource(std::uint32_t, d3d::VertexBuffer*, std::uint32_t, std::uint32_t) override {
-    return d3d::E_NOTIMPL;
-  }
-  d3d::HRESULT SetFVF(std::uint32_t) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT DrawPrimitive(d3d::PrimitiveType, std::uint32_t, std::uint32_t) override { return d3d::E_NOTIMPL; }
 
   std::uint32_t refs = 0;
   std::map<d3d::RenderState, std::uint32_t> renderStates;

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <memory>
 
+#include "d3d/ref_counted.h"
 #include "platform/bitmap.h"
 #include "platform/device_context.h"
 
@@ -14,24 +15,9 @@ namespace {
 
 FakeGraphicsModule* gActive = nullptr;
 
-// Reference counting shared by every fake object.
-template <typename Interface>
-class Counted : public Interface {
- public:
-  std::uint32_t AddRef() override { return ++refs_; }
-  std::uint32_t Release() override {
-    const std::uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- private:
-  std::uint32_t refs_ = 1;
-};
-
 bool Is32Bit(d3d::Format format) { return d3d::BytesPerPixel(format) == 4; }
 
-class FakeSurface final : public Counted<d3d::Surface> {
+class FakeSurface final : public d3d::RefCounted<d3d::Surface> {
  public:
   FakeSurface(std::uint32_t width, std::uint32_t height, d3d::Format format, d3d::Pool pool, int* live)
       : live_(live) {
@@ -102,7 +88,7 @@ class FakeSurface final : public Counted<d3d::Surface> {
   int* live_;
 };
 
-class FakeTexture final : public Counted<d3d::Texture> {
+class FakeTexture final : public d3d::RefCounted<d3d::Texture> {
  public:
   FakeTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, d3d::Format format, d3d::Pool pool) {
     if (levels == 0) levels = static_cast<std::uint32_t>(std::bit_width(std::max({width, height, 1u})));
@@ -138,7 +124,7 @@ class FakeTexture final : public Counted<d3d::Texture> {
   std::vector<FakeSurface*> levels_;
 };
 
-class FakeVertexBuffer final : public Counted<d3d::VertexBuffer> {
+class FakeVertexBuffer final : public d3d::RefCounted<d3d::VertexBuffer> {
  public:
   FakeVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf, d3d::Pool pool)
       : data_(length, 0) {
@@ -168,7 +154,7 @@ class FakeVertexBuffer final : public Counted<d3d::VertexBuffer> {
 
 class FakeDirect3D;
 
-class FakeDevice final : public Counted<d3d::Device> {
+class FakeDevice final : public d3d::RefCounted<d3d::Device> {
  public:
   FakeDevice(FakeDirect3D* owner, const FakeGraphicsConfig& config, FakeGraphicsLog& log,
              const d3d::PresentParameters& parameters, d3d::DisplayMode mode, int lostCalls, bool notReset);
@@ -329,7 +315,7 @@ class FakeDevice final : public Counted<d3d::Device> {
   bool notReset_;
 };
 
-class FakeDirect3D final : public Counted<d3d::Direct3D> {
+class FakeDirect3D final : public d3d::RefCounted<d3d::Direct3D> {
  public:
   FakeDirect3D(const FakeGraphicsConfig& config, FakeGraphicsLog& log) : config_(config), log_(log) {
     ++log_.liveObjects;

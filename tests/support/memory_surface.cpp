@@ -20,12 +20,6 @@ d3d::Ref<MemorySurface> MemorySurface::Create(std::uint32_t width, std::uint32_t
   return d3d::Ref<MemorySurface>(new MemorySurface(width, height, format, pitchPadding));
 }
 
-std::uint32_t MemorySurface::Release() {
-  const std::uint32_t left = --refs_;
-  if (left == 0) delete this;
-  return left;
-}
-
 d3d::HRESULT MemorySurface::GetDesc(d3d::SurfaceDesc* desc) {
   *desc = desc_;
   return d3d::S_OK;
@@ -92,16 +86,9 @@ void MemorySurface::FillRaw(std::uint32_t value) {
 
 namespace {
 
-class MemoryDirect3D final : public d3d::Direct3D {
+class MemoryDirect3D final : public d3d::RefCounted<d3d::Direct3D> {
  public:
   explicit MemoryDirect3D(std::shared_ptr<MemoryDevice::State> state) : state_(std::move(state)) {}
-
-  std::uint32_t AddRef() override { return ++refs_; }
-  std::uint32_t Release() override {
-    const std::uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   std::uint32_t GetAdapterCount() override { return 1; }
   d3d::HRESULT GetDeviceCaps(std::uint32_t, d3d::DeviceType, d3d::Caps* caps) override {
@@ -129,7 +116,6 @@ class MemoryDirect3D final : public d3d::Direct3D {
   ~MemoryDirect3D() override = default;
 
   std::shared_ptr<MemoryDevice::State> state_;
-  std::uint32_t refs_ = 1;
 };
 
 }  // namespace
@@ -141,12 +127,6 @@ MemoryDevice::MemoryDevice(MemoryDeviceConfig config)
 
 d3d::Ref<MemoryDevice> MemoryDevice::Create(MemoryDeviceConfig config) {
   return d3d::Ref<MemoryDevice>(new MemoryDevice(std::move(config)));
-}
-
-std::uint32_t MemoryDevice::Release() {
-  const std::uint32_t left = --refs_;
-  if (left == 0) delete this;
-  return left;
 }
 
 d3d::HRESULT MemoryDevice::GetDirect3D(d3d::Direct3D** direct3d) {

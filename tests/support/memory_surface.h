@@ -11,12 +11,14 @@
 
 #include "d3d/d3d.h"
 #include "d3d/d3d_ref.h"
+#include "d3d/ref_counted.h"
 #include "platform/bitmap.h"
 #include "platform/device_context.h"
+#include "support/unimplemented_device.h"
 
 namespace testing_support {
 
-class MemorySurface final : public d3d::Surface {
+class MemorySurface final : public d3d::RefCounted<d3d::Surface> {
  public:
   // Rows are padded by pitchPadding bytes, so code that takes the pitch
   // for width × bytes per pixel reads the wrong pixels. Pixels start as
@@ -24,8 +26,6 @@ class MemorySurface final : public d3d::Surface {
   static d3d::Ref<MemorySurface> Create(std::uint32_t width, std::uint32_t height, d3d::Format format,
                                         std::uint32_t pitchPadding = 12);
 
-  std::uint32_t AddRef() override { return ++refs_; }
-  std::uint32_t Release() override;
   d3d::HRESULT GetDesc(d3d::SurfaceDesc* desc) override;
   d3d::HRESULT LockRect(d3d::LockedRect* locked, const d3d::Rect* rect, std::uint32_t flags) override;
   d3d::HRESULT UnlockRect() override;
@@ -39,7 +39,7 @@ class MemorySurface final : public d3d::Surface {
   void SetRaw(int x, int y, std::uint32_t value);
   void FillRaw(std::uint32_t value);
 
-  std::uint32_t refs() const { return refs_; }
+  using RefCounted::refs;
   bool locked() const { return locked_; }
   bool dcOut() const { return dc_ != nullptr; }
   std::uint32_t lastLockFlags() const { return lastLockFlags_; }
@@ -63,7 +63,6 @@ class MemorySurface final : public d3d::Surface {
   d3d::HRESULT failNextLock_ = d3d::S_OK;
   platform::Bitmap dcBitmap_;
   std::unique_ptr<platform::DeviceContext> dc_;
-  std::uint32_t refs_ = 1;
 };
 
 struct MemoryDeviceConfig {
@@ -90,7 +89,7 @@ struct FormatCheck {
   d3d::Format checkFormat;
 };
 
-class MemoryDevice final : public d3d::Device {
+class MemoryDevice final : public d3d::RefCounted<UnimplementedDevice> {
  public:
   static d3d::Ref<MemoryDevice> Create(MemoryDeviceConfig config = {});
 
@@ -99,56 +98,15 @@ class MemoryDevice final : public d3d::Device {
   const std::vector<FormatCheck>& formatChecks() const { return state_->formatChecks; }
   // An X8R8G8B8 surface of the configured size, created with the device.
   MemorySurface& backBuffer() { return *backBuffer_.get(); }
-  std::uint32_t refs() const { return refs_; }
-
-  std::uint32_t AddRef() override { return ++refs_; }
-  std::uint32_t Release() override;
+  using RefCounted::refs;
 
   d3d::HRESULT TestCooperativeLevel() override { return d3d::S_OK; }
   d3d::HRESULT GetDirect3D(d3d::Direct3D** direct3d) override;
   d3d::HRESULT GetDeviceCaps(d3d::Caps* caps) override;
   d3d::HRESULT GetDisplayMode(std::uint32_t swapChain, d3d::DisplayMode* mode) override;
-  std::uint32_t GetAvailableTextureMem() override { return 0; }
   d3d::HRESULT GetBackBuffer(std::uint32_t swapChain, std::uint32_t index, d3d::BackBufferType type,
                              d3d::Surface** surface) override;
-
-  // Not needed by the helpers: each answers E_NOTIMPL.
-  d3d::HRESULT CreateTexture(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, d3d::Format, d3d::Pool,
-                             d3d::Texture**) override {
-    return d3d::E_NOTIMPL;
-  }
-  d3d::HRESULT CreateVertexBuffer(std::uint32_t, std::uint32_t, std::uint32_t, d3d::Pool,
-                                  d3d::VertexBuffer**) override {
-    return d3d::E_NOTIMPL;
-  }
-  d3d::HRESULT CreateOffscreenPlainSurface(std::uint32_t, std::uint32_t, d3d::Format, d3d::Pool,
-                                           d3d::Surface**) override {
-    return d3d::E_NOTIMPL;
-  }
-  d3d::HRESULT ColorFill(d3d::Surface*, const d3d::Rect*, d3d::Color) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT Clear(std::uint32_t, const d3d::Rect*, std::uint32_t, d3d::Color, float, std::uint32_t) override {
-    return d3d::E_NOTIMPL;
-  }
-  d3d::HRESULT BeginScene() override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT EndScene() override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT Present(const d3d::Rect*, const d3d::Rect*, d3d::HWND, const void*) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT SetTransform(d3d::TransformState, const d3d::Matrix*) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT GetTransform(d3d::TransformState, d3d::Matrix*) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT SetLight(std::uint32_t, const d3d::Light*) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT LightEnable(std::uint32_t, d3d::BOOL) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT SetMaterial(const d3d::Material*) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT SetRenderState(d3d::RenderState, std::uint32_t) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT GetRenderState(d3d::RenderState, std::uint32_t*) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT SetTextureStageState(std::uint32_t, d3d::TextureStageStateType, std::uint32_t) override {
-    return d3d::E_NOTIMPL;
-  }
-  d3d::HRESULT SetSamplerState(std::uint32_t, d3d::SamplerStateType, std::uint32_t) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT SetTexture(std::uint32_t, d3d::Texture*) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT SetStreamSource(std::uint32_t, d3d::VertexBuffer*, std::uint32_t, std::uint32_t) override {
-    return d3d::E_NOTIMPL;
-  }
-  d3d::HRESULT SetFVF(std::uint32_t) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT DrawPrimitive(d3d::PrimitiveType, std::uint32_t, std::uint32_t) override { return d3d::E_NOTIMPL; }
+  // Everything else is not needed by the helpers and answers E_NOTIMPL.
 
   // Shared with the device's Direct3D object, which may outlive it.
   struct State {
@@ -162,7 +120,6 @@ class MemoryDevice final : public d3d::Device {
 
   std::shared_ptr<State> state_;
   d3d::Ref<MemorySurface> backBuffer_;
-  std::uint32_t refs_ = 1;
 };
 
 }  // namespace testing_support

@@ -13,7 +13,9 @@
 
 #include "d3d/d3d.h"
 #include "d3d/d3d_ref.h"
+#include "d3d/ref_counted.h"
 #include "support/memory_surface.h"
+#include "support/unimplemented_device.h"
 #include "terrain/terrain_chunk.h"
 
 namespace terrain_test {
@@ -52,17 +54,11 @@ struct DeviceLog {
   int failDrawCall = -1;  // index among DrawPrimitive calls that fails
 };
 
-class MemoryTexture final : public d3d::Texture {
+class MemoryTexture final : public d3d::RefCounted<d3d::Texture> {
  public:
   MemoryTexture(std::shared_ptr<DeviceLog> log, std::uint32_t width, std::uint32_t height, d3d::Format format)
       : log_(std::move(log)), level_(testing_support::MemorySurface::Create(width, height, format)) {
     ++log_->liveTextures;
-  }
-  std::uint32_t AddRef() override { return ++refs_; }
-  std::uint32_t Release() override {
-    const std::uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
   std::uint32_t GetLevelCount() override { return 1; }
   d3d::HRESULT GetLevelDesc(std::uint32_t, d3d::SurfaceDesc* desc) override { return level_->GetDesc(desc); }
@@ -84,20 +80,13 @@ class MemoryTexture final : public d3d::Texture {
   ~MemoryTexture() override { --log_->liveTextures; }
   std::shared_ptr<DeviceLog> log_;
   d3d::Ref<testing_support::MemorySurface> level_;
-  std::uint32_t refs_ = 1;
 };
 
-class MemoryVertexBuffer final : public d3d::VertexBuffer {
+class MemoryVertexBuffer final : public d3d::RefCounted<d3d::VertexBuffer> {
  public:
   MemoryVertexBuffer(std::shared_ptr<DeviceLog> log, std::uint32_t length, std::uint32_t fvf)
       : log_(std::move(log)), bytes_(length), fvf_(fvf) {
     ++log_->liveBuffers;
-  }
-  std::uint32_t AddRef() override { return ++refs_; }
-  std::uint32_t Release() override {
-    const std::uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
   d3d::HRESULT GetDesc(d3d::VertexBufferDesc* desc) override {
     desc->size = static_cast<std::uint32_t>(bytes_.size());
@@ -121,10 +110,9 @@ class MemoryVertexBuffer final : public d3d::VertexBuffer {
   std::shared_ptr<DeviceLog> log_;
   std::vector<std::uint8_t> bytes_;
   std::uint32_t fvf_;
-  std::uint32_t refs_ = 1;
 };
 
-class RecordingDevice final : public d3d::Device {
+class RecordingDevice final : public d3d::RefCounted<testing_support::UnimplementedDevice> {
  public:
   static d3d::Ref<RecordingDevice> Create(testing_support::MemoryDeviceConfig config = {}) {
     return d3d::Ref<RecordingDevice>(new RecordingDevice(std::move(config)));
@@ -133,20 +121,12 @@ class RecordingDevice final : public d3d::Device {
   DeviceLog& log() { return *log_; }
   testing_support::MemoryDeviceConfig& config() { return inner_->config(); }
 
-  std::uint32_t AddRef() override { return ++refs_; }
-  std::uint32_t Release() override {
-    const std::uint32_t left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
   d3d::HRESULT TestCooperativeLevel() override { return d3d::S_OK; }
   d3d::HRESULT GetDirect3D(d3d::Direct3D** direct3d) override { return inner_->GetDirect3D(direct3d); }
   d3d::HRESULT GetDeviceCaps(d3d::Caps* caps) override { return inner_->GetDeviceCaps(caps); }
   d3d::HRESULT GetDisplayMode(std::uint32_t swapChain, d3d::DisplayMode* mode) override {
     return inner_->GetDisplayMode(swapChain, mode);
   }
-  std::uint32_t GetAvailableTextureMem() override { return 0; }
 
   d3d::HRESULT CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t,
                              d3d::Format format, d3d::Pool pool, d3d::Texture** texture) override {
@@ -162,27 +142,16 @@ class RecordingDevice final : public d3d::Device {
     *buffer = new MemoryVertexBuffer(log_, length, fvf);
     return d3d::S_OK;
   }
-  d3d::HRESULT CreateOffscreenPlainSurface(std::uint32_t, std::uint32_t, d3d::Format, d3d::Pool,
-                                           d3d::Surface**) override {
-    return d3d::E_NOTIMPL;
-  }
-  d3d::HRESULT GetBackBuffer(std::uint32_t, std::uint32_t, d3d::BackBufferType, d3d::Surface**) override {
-    return d3d::E_NOTIMPL;
-  }
-  d3d::HRESULT ColorFill(d3d::Surface*, const d3d::Rect*, d3d::Color) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT Clear(std::uint32_t, const d3d::Rect*, std::uint32_t, d3d::Color, float, std::uint32_t) override {
-    return d3d::E_NOTIMPL;
-  }
+  // The frame and state calls succeed; the rest of the device answers
+  // E_NOTIMPL.
   d3d::HRESULT BeginScene() override { return d3d::S_OK; }
   d3d::HRESULT EndScene() override { return d3d::S_OK; }
   d3d::HRESULT Present(const d3d::Rect*, const d3d::Rect*, d3d::HWND, const void*) override { return d3d::S_OK; }
   d3d::HRESULT SetTransform(d3d::TransformState, const d3d::Matrix*) override { return d3d::S_OK; }
-  d3d::HRESULT GetTransform(d3d::TransformState, d3d::Matrix*) override { return d3d::E_NOTIMPL; }
   d3d::HRESULT SetLight(std::uint32_t, const d3d::Light*) override { return d3d::S_OK; }
   d3d::HRESULT LightEnable(std::uint32_t, d3d::BOOL) override { return d3d::S_OK; }
   d3d::HRESULT SetMaterial(const d3d::Material*) override { return d3d::S_OK; }
   d3d::HRESULT SetRenderState(d3d::RenderState, std::uint32_t) override { return d3d::S_OK; }
-  d3d::HRESULT GetRenderState(d3d::RenderState, std::uint32_t*) override { return d3d::E_NOTIMPL; }
   d3d::HRESULT SetTextureStageState(std::uint32_t stage, d3d::TextureStageStateType type,
                                     std::uint32_t value) override {
     log_->calls.push_back("SetTextureStageState " + std::to_string(stage) + " " + std::to_string(type) + " " +
@@ -223,7 +192,6 @@ class RecordingDevice final : public d3d::Device {
 
   d3d::Ref<testing_support::MemoryDevice> inner_;
   std::shared_ptr<DeviceLog> log_;
-  std::uint32_t refs_ = 1;
 };
 
 }  // namespace terrain_test

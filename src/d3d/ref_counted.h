@@ -1,12 +1,12 @@
-// Reference counting shared by every object of this module: one reference
-// from the creator, destruction at zero.
+// Reference counting for objects of the Direct3D-style model: one reference
+// from the creator, destruction at zero. Not thread-safe, like the objects.
 #pragma once
 
 #include <cstdint>
 
 #include "d3d/d3d_ref.h"
 
-namespace d3d9_gl {
+namespace d3d {
 
 template <typename Interface>
 class RefCounted : public Interface {
@@ -18,19 +18,21 @@ class RefCounted : public Interface {
     return left;
   }
 
+ protected:
+  // Destroyed only through Release.
+  ~RefCounted() override = default;
+  // The references held now, for objects that let tests see it.
+  std::uint32_t refs() const { return refs_; }
+
  private:
   std::uint32_t refs_ = 1;
 };
 
-}  // namespace d3d9_gl
-
-namespace d3d9_gl {
-
 // A new owning reference to an object someone else holds.
 template <typename T>
-d3d::Ref<T> Retain(T* p) {
+Ref<T> Retain(T* p) {
   if (p) p->AddRef();
-  return d3d::Ref<T>(p);
+  return Ref<T>(p);
 }
 
-}  // namespace d3d9_gl
+}  // namespace d3d
