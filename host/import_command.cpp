@@ -35,8 +35,11 @@ constexpr const char* kUsage =
     "Texts are converted from Windows-1252 to UTF-8. A last line on standard\n"
     "error says how many waypoints and routes were handed over, from where.\n"
     "\n"
+    "The value is used as it is, so it should end with \"/\".\n"
+    "\n"
     "  --registry FILE  the registry store to use (.reg text) instead of\n"
-    "                   $TOLVEX3D_REGISTRY or ~/.config/tolvex3d/registry.reg\n";
+    "                   $TOLVEX3D_REGISTRY, $XDG_CONFIG_HOME/tolvex3d/registry.reg\n"
+    "                   or ~/.config/tolvex3d/registry.reg\n";
 
 void Print(const JsonLine& line) { std::cout << line.str() << '\n'; }
 
@@ -89,11 +92,6 @@ int RunImport(const std::vector<std::string>& args) {
   // so this points both the check and the import at the file.
   if (const auto registry = line.Value("--registry")) setenv("TOLVEX3D_REGISTRY", registry->c_str(), 1);
   CheckUserPath();
-  const std::string folder = dbimport::ReadUserDataFolder();
-  if (folder.back() != '/') {
-    std::cerr << "tolvex3d import: note: \"" << folder << "\" does not end with \"/\", so the files read are \""
-              << folder << "WayPoint.bin\" and the like\n";
-  }
 
   SetCallBackPointerWaypoint(&OnWaypoint);
   SetCallBackPointerStartRoute(&OnStartRoute);
@@ -102,6 +100,13 @@ int RunImport(const std::vector<std::string>& args) {
   const dbimport::ImportSummary summary = dbimport::DatabaseImport(control::Callbacks(), "");
   std::cout.flush();
   if (!std::cout) throw std::runtime_error("cannot write the calls to standard output");
+  // Told from the folder the import itself read: the store may have changed
+  // since the check, even to an empty value.
+  const std::string& folder = summary.userDataFolder;
+  if (!folder.empty() && folder.back() != '/') {
+    std::cerr << "tolvex3d import: note: \"" << folder << "\" does not end with \"/\", so the files read are \""
+              << folder << "WayPoint.bin\" and the like\n";
+  }
   std::cerr << "tolvex3d import: " << summary.waypoints << (summary.waypoints == 1 ? " waypoint and " : " waypoints and ")
             << summary.routes << (summary.routes == 1 ? " route" : " routes") << " handed over from "
             << summary.userDataFolder << '\n';

@@ -90,6 +90,15 @@ TEST(DatabaseImport, ReadsTheFolderAndItsFilesAfreshAtEveryImport) {
   EXPECT_THAT(ImportCalls(), ElementsAre("start 1 []", "end 2"));
 }
 
+TEST(DatabaseImport, IgnoresTheFolderItIsGiven) {
+  UserDataFixture fixture;
+  WriteFullFolder(fixture);
+  fixture.Temp().Write("given/WayPoint.bin", WaypointFile({{1, 0, 0, 0}}));
+  Calls().clear();
+  dbimport::DatabaseImport(RecordingCallbacks(), fixture.Temp().PathOf("given/"));
+  EXPECT_EQ(Calls(), kFullFolderCalls);
+}
+
 TEST(DatabaseImport, MakesNoCallWithoutImportFilesAndSkipsUnregisteredCallbacks) {
   UserDataFixture fixture;
   EXPECT_THAT(ImportCalls(), IsEmpty());
@@ -135,6 +144,16 @@ TEST(DatabaseImport, RunsAgainAfterACallbackThrew) {
   EXPECT_THROW(ImportCalls(), std::runtime_error);
   DuringCallback() = nullptr;
   EXPECT_EQ(ImportCalls(), kFullFolderCalls);
+}
+
+TEST(CheckForSaveFiles, AnswersTrueWhatTheFolderHolds) {
+  UserDataFixture fixture;
+  std::filesystem::remove(fixture.RegistryPath());
+  EXPECT_TRUE(dbimport::CheckForSaveFiles()) << "no registry store";
+  fixture.WriteRegistry(testing_support::RegistryWithUserPath(fixture.Folder()));
+  EXPECT_TRUE(dbimport::CheckForSaveFiles()) << "an empty folder";
+  WriteFullFolder(fixture);
+  EXPECT_TRUE(dbimport::CheckForSaveFiles()) << "a full folder";
 }
 
 }  // namespace
