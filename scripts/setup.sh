@@ -6,7 +6,9 @@ packages=(
   build-essential cmake pkg-config
   libpng-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev fonts-liberation
-  libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
+  # libopengl-dev: libOpenGL.so, which CMake's FindOpenGL needs with EGL;
+  # libegl-mesa0 and libgl1-mesa-dri: Mesa's surfaceless EGL and its drivers
+  libegl-dev libgl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

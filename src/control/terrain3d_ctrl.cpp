@@ -132,8 +132,8 @@ void CTerrain3DCtrl::SetSettingsSection(const char* aName) {
 void CTerrain3DCtrl::LoadTerrainSettings() {
   if (!settings_.LoadTerrainSettings()) return;
   graphics_.DeviceRecreateRequested = true;
-  // Discarding the chunks asks for a new view.
-  camera_.ViewChanged = true;
+  // Chunks built under the old settings go; that asks for a new view.
+  ClearChunks();
   RecomputeChunkGeometry();
 }
 

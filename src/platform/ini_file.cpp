@@ -51,8 +51,10 @@ IniLine ParseLine(std::string_view line) {
   line = Trim(line);
   if (line.empty() || line.front() == ';') return {};
   if (line.front() == '[') {
+    // The name is everything up to the ']', blanks included: the general
+    // settings section of an empty settings name is "[Display Settings - ]".
     line.remove_prefix(1);
-    return {IniLine::Kind::Section, Trim(line.substr(0, line.find(']'))), {}};
+    return {IniLine::Kind::Section, line.substr(0, line.find(']')), {}};
   }
   const auto equals = line.find('=');
   if (equals == std::string_view::npos) return {};

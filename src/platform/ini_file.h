@@ -4,8 +4,10 @@
 // The file is read afresh at every call; nothing is cached or written.
 // Lines are "[Section]" and "key=value"; a line whose first non-blank
 // character is ';' is a comment, and a line without '=' is no key. Lines may
-// end in LF or CR LF. Blanks (spaces and tabs) around section names, key
-// names and values are dropped. Names compare without regard to ASCII case.
+// end in LF or CR LF. Blanks (spaces and tabs) around a line, key names and
+// values are dropped; a section's name is the text between '[' and the first
+// ']' as written, blanks included, so "[ S ]" is the section " S ", not "S".
+// Names compare without regard to ASCII case.
 // When a section name occurs more than once, only its first section is
 // read, and within a section the first line of a key wins. Keys above the
 // first section belong to no section.

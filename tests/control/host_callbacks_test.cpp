@@ -4,6 +4,8 @@
 
 #include <dlfcn.h>
 
+#include <string>
+
 namespace {
 
 double FixedHeight(double x, double y) { return x + 2 * y; }
@@ -31,6 +33,55 @@ TEST(HostCallbacks, SettersReturnWhatTheyStoreAndAreExportedUnderTheirOwnNames) 
         "SetCallBackPointerMapTile", "SetCallBackPointerWaypoint", "SetCallBackPointerStartRoute",
         "SetCallBackPointerRouteInternalPoint", "SetCallBackPointerEndRoute"})
     EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
+  control::Callbacks() = {};
+}
+
+// Each callback records which one ran and what it was given.
+std::string gCall;
+void OnPosition(double a, double b, double c, double d, double e) {
+  gCall = "position " + std::to_string(a + 2 * b + 3 * c + 4 * d + 5 * e);
+}
+void OnMiddle(double x, double y) { gCall = "middle " + std::to_string(x + 2 * y); }
+void OnMapTile(TolvexDC*, std::int32_t u1, std::int32_t u2, const char* type, std::int32_t l, std::int32_t t,
+               std::int32_t w, std::int32_t h) {
+  gCall = "tile " + std::string(type) + " " + std::to_string(u1 + 2 * u2 + 3 * l + 4 * t + 5 * w + 6 * h);
+}
+void OnWaypoint(double x, double y, const char* name, const char* text, const char* hs, const char* category) {
+  gCall = "waypoint " + std::to_string(x + 2 * y) + name + text + hs + category;
+}
+void OnStartRoute(std::int32_t v, const char* text) { gCall = "start " + std::to_string(v) + text; }
+void OnRoutePoint(double x, double y) { gCall = "point " + std::to_string(x + 2 * y); }
+void OnEndRoute(std::int32_t v) { gCall = "end " + std::to_string(v); }
+
+TEST(HostCallbacks, EachSetterFillsItsOwnEntry) {
+  control::Callbacks() = {};
+  EXPECT_EQ(SetCallBackPositionChanged(&OnPosition), &OnPosition);
+  EXPECT_EQ(SetCallBackSetMiddleOfScreen(&OnMiddle), &OnMiddle);
+  EXPECT_EQ(SetCallBackPointerMapTile(&OnMapTile), &OnMapTile);
+  EXPECT_EQ(SetCallBackPointerWaypoint(&OnWaypoint), &OnWaypoint);
+  EXPECT_EQ(SetCallBackPointerStartRoute(&OnStartRoute), &OnStartRoute);
+  EXPECT_EQ(SetCallBackPointerRouteInternalPoint(&OnRoutePoint), &OnRoutePoint);
+  EXPECT_EQ(SetCallBackPointerEndRoute(&OnEndRoute), &OnEndRoute);
+
+  const struct {
+    void (*call)();
+    const char* expected;
+  } cases[] = {
+      {[] { control::CallPositionChanged(1, 2, 3, 4, 5); }, "position 55.000000"},
+      {[] { control::CallSetMiddleOfScreen(1, 2); }, "middle 5.000000"},
+      {[] { control::CallMapTile(nullptr, 1, 0, "Sample", 2, 3, 4, 5); }, "tile Sample 69"},
+      {[] { control::CallWaypoint(1, 2, "n", "t", "h", "c"); }, "waypoint 5.000000nthc"},
+      {[] { control::CallStartRoute(7, "r"); }, "start 7r"},
+      {[] { control::CallRouteInternalPoint(3, 4); }, "point 11.000000"},
+      {[] { control::CallEndRoute(9); }, "end 9"},
+  };
+  for (const auto& c : cases) {
+    gCall.clear();
+    c.call();
+    EXPECT_EQ(gCall, c.expected);
+  }
+  // The height entry stays unregistered: it answers 0.
+  EXPECT_EQ(control::GroundHeight(1, 2), 0.0);
   control::Callbacks() = {};
 }
 

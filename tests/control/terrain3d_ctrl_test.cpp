@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "control/host_callbacks.h"
 #include "control/module_state.h"
 #include "platform/device_context.h"
 #include "support/control_fixture.h"
@@ -212,6 +213,96 @@ TEST_F(FrameTrigger, AResizeRequestsADeviceAndAFrame) {
   ASSERT_EQ(creations.size(), 2u);
   EXPECT_EQ(creations.back().parameters.backBufferWidth, 640u);
   EXPECT_EQ(creations.back().parameters.backBufferHeight, 480u);
+}
+
+// Counts the position reports the host receives.
+int gReports = 0;
+void CountReport(double, double, double, double, double) { ++gReports; }
+
+class PausedLoad : public FrameTrigger {
+ protected:
+  void SetUp() override {
+    FrameTrigger::SetUp();
+    gReports = 0;
+    SetCallBackPositionChanged(&CountReport);
+    // A move reported at once, then another within the report interval:
+    // its report is still owed when the pause begins, and the view is drawn.
+    f.Advance(50);
+    f.control->SetCameraFromTwoPoints(1500, 2000, 1500, 2500, 300);
+    f.Advance(1);
+    f.control->SetCameraFromTwoPoints(1600, 2000, 1600, 2500, 300);
+    f.Advance(1);
+    ASSERT_EQ(gReports, 1);
+    ASSERT_TRUE(f.control->camera().PositionChangedPending);
+    ASSERT_FALSE(f.control->camera().ViewChanged);
+    framesBefore_ = NewFrames();
+  }
+  void TearDown() override { control::Callbacks() = {}; }
+  int framesBefore_ = 0;
+};
+
+TEST_F(PausedLoad, DrawsNoFrameAndReportsNoPositionWhileTheViewStands) {
+  f.control->PauseLoad(platform::kTrue);
+  f.control->NeedUpdate();
+  f.Advance(100);
+  EXPECT_EQ(NewFrames(), framesBefore_);
+  EXPECT_EQ(gReports, 1);
+  EXPECT_TRUE(f.control->camera().PositionChangedPending);
+}
+
+TEST_F(PausedLoad, AViewChangeEndsThePauseAtTheNextTick) {
+  f.control->PauseLoad(platform::kTrue);
+  f.Advance(100);
+  ASSERT_EQ(gReports, 1);
+  f.control->SetSkyColour(10, 20, 30);  // changes the view
+  f.Advance(1);
+  EXPECT_EQ(NewFrames(), framesBefore_ + 1);
+  EXPECT_EQ(gReports, 2);
+  // The pause is over: requests draw frames again.
+  f.Settle();
+  const int settled = NewFrames();
+  f.control->NeedUpdate();
+  f.Advance(2);
+  EXPECT_EQ(NewFrames(), settled + 1);
+}
+
+// A host callback made from a tick that pumps messages, so that a timer
+// message reaches the control while its tick runs.
+control::CTerrain3DCtrl* gPumped = nullptr;
+bool gInTimerDuringCallback = false;
+int gFramesInsideCallback = -1;
+void PumpTimerFromTheReport(double, double, double, double, double) {
+  gInTimerDuringCallback = gPumped->inTimer();
+  gPumped->SetSkyColour(10, 20, 30);  // a view change that any tick would draw
+  const int before = gPumped->framesDrawn();
+  platform::WindowSystem::Owner(gPumped->GetSafeHwnd())
+      ->SendMessage(gPumped->GetSafeHwnd(), platform::WM_TIMER, 1, 0);
+  gFramesInsideCallback = gPumped->framesDrawn() - before;
+}
+
+TEST_F(FrameTrigger, ATickArrivingInsideATickDoesNothing) {
+  gPumped = f.control.get();
+  gFramesInsideCallback = -1;
+  SetCallBackPositionChanged(&PumpTimerFromTheReport);
+  f.Advance(50);  // the report falls due in the next tick
+  f.control->SetCameraFromTwoPoints(1500, 2000, 1500, 2500, 300);
+  f.Advance(1);
+  control::Callbacks() = {};
+  EXPECT_TRUE(gInTimerDuringCallback);
+  EXPECT_EQ(gFramesInsideCallback, 0);
+  EXPECT_FALSE(f.control->inTimer());
+  // The change made inside the callback is drawn by the next tick.
+  const int frames = NewFrames();
+  f.Advance(1);
+  EXPECT_EQ(NewFrames(), frames + 1);
+}
+
+TEST_F(FrameTrigger, OnlyTimerOneDrivesTheLoop) {
+  f.control->SetSkyColour(10, 20, 30);
+  f.windows.SendMessage(f.control->GetSafeHwnd(), platform::WM_TIMER, 2, 0);
+  EXPECT_EQ(NewFrames(), 0);
+  f.windows.SendMessage(f.control->GetSafeHwnd(), platform::WM_TIMER, 1, 0);
+  EXPECT_EQ(NewFrames(), 1);
 }
 
 TEST(ControlClock, SecondsOfDayCountsFromMidnightUtc) {

@@ -179,4 +179,12 @@ TEST(DisplaySettings, SectionIsThePrefixAndTheNameWithKeysInAnyCase) {
   EXPECT_EQ(ReadDisplaySettings(ini, "slow").MaxTextureWidth, 128);
 }
 
+TEST(DisplaySettings, AnEmptySettingsNameReadsTheSectionEndingInTheBlank) {
+  TempFolder folder;
+  const std::string ini = folder.Write("d.ini",
+                                       "[Display Settings -]\nMaxTextureWidth=32\n"
+                                       "[Display Settings - ]\nMaxTextureWidth=64\n");
+  EXPECT_EQ(ReadDisplaySettings(ini, "").MaxTextureWidth, 64);
+}
+
 }  // namespace

@@ -57,6 +57,18 @@ TEST(SectionEnumeration, YieldsEachSettingsNameWithTrueThenAnEmptyTextWithFalse)
   EXPECT_EQ(Next(e), kEnd);  // and stays at the end
 }
 
+TEST(SectionEnumeration, ASectionWrittenAsThePrefixAloneGivesAnEmptyNameWithTrue) {
+  TempFolder folder;
+  const std::string ini = folder.Write("e.ini",
+                                       "[Display Settings - ]\nMaxTextureWidth=64\n"
+                                       "[Display Settings -]\n"
+                                       "[Display Settings -  Spaced ]\n");
+  SectionEnumeration e;
+  e.Start(ini);
+  const std::vector<Found> expected = {{"", -1}, {" Spaced ", -1}, kEnd};
+  EXPECT_EQ(All(e), expected);
+}
+
 TEST(SectionEnumeration, OnlyTheExactPrefixCounts) {
   TempFolder folder;
   const std::string ini = folder.Write("e.ini",
