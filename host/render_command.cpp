@@ -11,6 +11,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "control/module_state.h"
+#include "platform/shared_file.h"
 #include "region/ascii_grid.h"
 #include "region/image_map.h"
 #include "region/png_file.h"
@@ -47,7 +48,11 @@ bool IsPng(const std::string& path) {
   return ok;
 }
 
-int Fail(const std::string& message) {
+// One line, so that scripts can take it as one: the control's error texts
+// carry their own line breaks.
+int Fail(std::string message) {
+  for (char& c : message)
+    if (c == '\n') c = ' ';
   std::fprintf(stderr, "render: %s\n", message.c_str());
   return 1;
 }
@@ -72,6 +77,11 @@ int RunRender(const std::vector<std::string>& args) {
     return Fail(e.what());
   }
   if (!CanWrite(o.out)) return Fail("cannot write " + o.out);
+  // The control takes a missing settings file as all defaults; a typo in
+  // the path deserves a word.
+  if (!o.ini.empty() && !platform::ReadWholeFile(o.ini)) {
+    std::fprintf(stderr, "render: note: cannot read %s; every setting takes its default\n", o.ini.c_str());
+  }
 
   const Extent extent = heights->extent();
   const double eyeX = o.eyeX.value_or(extent.CentreX());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -102,6 +103,24 @@ TEST_F(RenderCommand, FailuresAreReportedWithAStatus) {
   EXPECT_EQ(RunRender({"--out", out, "--dem", Path("missing.asc")}), 1);
   std::ofstream(Made("bad.asc")) << "ncols 2\nnrows 2\n";
   EXPECT_EQ(RunRender({"--out", out, "--dem", Path("bad.asc")}), 1);
+  EXPECT_FALSE(std::ifstream(out).good());
+}
+
+TEST_F(RenderCommand, AGraphicsFailureIsOneLineOnStandardError) {
+  // Every device creation fails, so the first frame gives up with the
+  // control's several-line text.
+  setenv("TOLVEX3D_D3D9_FAULTS", "fail-create=6", 1);
+  const std::string out = Made("failed.png");
+  testing::internal::CaptureStderr();
+  const int status = RunRender({"--out", out, "--size", "32x16"});
+  const std::string said = testing::internal::GetCapturedStderr();
+  unsetenv("TOLVEX3D_D3D9_FAULTS");
+  EXPECT_EQ(status, 1);
+  const std::size_t lastLine = said.rfind("render: ");
+  ASSERT_NE(lastLine, std::string::npos) << said;
+  const std::string last = said.substr(lastLine);
+  EXPECT_NE(last.find("Unable to create DirectX Device B=32 F=22This error"), std::string::npos) << said;
+  EXPECT_EQ(last.find('\n'), last.size() - 1) << said;
   EXPECT_FALSE(std::ifstream(out).good());
 }
 
