@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <queue>
@@ -53,6 +54,16 @@ bool ParseNumber(std::string_view token, double& value) {
   return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
 
+// A token as it may appear in a one-line message: random bytes in a file
+// must not break the line or reach the terminal as control codes.
+std::string Quoted(std::string_view token) {
+  constexpr std::size_t kLongest = 24;
+  std::string out = "'";
+  for (const char c : token.substr(0, kLongest)) out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+  if (token.size() > kLongest) out += "...";
+  return out + "'";
+}
+
 std::string Lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -62,6 +73,10 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 AsciiGrid AsciiGrid::Load(const std::string& path) {
+  // A directory opens like a file and reads as nothing, which would be
+  // reported as a grid without a header.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw GridError(path + ": is a directory, not a grid file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw GridError(path + ": cannot open the grid file");
   std::ostringstream text;
@@ -86,12 +101,12 @@ AsciiGrid AsciiGrid::Parse(const std::string& text, const std::string& name) {
     static constexpr std::string_view kKeys[] = {"ncols",     "nrows",     "xllcorner", "xllcenter",
                                                  "yllcorner", "yllcenter", "cellsize",  "nodata_value"};
     if (std::find(std::begin(kKeys), std::end(kKeys), lower) == std::end(kKeys)) {
-      throw fail("unknown header key '" + std::string(key) + "'");
+      throw fail("unknown header key " + Quoted(key));
     }
     std::string_view valueText;
     double value = 0;
-    if (!tokens.Next(valueText)) throw fail("the header ends after '" + std::string(key) + "'");
-    if (!ParseNumber(valueText, value)) throw fail("the value of '" + std::string(key) + "' is not a number");
+    if (!tokens.Next(valueText)) throw fail("the header ends after " + Quoted(key));
+    if (!ParseNumber(valueText, value)) throw fail("the value of " + Quoted(key) + " is not a number");
     if (lower == "ncols") {
       ncols = value;
     } else if (lower == "nrows") {
@@ -124,8 +139,11 @@ AsciiGrid AsciiGrid::Parse(const std::string& text, const std::string& name) {
   grid.south_ = yCentre ? yll - cellsize / 2 : yll;
   const std::size_t count = static_cast<std::size_t>(grid.columns_) * grid.rows_;
   if (count > 100'000'000) throw fail("the grid is too large");
-  grid.values_.resize(count);
-  std::vector<bool> valid(count);
+  // Grown as values are read, so a header promising more values than the
+  // file holds costs no more memory than the file itself.
+  std::vector<bool> valid;
+  grid.values_.reserve(std::min(count, text.size() / 2 + 1));
+  valid.reserve(grid.values_.capacity());
   bool anyValid = false;
   for (std::size_t i = 0; i < count; ++i) {
     std::string_view token;
@@ -133,10 +151,10 @@ AsciiGrid AsciiGrid::Parse(const std::string& text, const std::string& name) {
       throw fail("the grid ends after " + std::to_string(i) + " of " + std::to_string(count) + " values");
     }
     double value = 0;
-    if (!ParseNumber(token, value)) throw fail("'" + std::string(token) + "' is not a number");
-    valid[i] = !(hasNoData && value == noData);
-    anyValid = anyValid || valid[i];
-    grid.values_[i] = value;
+    if (!ParseNumber(token, value)) throw fail(Quoted(token) + " is not a number");
+    valid.push_back(!(hasNoData && value == noData));
+    anyValid = anyValid || valid.back();
+    grid.values_.push_back(value);
   }
   std::string_view extra;
   if (tokens.Next(extra)) throw fail("more values than ncols x nrows");
@@ -185,10 +203,18 @@ double AsciiGrid::Cell(int column, int rowFromSouth) const {
   return values_[static_cast<std::size_t>(rows_ - 1 - rowFromSouth) * columns_ + column];
 }
 
+namespace {
+
+// Onto [0, high]; NaN, which clamping would pass through to an integer
+// conversion, goes to 0.
+double OntoGrid(double value, double high) { return value > 0 ? std::min(value, high) : 0.0; }
+
+}  // namespace
+
 double AsciiGrid::HeightAt(double x, double y) const {
   // Continuous cell coordinates with cell centres at whole numbers.
-  const double u = std::clamp((x - west_) / cellSize_ - 0.5, 0.0, columns_ - 1.0);
-  const double v = std::clamp((y - south_) / cellSize_ - 0.5, 0.0, rows_ - 1.0);
+  const double u = OntoGrid((x - west_) / cellSize_ - 0.5, columns_ - 1.0);
+  const double v = OntoGrid((y - south_) / cellSize_ - 0.5, rows_ - 1.0);
   const int c = static_cast<int>(std::floor(u));
   const int r = static_cast<int>(std::floor(v));
   const double fu = u - c, fv = v - r;

@@ -29,6 +29,7 @@ class AsciiGrid final : public HeightSource {
   double HeightAt(double x, double y) const override;
   // The outer edges of the cells.
   Extent extent() const override;
+  double sampleSpacing() const override { return cellSize_; }
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }

@@ -20,6 +20,10 @@ class HeightSource {
   virtual double HeightAt(double x, double y) const = 0;
   // The area the data describes.
   virtual Extent extent() const = 0;
+  // Metres between the data's samples, over which slopes are to be
+  // measured (a bilinear surface has a slope that jumps at every sample);
+  // 0 for a smooth function.
+  virtual double sampleSpacing() const { return 0; }
 };
 
 }  // namespace host

@@ -14,11 +14,17 @@ struct Hill {
 };
 
 // Placed by hand so the region has a main massif, outliers and a basin.
-constexpr std::array<Hill, 11> kHills = {{
+// Three summits stand 3 to 5 km north of the centre, inside the default
+// view's 5 km range and up to 300 m above an eye 300 m over the valley
+// floor, so the default view has a skyline of hills whose flanks face the
+// low eastern sun and away from it.
+constexpr std::array<Hill, 13> kHills = {{
     // In view of the default eye (the centre, looking north).
-    {20500, 23200, 1500, 240},
+    {20500, 23200, 1300, 330},
     {22600, 21900, 1000, 130},
-    {14000, 24000, 5200, 380},
+    {17200, 24300, 1700, 340},
+    {24300, 24000, 1500, 300},
+    {14000, 24000, 5200, 300},
     {21000, 27500, 3800, 260},
     {9000, 13000, 4200, 220},
     {28500, 12500, 6000, 300},

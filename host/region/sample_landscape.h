@@ -10,7 +10,9 @@ namespace host {
 class SampleLandscape final : public HeightSource {
  public:
   double HeightAt(double x, double y) const override;
-  Extent extent() const override { return Extent{0, 0, 40000, 40000}; }
+  // Half a kilometre more than 40 km, so the centre, where the default eye
+  // stands, is not on a grid line.
+  Extent extent() const override { return Extent{0, 0, 40500, 40500}; }
 };
 
 }  // namespace host

@@ -46,10 +46,14 @@ std::uint32_t Pack(double r, double g, double b) {
 // Grid lines every kilometre, every ten when a kilometre is under 8 pixels.
 double GridSpacing(double metresPerPixel) { return metresPerPixel > 125 ? 10000.0 : 1000.0; }
 
+// A coarse grid seen at a fine scale would need a wide margin of heights
+// around every tile; beyond this many pixels the slopes show the facets.
+constexpr int kMaxSlopeStep = 64;
+
 // Lines are drawn a few metres wide, not one pixel, so they survive being
 // seen at a slant in the 3D view; never narrower than a pixel.
-constexpr double kGridHalfWidth = 3.0;     // metres
-constexpr double kContourHalfWidth = 1.5;  // metres
+constexpr double kGridHalfWidth = 6.0;     // metres
+constexpr double kContourHalfWidth = 3.0;  // metres
 
 // Distance from value to the nearest multiple of spacing, with the line
 // covering [k * spacing - half, k * spacing + half).
@@ -65,14 +69,21 @@ void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, doub
   const int height = std::min(rect.height, target.height);
   if (width <= 0 || height <= 0 || metresPerPixel <= 0) return;
 
-  // Heights at the pixel centres with a one-pixel margin, for the shading
+  // Slopes are measured over a step of whole pixels no shorter than the
+  // data's own spacing, so a grid's cells do not show as flat facets.
+  const int step = static_cast<int>(
+      std::clamp(std::ceil(heights_.sampleSpacing() / metresPerPixel), 1.0, static_cast<double>(kMaxSlopeStep)));
+  // Heights at the pixel centres with a margin of one step, for the shading
   // and contour neighbours.
-  const int gridW = width + 2;
-  std::vector<double> h(static_cast<std::size_t>(gridW) * (height + 2));
-  const auto at = [&](int c, int r) -> double& { return h[static_cast<std::size_t>(r + 1) * gridW + (c + 1)]; };
-  for (int r = -1; r <= height; ++r)
-    for (int c = -1; c <= width; ++c)
+  const int gridW = width + 2 * step;
+  std::vector<double> h(static_cast<std::size_t>(gridW) * (height + 2 * step));
+  const auto at = [&](int c, int r) -> double& {
+    return h[static_cast<std::size_t>(r + step) * gridW + (c + step)];
+  };
+  for (int r = -step; r < height + step; ++r)
+    for (int c = -step; c < width + step; ++c)
       at(c, r) = heights_.HeightAt(TileEasting(rect, c, metresPerPixel), TileNorthing(rect, r, metresPerPixel));
+  const double across = 2 * step * metresPerPixel;
 
   // Light from the north-west, 45 degrees up, as map readers expect.
   const double lx = -0.5, ly = 0.5, lz = std::sqrt(0.5);
@@ -84,9 +95,9 @@ void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, doub
     for (int c = 0; c < width; ++c) {
       const double x = TileEasting(rect, c, metresPerPixel);
       const double here = at(c, r);
-      // Rows run south as r grows, so north is r - 1.
-      const double dzdx = (at(c + 1, r) - at(c - 1, r)) / (2 * metresPerPixel);
-      const double dzdy = (at(c, r - 1) - at(c, r + 1)) / (2 * metresPerPixel);
+      // Rows run south as r grows, so north is r - step.
+      const double dzdx = (at(c + step, r) - at(c - step, r)) / across;
+      const double dzdy = (at(c, r - step) - at(c, r + step)) / across;
       const double length = std::sqrt(dzdx * dzdx + dzdy * dzdy + 1);
       const double lambert = (-dzdx * lx - dzdy * ly + lz) / length;
       const double shade = std::clamp(0.2 + 1.1 * lambert, 0.3, 1.2);

@@ -87,10 +87,13 @@ bool EdgeCrossesFace(const d3d::Vector3& a, const d3d::Vector3& b, const std::ar
   if (!d3dx::PlaneIntersectLine(&hit, &plane, &a, &b)) return false;
 
   // Drop the coordinate along which the plane's normal is largest, so the
-  // face does not collapse in the projection.
+  // face does not collapse in the projection. A normal as large along x as
+  // along y and smaller along z is that of a steep face at 45 degrees (the
+  // side of a 90-degree view looking along an axis): dropping z would flatten
+  // it to a line that no point lies inside, so x goes.
   const float na = std::fabs(plane.a), nb = std::fabs(plane.b), nc = std::fabs(plane.c);
   const auto project = [&](const d3d::Vector3& p) -> Point2 {
-    if (na > nb && na > nc) return {p.y, p.z};
+    if (na >= nb && na > nc) return {p.y, p.z};
     if (nb > na && nb > nc) return {p.x, p.z};
     return {p.x, p.y};
   };

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "region/ascii_grid.h"
@@ -96,8 +100,74 @@ TEST(AsciiGrid, EveryTruncationIsAnErrorOrAValidGrid) {
   }
 }
 
-TEST(AsciiGrid, AMissingFileIsAnError) {
-  EXPECT_THROW(AsciiGrid::Load("/nonexistent/heights.asc"), GridError);
+// What a grid file reader must do with any bytes at all: a grid, or one
+// line that names the file, with nothing in it that a terminal would take
+// as a control code.
+void ExpectGridOrOneLineError(const std::string& text) {
+  try {
+    AsciiGrid::Parse(text, "damaged.asc");
+  } catch (const GridError& e) {
+    const std::string message = e.what();
+    ASSERT_EQ(message.rfind("damaged.asc:", 0), 0u) << message;
+    ASSERT_LT(message.size(), 200u) << message;
+    for (const char c : message) ASSERT_TRUE(std::isprint(static_cast<unsigned char>(c))) << message;
+  }
+}
+
+TEST(AsciiGrid, DamagedFilesGiveOneClearLine) {
+  const std::string good =
+      "NCOLS 4\r\nnrows 3\r\nxllcenter -12.5\r\nyllcenter 3e2\r\ncellsize 2.5\r\nnodata_value -9999\r\n"
+      "10.5 11 -9999 12\r\n13 14.25 15 16\r\n-9999 18 19 20\r\n";
+  for (std::size_t length = 0; length <= good.size(); ++length) ExpectGridOrOneLineError(good.substr(0, length));
+
+  std::mt19937 random(20240607);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 2000; ++round) {
+    std::string damaged = good;
+    for (int flips = 1 + round % 4; flips > 0; --flips)
+      damaged[random() % damaged.size()] = static_cast<char>(byte(random));
+    ExpectGridOrOneLineError(damaged);
+    std::string noise(random() % 64, '\0');
+    for (char& c : noise) c = static_cast<char>(byte(random));
+    ExpectGridOrOneLineError(noise);
+    ExpectGridOrOneLineError("ncols 2 nrows 1 xllcorner 0 yllcorner 0 cellsize 1\n" + noise);
+  }
+  // A long run of junk is named, not repeated whole.
+  ExpectGridOrOneLineError("ncols 1 nrows 1 xllcorner 0 yllcorner 0 cellsize 1\n" + std::string(5000, 'x'));
+}
+
+TEST(AsciiGrid, AHeaderPromisingMoreThanTheFileHoldsIsCutShort) {
+  try {
+    AsciiGrid::Parse("ncols 10000 nrows 10000 xllcorner 0 yllcorner 0 cellsize 1\n1 2 3\n", "big.asc");
+    FAIL() << "parsed";
+  } catch (const GridError& e) {
+    EXPECT_NE(std::string(e.what()).find("3 of 100000000"), std::string::npos) << e.what();
+  }
+}
+
+TEST(AsciiGrid, EveryPointHasAHeight) {
+  const AsciiGrid grid = AsciiGrid::Parse(kGrid, "t.asc");
+  const double inf = std::numeric_limits<double>::infinity();
+  // The south-east cell, no-data, filled from a neighbour.
+  EXPECT_DOUBLE_EQ(grid.HeightAt(inf, -inf), grid.HeightAt(1025, 2005));
+  EXPECT_DOUBLE_EQ(grid.HeightAt(-inf, inf), 1);
+}
+
+TEST(AsciiGrid, AFileThatCannotBeReadIsAnErrorSayingWhy) {
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  for (const Case& c : {Case{"/nonexistent/heights.asc", "cannot open"}, Case{testing::TempDir(), "directory"}}) {
+    try {
+      AsciiGrid::Load(c.path);
+      ADD_FAILURE() << c.path << " parsed";
+    } catch (const GridError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(c.path + ":", 0), 0u) << message;
+      EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
+  }
 }
 
 // A plane rising eastward by slope metres per metre.
@@ -127,13 +197,31 @@ TEST(TopographicMap, ShadesSlopesFacingTheNorthWestLight) {
   EXPECT_GT(MeanBrightness(west), MeanBrightness(east) + 20);
 }
 
+TEST(TopographicMap, ShadingOverAGridHasNoStepsAtItsCells) {
+  // Heights rising ever faster eastward, 10 m cells; bilinear between the
+  // cell centres, so the slope jumps at every centre.
+  std::string text = "ncols 7 nrows 1 xllcorner 200 yllcorner 200 cellsize 10\n";
+  for (int j = 0; j < 7; ++j) text += std::to_string(5 + 0.4 * j * j) + " ";
+  const AsciiGrid grid = AsciiGrid::Parse(text, "steps.asc");
+  platform::Bitmap tile(50, 1);
+  // 1 m pixels from easting 210 to 260, along the row's middle.
+  TopographicMap(grid).Paint(tile, PixelRect{210, 205, 50, 1}, 1.0);
+  const auto brightness = [&tile](int c) {
+    const std::uint32_t p = tile.At(c, 0);
+    return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+  };
+  for (int c = 1; c < 50; ++c) EXPECT_LE(std::abs(brightness(c) - brightness(c - 1)), 4) << "pixel " << c;
+  // Yet the slope facing the light more and more shows.
+  EXPECT_GT(brightness(45), brightness(5) + 20);
+}
+
 TEST(TopographicMap, DrawsTheKilometreGridNorthUp) {
   const Ramp flat(0);
-  // 10 m pixels; rows run from northing 1045 (row 0) down to 955 (row 9),
-  // so the 1000 m line, half a pixel wide each side, takes row 5 (995).
-  const PixelRect rect{20, 95, 10, 10};
+  // 20 m pixels; rows run from northing 1090 (row 0) down to 910 (row 9),
+  // so the 1000 m line, half a pixel wide each side, takes row 5 (990).
+  const PixelRect rect{20, 45, 10, 10};
   platform::Bitmap tile(10, 10);
-  TopographicMap(flat).Paint(tile, rect, 10.0);
+  TopographicMap(flat).Paint(tile, rect, 20.0);
   for (int c = 0; c < 10; ++c) {
     EXPECT_EQ(tile.At(c, 5), TopographicMap::kGridColour) << c;
     EXPECT_NE(tile.At(c, 4), TopographicMap::kGridColour) << c;

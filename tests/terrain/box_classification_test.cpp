@@ -34,9 +34,15 @@ TEST(BoxClassification, Relations) {
       {"behind the eye", AxisBox(-5, 5, -20, -10, -5, 5), terrain::kBoxOutsideOnePlane},
       {"beyond the far plane", AxisBox(-5, 5, 150, 160, -5, 5), terrain::kBoxOutsideOnePlane},
       // A tall column straddling the view: every corner is above or below
-      // it, but the frustum's edges pass through the column's faces.
+      // it, and its upright edges pass through the frustum's top and bottom.
       {"column across the view", terrain::ColumnBox({-5 * 256, 40 * 256, 5 * 256, 60 * 256}),
        terrain::kBoxIntersects},
+      // A wide thin plate across the view: no corner in, none of its edges
+      // meets a frustum face, but the frustum's four side edges pierce it.
+      {"plate across the view", AxisBox(-100, 100, 49, 51, -100, 100), terrain::kBoxIntersects},
+      // A thin rod across the view: only its long edges meet the frustum,
+      // through the left and right faces.
+      {"rod across the view", AxisBox(-200, 200, 49, 51, -1, 1), terrain::kBoxIntersects},
       // The whole frustum inside a large box: no corner in, no edge through
       // a face, only the last corner test sees it.
       {"frustum inside the box", AxisBox(-1000, 1000, -500, 2000, -1000, 1000), terrain::kBoxIntersects},
@@ -83,6 +89,12 @@ TEST(EdgeCrossesFace, SegmentAgainstASquareInThePlaneZ0) {
       {"slanted through", {2, 2, -4}, {8, 8, 4}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(terrain::EdgeCrossesFace(c.a, c.b, square, plane), c.expected) << c.what;
+  // A steep face at 45 degrees, its normal as large along x as along y.
+  const std::array<d3d::Vector3, 4> slanted = {{{0, 0, -5}, {10, 10, -5}, {10, 10, 5}, {0, 0, 5}}};
+  d3dx::Plane slantedPlane;
+  d3dx::PlaneFromPoints(&slantedPlane, &slanted[0], &slanted[1], &slanted[2]);
+  EXPECT_TRUE(terrain::EdgeCrossesFace({6, 4, 1}, {4, 6, 1}, slanted, slantedPlane));
+  EXPECT_FALSE(terrain::EdgeCrossesFace({6, 4, 9}, {4, 6, 9}, slanted, slantedPlane));
   // The face's winding does not matter.
   const std::array<d3d::Vector3, 4> reversed = {square[3], square[2], square[1], square[0]};
   EXPECT_TRUE(terrain::EdgeCrossesFace({5, 5, -1}, {5, 5, 1}, reversed, plane));

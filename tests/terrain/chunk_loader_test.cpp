@@ -217,6 +217,59 @@ TEST_F(ChunkLoaderTest, OutOfViewChunksGoFarthestFirstAndExtraLoadsTakeNoVisible
   EXPECT_EQ(after, before);
 }
 
+TEST_F(ChunkLoaderTest, EvictionTakesTheSelectionsListWhateverTheThresholdAndTheFullListOnlyBeyondIt) {
+  // Nothing listed: an eviction for room starts no list of its own.
+  ASSERT_EQ(loader.LoadChunk(Target(), {0, 0}), d3d::S_OK);
+  EXPECT_FALSE(loader.EvictFarthestChunk(ChunkLoader::NoThreshold));
+  EXPECT_FALSE(grid.EvictionFromFullScan);
+  EXPECT_TRUE(Loaded({0, 0}));
+
+  // The selection's list goes farthest first, even below the threshold,
+  // and an entry whose chunk has gone since still counts as consumed.
+  grid.EvictionCandidates = {{1e6, {0, 9}}, {4e6, {0, 0}}};
+  EXPECT_TRUE(loader.EvictFarthestChunk(0));
+  EXPECT_FALSE(Loaded({0, 0}));
+  EXPECT_TRUE(loader.EvictFarthestChunk(0));
+  EXPECT_TRUE(grid.EvictionCandidates.empty());
+
+  // The full list: every loaded chunk, measured from the eye's chunk;
+  // among equal distances the greatest key goes first.
+  for (const ChunkKey key : {ChunkKey{0, 0}, ChunkKey{-1, 0}, ChunkKey{0, 1}, ChunkKey{1, 0}})
+    ASSERT_EQ(loader.LoadChunk(Target(), key), d3d::S_OK);
+  EXPECT_TRUE(loader.EvictFarthestChunk(0));
+  EXPECT_TRUE(grid.EvictionFromFullScan);
+  EXPECT_FALSE(Loaded({1, 0}));
+  EXPECT_EQ(grid.EvictionCandidates.size(), 3u);
+  // Nothing at or inside the threshold, nothing for room.
+  EXPECT_FALSE(loader.EvictFarthestChunk(1e6));
+  EXPECT_FALSE(loader.EvictFarthestChunk(ChunkLoader::NoThreshold));
+  EXPECT_TRUE(Loaded({0, 1}));
+  EXPECT_TRUE(loader.EvictFarthestChunk(1e6 - 1));
+  EXPECT_FALSE(Loaded({0, 1}));
+}
+
+TEST_F(ChunkLoaderTest, APositionThatCannotBeBuiltCostsEveryReleaseTheRulesAllow) {
+  ASSERT_EQ(loader.LoadChunk(Target(), {0, -3}), d3d::S_OK);  // behind the eye
+  ASSERT_EQ(loader.LoadChunk(Target(), {0, 4}), d3d::S_OK);   // ahead, farther than any near position
+  Select(eye);
+  const std::size_t visible = grid.VisibleChunks.size();
+  device->log().createTextureResult = d3d::D3DERR_OUTOFVIDEOMEMORY;
+  loader.LoadChunks(Target());
+  EXPECT_FALSE(grid.LoadPending);
+  EXPECT_TRUE(grid.Chunks.empty());
+  EXPECT_EQ(device->log().liveTextures, 0);
+  EXPECT_EQ(control::Module().LastErrorText, "CreateTexture Failed (250,250) F=30");
+  // The lists stay as they were until the next selection.
+  EXPECT_EQ(grid.VisibleChunks.size(), visible);
+
+  device->log().createTextureResult = d3d::S_OK;
+  loader.LoadChunks(Target());
+  EXPECT_TRUE(grid.Chunks.empty()) << "loading rests until the view changes";
+  Select(eye);
+  loader.LoadChunks(Target());
+  EXPECT_EQ(grid.Chunks.size(), 1u);
+}
+
 TEST_F(ChunkLoaderTest, LoadTilesFirstLoadsEveryVisiblePositionInOneFrame) {
   display.LoadTilesFirst = true;
   Select(eye);
