@@ -1,5 +1,6 @@
 // One frame of the control drawing a full set of loaded chunks of the
-// built-in sample on the OpenGL module, at 1200x600, present included.
+// built-in sample on the OpenGL module, at 1200x600, present included;
+// the argument is the information display mode (0: none, 4: all on a box).
 #include <benchmark/benchmark.h>
 
 #include "region/sample_landscape.h"
@@ -21,6 +22,7 @@ void BM_FullFrame(benchmark::State& state) {
     return;
   }
   c.SetPositionValues(0.0, -0.17, 300.0);
+  c.SetInfoDisplayMode(static_cast<std::int32_t>(state.range(0)));
   session.DrawUntilSettled(100000);
   state.counters["chunks"] = static_cast<double>(c.terrain().Chunks.size());
   for (auto _ : state) {
@@ -29,6 +31,6 @@ void BM_FullFrame(benchmark::State& state) {
     session.DrawUntilSettled(1);
   }
 }
-BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

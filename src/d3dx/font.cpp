@@ -1,5 +1,7 @@
 #include "d3dx/font.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -11,6 +13,17 @@
 namespace d3dx {
 
 namespace {
+
+d3d::Rect Intersect(const d3d::Rect& a, const d3d::Rect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+void CopyRows(const std::uint8_t* from, std::int32_t fromPitch, std::uint8_t* to, std::int32_t toPitch, int width,
+              int rows) {
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toPitch, from + static_cast<std::ptrdiff_t>(y) * fromPitch,
+                static_cast<std::size_t>(width) * 4);
+}
 
 class PlatformTextFont final : public d3d::RefCounted<Font> {
  public:
@@ -33,17 +46,33 @@ class PlatformTextFont final : public d3d::RefCounted<Font> {
     d3d::Ref<d3d::Surface> backBuffer;
     if (d3d::Failed(device_->GetBackBuffer(0, 0, d3d::D3DBACKBUFFER_TYPE_MONO, backBuffer.Receive())) || !backBuffer)
       return 0;
-    d3d::HDC dc = nullptr;
-    if (d3d::Failed(backBuffer->GetDC(&dc)) || !dc) return 0;
-    std::shared_ptr<const platform::Font> previous = dc->SelectFont(face_);
-    dc->SetTextColor(platform::ColorRefFromPixel(colour));
-    dc->SetBkMode(platform::TRANSPARENT);
-    // DrawText only changes the rectangle when measuring; a copy keeps the
-    // caller's rectangle as given in any case.
-    d3d::Rect area = *rect;
-    const int height = dc->DrawText(text, count, &area, format);
-    dc->SelectFont(std::move(previous));
-    backBuffer->ReleaseDC(dc);
+    d3d::SurfaceDesc desc;
+    if (d3d::Failed(backBuffer->GetDesc(&desc)) || d3d::BytesPerPixel(desc.format) != 4) return 0;
+    // Only the pixels the text may touch travel between the back buffer
+    // and the context: the whole buffer would be read and written back for
+    // every text of every frame.
+    const d3d::Rect whole{0, 0, static_cast<std::int32_t>(desc.width), static_cast<std::int32_t>(desc.height)};
+    const d3d::Rect area = (format & platform::DT_NOCLIP) ? whole : Intersect(*rect, whole);
+    if (area.right <= area.left || area.bottom <= area.top) {
+      d3d::Rect measured = *rect;
+      return measureContext_.DrawText(text, count, &measured, format | platform::DT_CALCRECT);
+    }
+    d3d::LockedRect locked;
+    if (d3d::Failed(backBuffer->LockRect(&locked, &area, 0))) return 0;
+    platform::Bitmap pixels(area.Width(), area.Height());
+    CopyRows(static_cast<const std::uint8_t*>(locked.bits), locked.pitch,
+             reinterpret_cast<std::uint8_t*>(pixels.pixels.data()), area.Width() * 4, area.Width(), area.Height());
+    platform::DeviceContext dc(pixels);
+    dc.SelectFont(face_);
+    dc.SetTextColor(platform::ColorRefFromPixel(colour));
+    dc.SetBkMode(platform::TRANSPARENT);
+    // In the context's own coordinates; DrawText changes its rectangle only
+    // when measuring, and the caller's stays as given in any case.
+    d3d::Rect shifted{rect->left - area.left, rect->top - area.top, rect->right - area.left, rect->bottom - area.top};
+    const int height = dc.DrawText(text, count, &shifted, format);
+    CopyRows(reinterpret_cast<const std::uint8_t*>(pixels.pixels.data()), area.Width() * 4,
+             static_cast<std::uint8_t*>(locked.bits), locked.pitch, area.Width(), area.Height());
+    backBuffer->UnlockRect();
     return height;
   }
 

@@ -11,7 +11,7 @@
 
 #include "d3d/d3d.h"
 #include "platform/bitmap.h"
-#include "platform/device_context.h"
+#include "platform/bitmap.h"
 #include "support/unimplemented_device.h"
 
 namespace navigation_test {
@@ -20,19 +20,25 @@ class RecordingSurface final : public d3d::Surface {
  public:
   std::uint32_t AddRef() override { return ++refs; }
   std::uint32_t Release() override { return --refs; }
-  d3d::HRESULT GetDesc(d3d::SurfaceDesc*) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT LockRect(d3d::LockedRect*, const d3d::Rect*, std::uint32_t) override { return d3d::E_NOTIMPL; }
-  d3d::HRESULT UnlockRect() override { return d3d::E_NOTIMPL; }
-  // A device context over pixels, so a real font can draw here.
-  d3d::HRESULT GetDC(d3d::HDC* dc) override {
-    *dc = &context;
+  d3d::HRESULT GetDesc(d3d::SurfaceDesc* desc) override {
+    desc->format = d3d::D3DFMT_X8R8G8B8;
+    desc->width = static_cast<std::uint32_t>(pixels.width);
+    desc->height = static_cast<std::uint32_t>(pixels.height);
     return d3d::S_OK;
   }
-  d3d::HRESULT ReleaseDC(d3d::HDC) override { return d3d::S_OK; }
+  // Lockable pixels, so a real font can draw here.
+  d3d::HRESULT LockRect(d3d::LockedRect* locked, const d3d::Rect* rect, std::uint32_t) override {
+    const d3d::Rect area = rect ? *rect : d3d::Rect{0, 0, pixels.width, pixels.height};
+    locked->pitch = pixels.width * 4;
+    locked->bits = &pixels.At(area.left, area.top);
+    return d3d::S_OK;
+  }
+  d3d::HRESULT UnlockRect() override { return d3d::S_OK; }
+  d3d::HRESULT GetDC(d3d::HDC*) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT ReleaseDC(d3d::HDC) override { return d3d::E_NOTIMPL; }
 
   std::uint32_t refs = 0;
   platform::Bitmap pixels{400, 200, 0xFF3A63A3u};
-  platform::DeviceContext context{pixels};
 };
 
 struct ColorFillCall {
