@@ -15,9 +15,9 @@
 #include "control/host_callbacks.h"
 #include "control/module_state.h"
 #include "control/terrain3d_ctrl.h"
+#include "integration/gl_services.h"
 #include "platform/device_context.h"
 #include "platform/font.h"
-#include "platform/services.h"
 
 namespace integration {
 
@@ -33,7 +33,7 @@ inline double ConstantGround(double, double) { return kGround; }
 constexpr double kLookUp = 1.2;
 constexpr double kHeightAboveGround = 300.0;
 
-class GlControlTest : public ::testing::Test {
+class GlControlTest : public ::testing::Test, protected GlServices {
  protected:
   GlControlTest() : previousHeight_(control::Callbacks().height) { SetCallBackPointerHeight(&ConstantGround); }
   ~GlControlTest() override {
@@ -65,12 +65,6 @@ class GlControlTest : public ::testing::Test {
 
   const platform::Bitmap& Picture() const { return *windows.Picture(control->GetSafeHwnd()); }
 
-  platform::ManualClock clock{platform::SystemTime{12, 0, 0, 0}};
-  platform::WindowSystem windows{&clock};
-  platform::NoKeyboard keyboard;
-  platform::RecordingMessageBox messageBox;
-  platform::SharedObjectLoader modules;
-  platform::Services services{&clock, &windows, &keyboard, &messageBox, &modules};
   std::unique_ptr<control::CTerrain3DCtrl> control;
 
  private:

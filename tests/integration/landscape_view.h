@@ -23,9 +23,9 @@
 #include "control/host_callbacks.h"
 #include "control/module_state.h"
 #include "control/terrain3d_ctrl.h"
+#include "integration/gl_services.h"
 #include "platform/bitmap.h"
 #include "platform/dc_api.h"
-#include "platform/services.h"
 #include "platform/temp_folder.h"
 
 namespace integration {
@@ -162,7 +162,7 @@ inline Rgb Channels(std::uint32_t pixel) {
           static_cast<int>(pixel & 0xFF)};
 }
 
-class LandscapeViewTest : public ::testing::Test {
+class LandscapeViewTest : public ::testing::Test, protected GlServices {
  protected:
   LandscapeViewTest()
       : previousHeight_(control::Callbacks().height), previousMapTile_(control::Callbacks().mapTile) {
@@ -216,12 +216,6 @@ class LandscapeViewTest : public ::testing::Test {
 
   TempFolder folder;
   std::string ini = folder.Write("landscape.ini", kSettings);
-  platform::ManualClock clock{platform::SystemTime{12, 0, 0, 0}};
-  platform::WindowSystem windows{&clock};
-  platform::NoKeyboard keyboard;
-  platform::RecordingMessageBox messageBox;
-  platform::SharedObjectLoader modules;
-  platform::Services services{&clock, &windows, &keyboard, &messageBox, &modules};
   std::unique_ptr<control::CTerrain3DCtrl> control;
 
  private:
