@@ -1,9 +1,11 @@
 // The "render" command: one view of the region drawn by the control itself,
 // headless, saved as a PNG.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -57,6 +59,14 @@ int Fail(std::string message) {
   return 1;
 }
 
+// Init takes the eye in whole metres; one beyond the 32-bit range is held
+// at its end, and the control's own range check judges it.
+std::int32_t WholeMetres(double metres) {
+  const double rounded = std::round(metres);
+  if (!(rounded > INT32_MIN)) return INT32_MIN;
+  return rounded < INT32_MAX ? static_cast<std::int32_t>(rounded) : INT32_MAX;
+}
+
 int RunRender(const std::vector<std::string>& args) {
   const RenderOptions o = ParseRenderOptions(args);
 
@@ -88,6 +98,9 @@ int RunRender(const std::vector<std::string>& args) {
   const double eyeY = o.eyeY.value_or(extent.CentreY());
   const double metresPerPixel = 1000.0 / o.pixelsPerKm;
   const RegionBinding binding(*heights, *map, metresPerPixel);
+  // The control sees coordinates local to the binding's origin; the user
+  // sees only real ones.
+  const MapPoint eye = binding.ToControl({eyeX, eyeY});
   std::fprintf(stderr, "render: %s, eye at (%.1f, %.1f), %.1f m above the ground, bearing %.1f, pitch %.1f, %dx%d\n",
                o.dem.empty() ? "built-in sample region" : o.dem.c_str(), eyeX, eyeY, o.heightAboveGround,
                o.bearingDegrees, o.pitchDegrees, o.width, o.height);
@@ -95,8 +108,8 @@ int RunRender(const std::vector<std::string>& args) {
   ViewSession session(o.width, o.height);
   control::CTerrain3DCtrl& c = session.control();
   const std::int32_t started =
-      c.Init(o.mapType.c_str(), o.pixelsPerKm, o.mapScale, o.ini.c_str(), o.section.c_str(),
-             static_cast<std::int32_t>(std::lround(eyeX)), static_cast<std::int32_t>(std::lround(eyeY)));
+      c.Init(o.mapType.c_str(), o.pixelsPerKm, o.mapScale, o.ini.c_str(), o.section.c_str(), WholeMetres(eye.x),
+             WholeMetres(eye.y));
   if (started != 0) {
     return Fail("the graphics start failed (Init returned " + std::to_string(started) +
                 "): " + control::Module().LastErrorText);
@@ -106,7 +119,7 @@ int RunRender(const std::vector<std::string>& args) {
   if (o.infoMode) c.SetInfoDisplayMode(*o.infoMode);
   if (o.exaggeration) c.SetVertExageration(*o.exaggeration);
   const double bearing = o.bearingDegrees * kDegrees;
-  c.SetCameraFromTwoPoints(eyeX, eyeY, eyeX + std::sin(bearing), eyeY + std::cos(bearing), o.heightAboveGround);
+  c.SetCameraFromTwoPoints(eye.x, eye.y, eye.x + std::sin(bearing), eye.y + std::cos(bearing), o.heightAboveGround);
   c.SetPositionValues(bearing, o.pitchDegrees * kDegrees, o.heightAboveGround);
 
   std::fprintf(stderr, "render: drawing until the view has settled (at most %lld frames)\n", o.frames);
@@ -115,12 +128,20 @@ int RunRender(const std::vector<std::string>& args) {
   std::fprintf(stderr, "render: %zu chunks loaded in %lld frames%s (%lld height and %lld map-tile calls)\n",
                c.terrain().Chunks.size(), frames, c.FramePending() ? ", stopped at the --frames limit" : "",
                binding.heightCalls(), binding.tileCalls());
+  if (const std::optional<EyeReport> report = binding.lastReport()) {
+    std::fprintf(stderr, "render: the control reports the eye at (%.1f, %.1f), %.1f m above the ground\n",
+                 report->eye.x, report->eye.y, report->heightAboveGround);
+  }
 
+  const std::int32_t presentedBefore = c.framesPresented();
   if (session.Print(o.out, o.width, o.height)) {
     if (!IsPng(o.out)) return Fail("the control could not write " + o.out);
     std::fprintf(stderr, "render: wrote %s\n", o.out.c_str());
     return 0;
   }
+  // Only a frame that reached the window leaves a picture there; while the
+  // device is lost, none does and the window holds nothing of the view.
+  if (c.framesPresented() == presentedBefore) return Fail("the graphics device was lost and did not come back");
   // The map type "Mini" draws only a notice frame and keeps the request
   // pending, so the window's own picture is what there is to save.
   const platform::Bitmap* picture = session.WindowPicture();

@@ -1,26 +1,34 @@
 // Heights from an ESRI ASCII grid file: a header of ncols, nrows,
 // xllcorner or xllcenter, yllcorner or yllcenter, cellsize and an optional
 // NODATA_value, then nrows rows of ncols values, north row first.
+//
+// Memory: 4 bytes a cell (heights are kept in single precision, finer than
+// a millimetre at any height on Earth), and 4 more while no-data cells are
+// filled; nothing else grows with the file. A grid may have at most
+// kMaxCells cells.
 #pragma once
 
-#include <stdexcept>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "region/grid_error.h"
 #include "region/height_source.h"
 
 namespace host {
 
-// What is wrong with a grid file, naming the file.
-class GridError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+class GridTokens;
 
 class AsciiGrid final : public HeightSource {
  public:
-  // Throws GridError for a file that cannot be read, is malformed or is cut
-  // short, or that holds no valid height at all.
+  static constexpr std::size_t kMaxCells = 100'000'000;
+
+  // Reads a regular file or a stream (see GridFile). Throws GridError for
+  // a file that cannot be read, is of a refused kind, is malformed or cut
+  // short, holds no valid height at all, covers no finite extent, or is
+  // too large for memory.
   static AsciiGrid Load(const std::string& path);
   static AsciiGrid Parse(const std::string& text, const std::string& name);
 
@@ -37,15 +45,17 @@ class AsciiGrid final : public HeightSource {
 
  private:
   AsciiGrid() = default;
+  // sizeHint: the bytes of a regular file, to reserve the cells at once.
+  static AsciiGrid Read(GridTokens& tokens, std::optional<std::uint64_t> sizeHint);
+  void ReadCells(GridTokens& tokens, bool hasNoData, double noData, std::optional<std::uint64_t> sizeHint);
   double Cell(int column, int rowFromSouth) const;
-  void FillNoData(const std::vector<bool>& valid);
 
   int columns_ = 0;
   int rows_ = 0;
   double west_ = 0;   // outer west edge
   double south_ = 0;  // outer south edge
   double cellSize_ = 1;
-  std::vector<double> values_;  // row-major, north row first, no-data filled
+  std::vector<float> values_;  // row-major, north row first, no-data filled
 };
 
 }  // namespace host

@@ -12,7 +12,7 @@ class ImageMap final : public MapPainter {
  public:
   ImageMap(platform::Bitmap image, Extent extent) : image_(std::move(image)), extent_(extent) {}
   // Pixels outside the extent are drawn in kOutsideColour.
-  void Paint(platform::Bitmap& target, const PixelRect& rect, double metresPerPixel) const override;
+  void Paint(platform::Bitmap& target, const PixelRect& rect, const PixelGrid& grid) const override;
 
   static constexpr std::uint32_t kOutsideColour = 0xFFD8D8D8u;
 

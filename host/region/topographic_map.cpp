@@ -64,7 +64,8 @@ bool OnLine(double value, double spacing, double half) {
 
 }  // namespace
 
-void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, double metresPerPixel) const {
+void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, const PixelGrid& grid) const {
+  const double metresPerPixel = grid.metresPerPixel;
   const int width = std::min(rect.width, target.width);
   const int height = std::min(rect.height, target.height);
   if (width <= 0 || height <= 0 || metresPerPixel <= 0) return;
@@ -82,7 +83,7 @@ void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, doub
   };
   for (int r = -step; r < height + step; ++r)
     for (int c = -step; c < width + step; ++c)
-      at(c, r) = heights_.HeightAt(TileEasting(rect, c, metresPerPixel), TileNorthing(rect, r, metresPerPixel));
+      at(c, r) = heights_.HeightAt(TileEasting(rect, c, grid), TileNorthing(rect, r, grid));
   const double across = 2 * step * metresPerPixel;
 
   // Light from the north-west, 45 degrees up, as map readers expect.
@@ -91,9 +92,9 @@ void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, doub
   const double indexInterval = 5 * kContourInterval;
 
   for (int r = 0; r < height; ++r) {
-    const double y = TileNorthing(rect, r, metresPerPixel);
+    const double y = TileNorthing(rect, r, grid);
     for (int c = 0; c < width; ++c) {
-      const double x = TileEasting(rect, c, metresPerPixel);
+      const double x = TileEasting(rect, c, grid);
       const double here = at(c, r);
       // Rows run south as r grows, so north is r - step.
       const double dzdx = (at(c + step, r) - at(c - step, r)) / across;

@@ -11,7 +11,7 @@ class TopographicMap final : public MapPainter {
  public:
   // heights must outlive the map.
   explicit TopographicMap(const HeightSource& heights) : heights_(heights) {}
-  void Paint(platform::Bitmap& target, const PixelRect& rect, double metresPerPixel) const override;
+  void Paint(platform::Bitmap& target, const PixelRect& rect, const PixelGrid& grid) const override;
 
   static constexpr double kContourInterval = 25.0;  // metres; every fifth is an index contour
   static constexpr std::uint32_t kGridColour = 0xFF2F5FA8u;

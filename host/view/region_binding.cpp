@@ -1,6 +1,8 @@
 #include "view/region_binding.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 
 #include "control/host_callbacks.h"
 #include "platform/dc_api.h"
@@ -9,19 +11,27 @@ namespace host {
 
 namespace {
 
+constexpr double kOriginStep = 100'000.0;  // metres
+
 struct Bound {
   const HeightSource* heights = nullptr;
   const MapPainter* map = nullptr;
-  double metresPerPixel = 1;
+  PixelGrid pixels;
+  std::optional<EyeReport> report;
   long long heightCalls = 0;
   long long tileCalls = 0;
 };
 
 Bound g_bound;
 
+// A point the control gives, in the region's coordinates.
+MapPoint Real(double x, double y) { return {x + g_bound.pixels.originX, y + g_bound.pixels.originY}; }
+
 double Height(double x, double y) {
   ++g_bound.heightCalls;
-  return g_bound.heights ? g_bound.heights->HeightAt(x, y) : 0.0;
+  if (!g_bound.heights) return 0.0;
+  const MapPoint real = Real(x, y);
+  return g_bound.heights->HeightAt(real.x, real.y);
 }
 
 // Draws through the C API a host in any language would use: paint the
@@ -34,20 +44,42 @@ void MapTile(TolvexDC* dc, std::int32_t, std::int32_t, const char*, std::int32_t
   const int h = std::min(height, TolvexDcHeight(dc));
   if (w <= 0 || h <= 0) return;
   platform::Bitmap tile(w, h);
-  g_bound.map->Paint(tile, PixelRect{left, top, w, h}, g_bound.metresPerPixel);
+  g_bound.map->Paint(tile, PixelRect{left, top, w, h}, g_bound.pixels);
   TolvexDcBlit(dc, 0, 0, w, h, tile.pixels.data(), w * 4);
+}
+
+void PositionChanged(double eyeX, double eyeY, double eyeHor, double eyeVert, double heightAboveGround) {
+  if (!g_bound.heights) return;
+  g_bound.report = EyeReport{Real(eyeX, eyeY), eyeHor, eyeVert, heightAboveGround};
 }
 
 }  // namespace
 
+MapPoint RegionBinding::OriginFor(const Extent& extent) {
+  return {std::round(extent.CentreX() / kOriginStep) * kOriginStep,
+          std::round(extent.CentreY() / kOriginStep) * kOriginStep};
+}
+
 RegionBinding::RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel) {
-  g_bound = Bound{&heights, &map, metresPerPixel, 0, 0};
+  const MapPoint origin = OriginFor(heights.extent());
+  assert(std::isfinite(origin.x) && std::isfinite(origin.y));
+  g_bound = Bound{&heights, &map, PixelGrid{metresPerPixel, origin.x, origin.y}, std::nullopt, 0, 0};
   SetCallBackPointerHeight(&Height);
   SetCallBackPointerMapTile(&MapTile);
+  SetCallBackPositionChanged(&PositionChanged);
 }
 
 RegionBinding::~RegionBinding() { g_bound = Bound{}; }
 
+MapPoint RegionBinding::origin() const { return {g_bound.pixels.originX, g_bound.pixels.originY}; }
+
+MapPoint RegionBinding::ToControl(MapPoint real) const {
+  return {real.x - g_bound.pixels.originX, real.y - g_bound.pixels.originY};
+}
+
+MapPoint RegionBinding::FromControl(MapPoint local) const { return Real(local.x, local.y); }
+
+std::optional<EyeReport> RegionBinding::lastReport() const { return g_bound.report; }
 long long RegionBinding::heightCalls() const { return g_bound.heightCalls; }
 long long RegionBinding::tileCalls() const { return g_bound.tileCalls; }
 

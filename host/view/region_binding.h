@@ -1,22 +1,54 @@
-// Binds the control's height and map-tile callbacks to the host's region
-// for as long as the binding lives. The callbacks are plain function
-// pointers, so one region at a time is bound in the process.
+// Binds the control's callbacks to the host's region for as long as the
+// binding lives: heights, map tiles and the eye's position reports. The
+// callbacks are plain function pointers, so one region at a time is bound
+// in the process.
+//
+// The control holds world positions as 32-bit integers of 1/256 m, so it
+// can place nothing farther than about 8388 km from its own origin, while
+// real map coordinates are often larger (every southern-hemisphere UTM
+// northing is). The binding therefore gives the control coordinates local
+// to an origin of its own near the region, and every coordinate crossing
+// between host and control goes through it: users give and see real
+// coordinates only.
 #pragma once
+
+#include <optional>
 
 #include "region/height_source.h"
 #include "region/map_painter.h"
 
 namespace host {
 
+struct MapPoint {
+  double x = 0, y = 0;
+};
+
+// What the control reported of the eye, in real coordinates.
+struct EyeReport {
+  MapPoint eye;
+  double bearing = 0, pitch = 0;  // radians
+  double heightAboveGround = 0;   // metres
+};
+
 class RegionBinding {
  public:
   // metresPerPixel turns the control's map pixels into metres. heights and
-  // map must outlive the binding.
+  // map must outlive the binding; heights' extent must be finite.
   RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel);
   ~RegionBinding();
   RegionBinding(const RegionBinding&) = delete;
   RegionBinding& operator=(const RegionBinding&) = delete;
 
+  // The control's origin for a region: its centre, rounded to whole
+  // 100 km, so that a region near the real origin (the built-in sample
+  // among them) is drawn in its own coordinates, exactly as without one.
+  static MapPoint OriginFor(const Extent& extent);
+  MapPoint origin() const;
+  MapPoint ToControl(MapPoint real) const;
+  MapPoint FromControl(MapPoint local) const;
+
+  // The control's last report of the eye; empty before the first.
+  std::optional<EyeReport> lastReport() const;
   long long heightCalls() const;
   long long tileCalls() const;
 };

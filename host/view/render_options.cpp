@@ -51,7 +51,9 @@ const char* const kRenderUsage =
     "  --pixels-per-km N     map pixels per kilometre (default 400: 2.5 m a pixel)\n"
     "  --ini FILE            settings file (default none: every setting takes its default)\n"
     "  --section NAME        settings name in the file\n"
-    "  --dem FILE.asc        heights from an ESRI ASCII grid instead of the built-in sample\n"
+    "  --dem FILE.asc        heights from an ESRI ASCII grid instead of the built-in sample:\n"
+    "                        a file or a stream (--dem <(zcat grid.asc.gz)), at most 100 million\n"
+    "                        cells, which take 4 bytes each in memory (8 while no-data is filled)\n"
     "  --map FILE.png        a map image stretched over the grid's extent\n"
     "  --frames N            most frames drawn before the picture is taken (default 20000)\n";
 

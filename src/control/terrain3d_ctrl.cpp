@@ -241,7 +241,7 @@ void CTerrain3DCtrl::OnTimer(std::uint32_t id) {
 void CTerrain3DCtrl::RenderFrame() {
   if (!Initialised) return;
   ++framesDrawn_;
-  frame_.RenderFrame();
+  if (frame_.RenderFrame()) ++framesPresented_;
 }
 
 void CTerrain3DCtrl::ReportPosition() {

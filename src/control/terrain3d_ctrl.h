@@ -117,6 +117,9 @@ class CTerrain3DCtrl : public platform::ControlBase,
   const terrain::ChunkGrid& terrain() const { return grid_; }
   const platform::Rect& clientRect() const { return ClientRect; }
   std::int32_t framesDrawn() const { return framesDrawn_; }
+  // Frames that reached the window; a frame cut short by a lost device is
+  // drawn but not presented.
+  std::int32_t framesPresented() const { return framesPresented_; }
   bool inTimer() const { return InTimer; }
 
  protected:
@@ -184,6 +187,7 @@ class CTerrain3DCtrl : public platform::ControlBase,
   render::FrameRenderer frame_;
 
   std::int32_t framesDrawn_ = 0;
+  std::int32_t framesPresented_ = 0;
 };
 
 }  // namespace control

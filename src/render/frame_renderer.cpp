@@ -22,18 +22,15 @@ FrameRenderer::FrameRenderer(GraphicsDevice& graphics, const Sky& sky, ViewPrint
       mapTypeName_(mapTypeName),
       clientRect_(clientRect) {}
 
-void FrameRenderer::RenderFrame() {
-  if (!graphics_.CheckDevice()) return;
+bool FrameRenderer::RenderFrame() {
+  if (!graphics_.CheckDevice()) return false;
   steps_.LoadTerrainSettings();
   // Held for the whole frame: a fatal failure in a later step resets the
   // control, which drops the control's own reference.
   const d3d::Ref<d3d::Device> held = graphics_.Device;
   d3d::Device& device = *held.get();
 
-  if (mapTypeName_ == kNoticeMapType) {
-    RenderNotice(device);
-    return;
-  }
+  if (mapTypeName_ == kNoticeMapType) return RenderNotice(device);
 
   if (steps_.ViewChanged()) {
     steps_.UpdateCamera(device, SunLight);
@@ -56,7 +53,7 @@ void FrameRenderer::RenderFrame() {
     device.EndScene();
   }
   printer_.SaveBackBuffer(device);
-  device.Present(nullptr, nullptr, 0, nullptr);
+  return d3d::Succeeded(device.Present(nullptr, nullptr, 0, nullptr));
 }
 
 void FrameRenderer::ClearToSky(d3d::Device& device) {
@@ -66,7 +63,7 @@ void FrameRenderer::ClearToSky(d3d::Device& device) {
 
 // No camera update, chunk work, information text or print for this map
 // type; a pending print stays pending.
-void FrameRenderer::RenderNotice(d3d::Device& device) {
+bool FrameRenderer::RenderNotice(d3d::Device& device) {
   ClearToSky(device);
   if (d3dx::Font* font = steps_.InfoFont()) {
     device.BeginScene();
@@ -77,8 +74,9 @@ void FrameRenderer::RenderNotice(d3d::Device& device) {
     font->DrawTextA(nullptr, kNoticeText, -1, &r, platform::DT_CENTER, colour);
     device.EndScene();
   }
-  device.Present(nullptr, nullptr, 0, nullptr);
+  const bool presented = d3d::Succeeded(device.Present(nullptr, nullptr, 0, nullptr));
   steps_.EndNoticeFrame();
+  return presented;
 }
 
 }  // namespace render

@@ -29,14 +29,15 @@ class FrameRenderer {
 
   // Draws one frame of an initialised control. Ends early, drawing and
   // presenting nothing, while the device is lost or when its re-creation
-  // failed (the failure is then shown and the control reset).
-  void RenderFrame();
+  // failed (the failure is then shown and the control reset). True when
+  // the frame was presented, so the window shows it.
+  bool RenderFrame();
 
   d3d::Light SunLight{};
   d3d::Material TerrainMaterial{};
 
  private:
-  void RenderNotice(d3d::Device& device);
+  bool RenderNotice(d3d::Device& device);
   void ClearToSky(d3d::Device& device);
 
   GraphicsDevice& graphics_;

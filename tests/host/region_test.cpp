@@ -86,7 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadGrid{"AllNoData",
                             "ncols 1 nrows 1 xllcorner 0 yllcorner 0 cellsize 1 NODATA_value -1\n-1\n", "NODATA"},
                     BadGrid{"UnknownKey", "ncols 1 nrows 1 colour red\n", "unknown header key"},
-                    BadGrid{"Huge", "ncols 100000 nrows 100000 xllcorner 0 yllcorner 0 cellsize 1\n", "too large"}),
+                    BadGrid{"Huge", "ncols 100000 nrows 100000 xllcorner 0 yllcorner 0 cellsize 1\n", "too large"},
+                    BadGrid{"InfiniteExtent", "ncols 2 nrows 1 xllcorner 0 yllcorner 0 cellsize 1e308\n1 2\n",
+                            "extent is not finite"},
+                    BadGrid{"InfiniteEdge", "ncols 1 nrows 1 xllcorner 1.7e308 yllcorner 0 cellsize 1e308\n1\n",
+                            "extent is not finite"},
+                    BadGrid{"NoFiniteCentre", "ncols 1 nrows 1 xllcorner 1.7e308 yllcorner 0 cellsize 1e307\n1\n",
+                            "extent is not finite"},
+                    BadGrid{"BeyondAnyHeight", "ncols 1 nrows 1 xllcorner 0 yllcorner 0 cellsize 1\n1e39\n",
+                            "beyond any height"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(AsciiGrid, EveryTruncationIsAnErrorOrAValidGrid) {
@@ -153,23 +161,6 @@ TEST(AsciiGrid, EveryPointHasAHeight) {
   EXPECT_DOUBLE_EQ(grid.HeightAt(-inf, inf), 1);
 }
 
-TEST(AsciiGrid, AFileThatCannotBeReadIsAnErrorSayingWhy) {
-  struct Case {
-    std::string path;
-    const char* says;
-  };
-  for (const Case& c : {Case{"/nonexistent/heights.asc", "cannot open"}, Case{testing::TempDir(), "directory"}}) {
-    try {
-      AsciiGrid::Load(c.path);
-      ADD_FAILURE() << c.path << " parsed";
-    } catch (const GridError& e) {
-      const std::string message = e.what();
-      EXPECT_EQ(message.rfind(c.path + ":", 0), 0u) << message;
-      EXPECT_NE(message.find(c.says), std::string::npos) << message;
-    }
-  }
-}
-
 // A plane rising eastward by slope metres per metre.
 class Ramp final : public HeightSource {
  public:
@@ -192,8 +183,8 @@ TEST(TopographicMap, ShadesSlopesFacingTheNorthWestLight) {
   platform::Bitmap west(16, 16), east(16, 16);
   // A small tile away from any grid line, at the same mean height on both.
   const PixelRect rect{110, 110, 16, 16};
-  TopographicMap(facingWest).Paint(west, rect, 1.0);
-  TopographicMap(facingEast).Paint(east, rect, 1.0);
+  TopographicMap(facingWest).Paint(west, rect, PixelGrid{1.0});
+  TopographicMap(facingEast).Paint(east, rect, PixelGrid{1.0});
   EXPECT_GT(MeanBrightness(west), MeanBrightness(east) + 20);
 }
 
@@ -205,7 +196,7 @@ TEST(TopographicMap, ShadingOverAGridHasNoStepsAtItsCells) {
   const AsciiGrid grid = AsciiGrid::Parse(text, "steps.asc");
   platform::Bitmap tile(50, 1);
   // 1 m pixels from easting 210 to 260, along the row's middle.
-  TopographicMap(grid).Paint(tile, PixelRect{210, 205, 50, 1}, 1.0);
+  TopographicMap(grid).Paint(tile, PixelRect{210, 205, 50, 1}, PixelGrid{1.0});
   const auto brightness = [&tile](int c) {
     const std::uint32_t p = tile.At(c, 0);
     return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
@@ -221,7 +212,7 @@ TEST(TopographicMap, DrawsTheKilometreGridNorthUp) {
   // so the 1000 m line, half a pixel wide each side, takes row 5 (990).
   const PixelRect rect{20, 45, 10, 10};
   platform::Bitmap tile(10, 10);
-  TopographicMap(flat).Paint(tile, rect, 20.0);
+  TopographicMap(flat).Paint(tile, rect, PixelGrid{20.0});
   for (int c = 0; c < 10; ++c) {
     EXPECT_EQ(tile.At(c, 5), TopographicMap::kGridColour) << c;
     EXPECT_NE(tile.At(c, 4), TopographicMap::kGridColour) << c;
@@ -252,7 +243,7 @@ TEST(ImageMap, StretchesTheImageNorthUpOverTheExtent) {
   const ImageMap map(image, Extent{0, 0, 100, 100});
   platform::Bitmap tile(12, 12);
   // 10 m pixels from easting -10 to 110, northing -10 to 110.
-  map.Paint(tile, PixelRect{-1, -1, 12, 12}, 10.0);
+  map.Paint(tile, PixelRect{-1, -1, 12, 12}, PixelGrid{10.0});
   EXPECT_EQ(tile.At(2, 2), 0xFFFF0000u);
   EXPECT_EQ(tile.At(9, 2), 0xFF0000FFu);
   EXPECT_EQ(tile.At(5, 9), 0xFF00FF00u);

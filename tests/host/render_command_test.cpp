@@ -42,6 +42,16 @@ class RenderCommand : public testing::Test {
     made_.push_back(Path(name));
     return made_.back();
   }
+  // A 2 km square plane rising eastward, its south-west corner at (x, y).
+  std::string MadePlane(const std::string& name, const char* x, const char* y) {
+    std::ofstream grid(Made(name));
+    grid << "ncols 20\nnrows 20\nxllcorner " << x << "\nyllcorner " << y << "\ncellsize 100\n";
+    for (int r = 0; r < 20; ++r) {
+      for (int c = 0; c < 20; ++c) grid << 100 + 5 * c << ' ';
+      grid << '\n';
+    }
+    return made_.back();
+  }
 
  private:
   std::vector<std::string> made_;
@@ -74,21 +84,73 @@ TEST_F(RenderCommand, TheSkyColourFillsWhatTheGroundLeaves) {
 }
 
 TEST_F(RenderCommand, HeightsFromAGridFileShowGroundUnderTheSky) {
-  // A 2 km square tilted plane, a few chunks around its centre.
-  std::ofstream grid(Made("plane.asc"));
-  grid << "ncols 20\nnrows 20\nxllcorner 0\nyllcorner 0\ncellsize 100\n";
-  for (int r = 0; r < 20; ++r) {
-    for (int c = 0; c < 20; ++c) grid << 100 + 5 * c << ' ';
-    grid << '\n';
-  }
-  grid.close();
+  // A few chunks around the plane's centre.
+  const std::string plane = MadePlane("plane.asc", "0", "0");
   const std::string out = Made("grid.png");
-  ASSERT_EQ(RunRender({"--out", out, "--dem", Path("plane.asc"), "--size", "80x40", "--pitch", "-10", "--sky",
+  ASSERT_EQ(RunRender({"--out", out, "--dem", plane, "--size", "80x40", "--pitch", "-10", "--sky",
                        "10,20,30", "--frames", "30"}),
             0);
   const platform::Bitmap picture = host::LoadPng(out);
   EXPECT_EQ(picture.At(40, 0), 0xFF0A141Eu);
   EXPECT_NE(picture.At(40, 39), 0xFF0A141Eu);
+}
+
+TEST_F(RenderCommand, AGridFarFromTheOriginShowsGroundAtItsRealCoordinates) {
+  // At southern-hemisphere UTM coordinates, beyond what the control can
+  // hold in its own coordinates.
+  const std::string plane = MadePlane("south.asc", "500000", "9000000");
+  struct Case {
+    std::vector<std::string> eye;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {{}, "eye at (501000.0, 9001000.0)"},
+      {{"--eye", "500600,9000400"}, "eye at (500600.0, 9000400.0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed);
+    const std::string out = Made("south.png");
+    std::vector<std::string> args = {"--out",   out,   "--dem",    plane,      "--size", "80x40",
+                                     "--pitch", "-10", "--sky", "10,20,30", "--frames", "30"};
+    args.insert(args.end(), c.eye.begin(), c.eye.end());
+    testing::internal::CaptureStderr();
+    const int status = RunRender(args);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << said;
+    // What the user gave, and what the control reported back.
+    EXPECT_NE(said.find("render: " + plane + ", " + c.printed), std::string::npos) << said;
+    EXPECT_NE(said.find(std::string("the control reports the ") + c.printed), std::string::npos) << said;
+    const platform::Bitmap picture = host::LoadPng(out);
+    EXPECT_EQ(picture.At(40, 0), 0xFF0A141Eu);
+    EXPECT_NE(picture.At(40, 39), 0xFF0A141Eu);
+  }
+}
+
+TEST_F(RenderCommand, APictureComesOnlyFromAFrameThatWasDrawn) {
+  struct Case {
+    const char* faults;
+    int status;
+  };
+  // Lost from the start: for ever, or for 40 device checks, after which
+  // the device is made anew and the view drawn.
+  for (const Case& c : {Case{"lost=999999999@0", 1}, Case{"lost=40@0", 0}}) {
+    SCOPED_TRACE(c.faults);
+    setenv("TOLVEX3D_D3D9_FAULTS", c.faults, 1);
+    const std::string out = Made(std::string("lost") + std::to_string(c.status) + ".png");
+    testing::internal::CaptureStderr();
+    const int status =
+        RunRender({"--out", out, "--size", "64x32", "--sky", "10,20,30", "--pitch", "60", "--frames", "3"});
+    const std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("TOLVEX3D_D3D9_FAULTS");
+    EXPECT_EQ(status, c.status) << said;
+    if (c.status != 0) {
+      EXPECT_NE(said.find("render: the graphics device was lost and did not come back\n"), std::string::npos)
+          << said;
+      EXPECT_FALSE(std::ifstream(out).good());
+    } else {
+      EXPECT_EQ(host::LoadPng(out).At(0, 0), 0xFF0A141Eu) << said;
+    }
+  }
 }
 
 TEST_F(RenderCommand, AMiniMapSavesTheWindowsPicture) {
@@ -103,6 +165,13 @@ TEST_F(RenderCommand, FailuresAreReportedWithAStatus) {
   EXPECT_EQ(RunRender({"--out", out, "--dem", Path("missing.asc")}), 1);
   std::ofstream(Made("bad.asc")) << "ncols 2\nnrows 2\n";
   EXPECT_EQ(RunRender({"--out", out, "--dem", Path("bad.asc")}), 1);
+  // Cells so large that the grid has no finite extent.
+  std::ofstream(Made("endless.asc")) << "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1e308\n1 2\n3 4\n";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunRender({"--out", out, "--dem", Path("endless.asc")}), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("render: " + Path("endless.asc") + ":", 0), 0u) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
   EXPECT_FALSE(std::ifstream(out).good());
 }
 

@@ -1,0 +1,91 @@
+// The binding between the host's region and the control: the control sees
+// coordinates near its own origin, the region only real ones.
+#include "view/region_binding.h"
+
+#include <gtest/gtest.h>
+
+#include "control/host_callbacks.h"
+#include "platform/dc_api.h"
+#include "platform/device_context.h"
+
+namespace host {
+namespace {
+
+TEST(RegionBinding, TheOriginIsTheRegionsCentreInWhole100Km) {
+  struct Case {
+    Extent extent;
+    MapPoint origin;
+  };
+  const Case cases[] = {
+      // The built-in sample and other regions near the real origin keep
+      // their coordinates.
+      {{0, 0, 40500, 40500}, {0, 0}},
+      {{-30000, -20000, 30000, 60000}, {0, 0}},
+      // A southern UTM grid.
+      {{500000, 9000000, 502000, 9002000}, {500000, 9000000}},
+      {{140000, 9960000, 170000, 9990000}, {200000, 10000000}},
+      {{-2e7, -1e7, -1.8e7, -0.9e7}, {-1.9e7, -9.5e6}},
+  };
+  for (const Case& c : cases) {
+    const MapPoint origin = RegionBinding::OriginFor(c.extent);
+    EXPECT_EQ(origin.x, c.origin.x) << c.extent.west;
+    EXPECT_EQ(origin.y, c.origin.y) << c.extent.south;
+  }
+}
+
+// Heights that name the point they are asked for.
+class FarRegion final : public HeightSource {
+ public:
+  double HeightAt(double x, double y) const override { return (x - 500000) + (y - 9000000) / 1000; }
+  Extent extent() const override { return {500000, 9000000, 502000, 9002000}; }
+};
+
+// Remembers where the tile it was asked for lies.
+class TileRecorder final : public MapPainter {
+ public:
+  void Paint(platform::Bitmap&, const PixelRect& rect, const PixelGrid& grid) const override {
+    firstEasting = TileEasting(rect, 0, grid);
+    lastNorthing = TileNorthing(rect, rect.height - 1, grid);
+  }
+  mutable double firstEasting = 0, lastNorthing = 0;
+};
+
+TEST(RegionBinding, EveryCrossingTurnsLocalIntoRealCoordinates) {
+  const FarRegion region;
+  const TileRecorder map;
+  const RegionBinding binding(region, map, 2.5);
+  ASSERT_EQ(binding.origin().x, 500000);
+  ASSERT_EQ(binding.origin().y, 9000000);
+
+  // The eye as the user gives it and as the control gets it.
+  const MapPoint local = binding.ToControl({501234.5, 9001500});
+  EXPECT_EQ(local.x, 1234.5);
+  EXPECT_EQ(local.y, 1500);
+  EXPECT_EQ(binding.FromControl(local).x, 501234.5);
+  EXPECT_EQ(binding.FromControl(local).y, 9001500);
+
+  // Heights are asked at the real point.
+  EXPECT_DOUBLE_EQ(control::GroundHeight(1234.5, 1500), 1234.5 + 1.5);
+  EXPECT_EQ(binding.heightCalls(), 1);
+
+  // A tile of map pixels 400 to 409 east and 600 to 609 north: 2.5 m
+  // pixels from the origin, centres half a pixel in.
+  platform::Bitmap surface(10, 10);
+  platform::DeviceContext dc(surface);
+  control::CallMapTile(platform::ToTolvexDC(&dc), 0, 0, "Sample", 400, 600, 10, 10);
+  EXPECT_EQ(binding.tileCalls(), 1);
+  EXPECT_DOUBLE_EQ(map.firstEasting, 500000 + 400.5 * 2.5);
+  EXPECT_DOUBLE_EQ(map.lastNorthing, 9000000 + 600.5 * 2.5);
+
+  // What the control reports of the eye.
+  EXPECT_FALSE(binding.lastReport());
+  control::CallPositionChanged(1000, -250, 0.5, -0.1, 300);
+  ASSERT_TRUE(binding.lastReport());
+  EXPECT_EQ(binding.lastReport()->eye.x, 501000);
+  EXPECT_EQ(binding.lastReport()->eye.y, 8999750);
+  EXPECT_EQ(binding.lastReport()->bearing, 0.5);
+  EXPECT_EQ(binding.lastReport()->heightAboveGround, 300);
+}
+
+}  // namespace
+}  // namespace host
