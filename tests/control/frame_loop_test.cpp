@@ -74,10 +74,14 @@ TEST_F(FrameLoop, ALostDeviceSkipsFramesUntilItCanBeRecreated) {
   EXPECT_EQ(log().presents, 0);
   EXPECT_EQ(log().clears.size(), 0u);
   EXPECT_EQ(log().createDevice.size(), 1u);
+  // Frames were begun, but none reached the window.
+  EXPECT_GT(f.control->framesDrawn(), 0);
+  EXPECT_EQ(f.control->framesPresented(), 0);
   f.Advance(1);
   EXPECT_EQ(log().createDevice.size(), 2u);
   EXPECT_EQ(log().liveDevices, 1);
   EXPECT_EQ(log().presents, 1);
+  EXPECT_EQ(f.control->framesPresented(), 1);
   EXPECT_TRUE(f.control->IsInitialised());
 }
 

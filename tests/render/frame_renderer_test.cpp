@@ -181,9 +181,9 @@ TEST_F(FrameFixture, ALostDeviceDrawsAndPresentsNothing) {
   fake.config().lostCalls = 2;
   FirstFrame();  // drew nothing: its device is lost from the start
   EXPECT_EQ(fake.log().presents, 0);
-  frame.RenderFrame();
+  EXPECT_FALSE(frame.RenderFrame());
   EXPECT_EQ(calls(), std::vector<std::string>{"TestCooperativeLevel"});
-  frame.RenderFrame();
+  EXPECT_TRUE(frame.RenderFrame());
   EXPECT_EQ(fake.log().presents, 1);
   EXPECT_EQ(fake.log().createDevice.size(), 1u);
 }
