@@ -7,12 +7,12 @@
 #include <numbers>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "command_line.h"
 #include "commands.h"
 #include "control/module_state.h"
+#include "platform/file_output.h"
 #include "platform/shared_file.h"
 #include "region/ascii_grid.h"
 #include "region/image_map.h"
@@ -27,28 +27,6 @@ namespace host {
 namespace {
 
 constexpr double kDegrees = std::numbers::pi / 180.0;
-
-// The control reports nothing when its picture cannot be written, so the
-// path is tried first: a typo should not cost a whole render.
-bool CanWrite(const std::string& path) {
-  struct stat info {};
-  const bool existed = stat(path.c_str(), &info) == 0;
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (!f) return false;
-  std::fclose(f);
-  if (!existed) std::remove(path.c_str());
-  return true;
-}
-
-bool IsPng(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  unsigned char signature[8] = {};
-  const bool ok = std::fread(signature, 1, 8, f) == 8 && signature[1] == 'P' && signature[2] == 'N' &&
-                  signature[3] == 'G';
-  std::fclose(f);
-  return ok;
-}
 
 // One line, so that scripts can take it as one: the control's error texts
 // carry their own line breaks.
@@ -86,7 +64,9 @@ int RunRender(const std::vector<std::string>& args) {
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
-  if (!CanWrite(o.out)) return Fail("cannot write " + o.out);
+  // Checked before a whole render is spent on a mistyped path; nothing is
+  // created or opened yet, so a pipe's reader sees only the picture.
+  if (std::string error; !platform::CanWriteOutput(o.out, &error)) return Fail(error);
   // The control takes a missing settings file as all defaults; a typo in
   // the path deserves a word.
   if (!o.ini.empty() && !platform::ReadWholeFile(o.ini)) {
@@ -135,7 +115,7 @@ int RunRender(const std::vector<std::string>& args) {
 
   const std::int32_t presentedBefore = c.framesPresented();
   if (session.Print(o.out, o.width, o.height)) {
-    if (!IsPng(o.out)) return Fail("the control could not write " + o.out);
+    if (control::Module().PrintResult != 0) return Fail("the control could not write " + o.out);
     std::fprintf(stderr, "render: wrote %s\n", o.out.c_str());
     return 0;
   }

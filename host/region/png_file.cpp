@@ -2,6 +2,11 @@
 
 #include <png.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/file_output.h"
+
 namespace host {
 
 platform::Bitmap LoadPng(const std::string& path) {
@@ -35,9 +40,13 @@ void SavePng(const std::string& path, const platform::Bitmap& picture) {
   // Written as RGB: the alpha byte of a window picture means nothing.
   platform::Bitmap opaque = picture;
   for (std::uint32_t& p : opaque.pixels) p |= 0xFF000000u;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, opaque.pixels.data(), 0, nullptr)) {
-    throw ImageError(path + ": cannot write the PNG file: " + image.message);
+  std::vector<std::uint8_t> png(PNG_IMAGE_PNG_SIZE_MAX(image));
+  png_alloc_size_t size = png.size();
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, opaque.pixels.data(), 0, nullptr)) {
+    throw ImageError(path + ": cannot encode the PNG file: " + image.message);
   }
+  std::string error;
+  if (!platform::WriteOutputFile(path, png.data(), size, &error)) throw ImageError(error);
 }
 
 }  // namespace host

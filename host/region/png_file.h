@@ -15,7 +15,8 @@ class ImageError : public std::runtime_error {
 
 // Throws ImageError, naming the file, when it cannot be read as a PNG.
 platform::Bitmap LoadPng(const std::string& path);
-// Writes the picture as 8-bit RGB; throws ImageError naming the file.
+// Writes the picture as 8-bit RGB, as platform::OutputFile writes files;
+// throws ImageError naming the file.
 void SavePng(const std::string& path, const platform::Bitmap& picture);
 
 }  // namespace host

@@ -37,6 +37,8 @@ int WholeNumber(double value, const std::string& option, double low, double high
 const char* const kRenderUsage =
     "usage: tolvex3d render --out FILE.png [options]\n"
     "Renders one view of the region through the control, headless, and saves it as a PNG.\n"
+    "A file at FILE.png is replaced whole once the picture is complete; a link is followed\n"
+    "to its target; a device or named pipe is written to, not replaced.\n"
     "  --size WxH            control and picture size (default 1200x600)\n"
     "  --eye X,Y             eye position in metres (default the centre of the region)\n"
     "  --height M            eye height above the ground (default 300)\n"

@@ -26,8 +26,11 @@ long long ViewSession::DrawUntilSettled(long long maxFrames) {
 bool ViewSession::Print(const std::string& path, int width, int height) {
   control_->PrintToFile(path.c_str(), width, height);
   control_->NeedUpdate();
-  for (int ms = 0; ms < kPrintWaitMs && control::Module().PrintPending; ++ms) windows_.Advance(1);
-  return !control::Module().PrintPending;
+  control::ModuleState& module = control::Module();
+  for (int ms = 0; ms < kPrintWaitMs && module.PrintPending; ++ms) windows_.Advance(1);
+  if (!module.PrintPending) return true;
+  module.PrintPending = false;
+  return false;
 }
 
 }  // namespace host

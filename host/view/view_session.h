@@ -28,7 +28,9 @@ class ViewSession {
   long long DrawUntilSettled(long long maxFrames);
   // Requests the picture and advances until the control has written it.
   // False when no frame took the request within a second (for the map
-  // type "Mini" none ever does).
+  // type "Mini" none ever does); the request is then withdrawn, so that it
+  // cannot size the devices of later controls. Whether a taken request was
+  // written is the module's PrintResult.
   bool Print(const std::string& path, int width, int height);
 
  private:

@@ -21,6 +21,11 @@ struct ModuleState {
   bool PrintPending = false;
   std::int32_t PrintWidth = 1200;
   std::int32_t PrintHeight = 600;
+  // How the last request that a frame consumed ended: S_OK, or the code of
+  // the step that failed (taking the back buffer, writing the file). The
+  // control itself reports it nowhere; a host that must know whether its
+  // picture was written reads it here.
+  platform::HRESULT PrintResult = 0;
 };
 
 ModuleState& Module();

@@ -1,10 +1,6 @@
 #include "d3dx/save_surface.h"
 
 #include <png.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -12,6 +8,7 @@
 
 #include "d3dx/pixel_format.h"
 #include "d3dx/surface_pixels.h"
+#include "platform/file_output.h"
 
 namespace d3dx {
 
@@ -30,23 +27,21 @@ std::vector<std::uint8_t> PackRows(const platform::Bitmap& pixels, bool alpha) {
   return bytes;
 }
 
-bool WritePng(FILE* file, const platform::Bitmap& pixels, bool alpha) {
+// The whole PNG file in memory, so that it reaches the disk through the one
+// writer that knows how to replace files safely. Empty when encoding fails.
+std::vector<std::uint8_t> EncodePng(const platform::Bitmap& pixels, bool alpha) {
   const std::vector<std::uint8_t> bytes = PackRows(pixels, alpha);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(pixels.width);
   image.height = static_cast<png_uint_32>(pixels.height);
   image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  const bool written = png_image_write_to_stdio(&image, file, 0, bytes.data(), 0, nullptr) != 0;
+  std::vector<std::uint8_t> png(PNG_IMAGE_PNG_SIZE_MAX(image));
+  png_alloc_size_t size = png.size();
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, bytes.data(), 0, nullptr)) size = 0;
   png_image_free(&image);
-  return written;
-}
-
-// The permissions a newly created file gets, which mkstemp does not give.
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+  png.resize(size);
+  return png;
 }
 
 }  // namespace
@@ -65,22 +60,9 @@ d3d::HRESULT SaveSurfaceToFileA(const char* fileName, ImageFileFormat format, d3
   if (d3d::Failed(hr)) return hr;
   const bool alpha = LayoutOf(desc.format).alphaBits != 0;
 
-  std::string temporary = std::string(fileName) + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return d3d::E_FAIL;
-  FILE* file = fdopen(fd, "wb");
-  if (!file) {
-    close(fd);
-    unlink(temporary.c_str());
-    return d3d::E_FAIL;
-  }
-  bool ok = fchmod(fd, NewFileMode()) == 0 && WritePng(file, pixels, alpha);
-  ok = fclose(file) == 0 && ok;
-  ok = ok && rename(temporary.c_str(), fileName) == 0;
-  if (!ok) {
-    unlink(temporary.c_str());
-    return d3d::E_FAIL;
-  }
+  const std::vector<std::uint8_t> png = EncodePng(pixels, alpha);
+  std::string error;
+  if (png.empty() || !platform::WriteOutputFile(fileName, png.data(), png.size(), &error)) return d3d::E_FAIL;
   return d3d::S_OK;
 }
 

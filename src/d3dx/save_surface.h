@@ -19,14 +19,17 @@ enum ImageFileFormat {
 
 // Writes srcRect of surface (null: all of it) to fileName as an 8-bit PNG,
 // whatever the name's extension: RGBA when the surface's format has alpha,
-// RGB otherwise, top row first. The file is written beside its final name
-// and renamed into place, so a failure leaves no partial file and an
-// existing file of that name intact. palette is ignored.
+// RGB otherwise, top row first. The file is written as
+// platform::OutputFile writes: a regular file is replaced whole, a link is
+// followed, a device or pipe is written in place; a failure leaves no
+// partial file and an existing file of that name intact. palette is
+// ignored.
 //
 // Returns S_OK; D3DERR_INVALIDCALL for a null name or surface, an unknown
 // format value, or a rectangle that is empty or leaves the surface;
 // E_NOTIMPL for the formats other than PNG and for surface formats that
-// cannot be converted; E_FAIL when the file cannot be written; the
+// cannot be converted; E_FAIL when the file cannot be written
+// (to the last byte: a full disk or device fails too); the
 // surface's code when it cannot be locked.
 d3d::HRESULT SaveSurfaceToFileA(const char* fileName, ImageFileFormat format, d3d::Surface* surface,
                                 const void* palette, const d3d::Rect* srcRect);

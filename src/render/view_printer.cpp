@@ -19,9 +19,11 @@ void ViewPrinter::SaveBackBuffer(d3d::Device& device) {
   PrintRequested = false;
   module_.PrintPending = false;
   d3d::Ref<d3d::Surface> backBuffer;
-  if (d3d::Failed(device.GetBackBuffer(0, 0, d3d::D3DBACKBUFFER_TYPE_MONO, backBuffer.Receive()))) return;
-  // The outcome is not reported: the request is consumed either way.
-  d3dx::SaveSurfaceToFileA(module_.PrintFileName.c_str(), d3dx::D3DXIFF_PNG, backBuffer.get(), nullptr, nullptr);
+  module_.PrintResult = device.GetBackBuffer(0, 0, d3d::D3DBACKBUFFER_TYPE_MONO, backBuffer.Receive());
+  if (d3d::Failed(module_.PrintResult)) return;
+  // Only recorded: the request is consumed either way.
+  module_.PrintResult =
+      d3dx::SaveSurfaceToFileA(module_.PrintFileName.c_str(), d3dx::D3DXIFF_PNG, backBuffer.get(), nullptr, nullptr);
 }
 
 }  // namespace render

@@ -24,7 +24,7 @@ class ViewPrinter {
   // When this control asked for a print that is still pending, consumes the
   // request and writes back buffer 0 of the device to the file as PNG,
   // whatever the name's extension. A file that cannot be written leaves no
-  // trace.
+  // trace but the module's PrintResult.
   void SaveBackBuffer(d3d::Device& device);
 
   // This control has a pending request.

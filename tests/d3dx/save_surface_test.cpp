@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/temp_folder.h"
 #include "support/memory_surface.h"
+#include "support/special_files.h"
 
 namespace d3dx {
 namespace {
@@ -129,12 +131,43 @@ TEST_F(SaveSurfaceTest, UnwritablePathFailsAndLeavesNoFileBehind) {
   auto surface = Picture(2, 2);
   const std::string missingFolder = folder_.PathOf("no-such-folder/view.png");
   EXPECT_EQ(SaveSurfaceToFileA(missingFolder.c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::E_FAIL);
-  // A folder in the way: the picture is written, but cannot take its name.
+  // A folder in the way is never replaced.
   std::filesystem::create_directory(folder_.PathOf("taken"));
   const std::string folderName = folder_.PathOf("taken");
   EXPECT_EQ(SaveSurfaceToFileA(folderName.c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::E_FAIL);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"taken"});
   EXPECT_FALSE(surface->locked());
+}
+
+// What the name stands for is kept: a link stays a link to its new
+// picture, a device or pipe is written to, never turned into a file.
+TEST_F(SaveSurfaceTest, WritesThroughLinksIntoDevicesAndPipes) {
+  auto surface = Picture(3, 2);
+  const std::string target = folder_.Write("target.png", "old");
+  std::filesystem::create_symlink("target.png", folder_.PathOf("link.png"));
+  ASSERT_EQ(SaveSurfaceToFileA(folder_.PathOf("link.png").c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr),
+            d3d::S_OK);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_.PathOf("link.png")));
+  EXPECT_EQ(ReadPng(target).width, 3);
+
+  const std::string pipe = folder_.PathOf("pipe");
+  testing_support::PipeReader reader(pipe);
+  ASSERT_TRUE(reader.made());
+  ASSERT_EQ(SaveSurfaceToFileA(pipe.c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::S_OK);
+  EXPECT_EQ(reader.Bytes().substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+
+  const std::string null = folder_.PathOf("null"), full = folder_.PathOf("full");
+  const std::string why = testing_support::MakeDeviceNode(null, testing_support::kNullDevice) +
+                          testing_support::MakeDeviceNode(full, testing_support::kFullDevice);
+  if (!why.empty()) GTEST_SKIP() << why;
+  EXPECT_EQ(SaveSurfaceToFileA(null.c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::S_OK);
+  EXPECT_EQ(SaveSurfaceToFileA(full.c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::E_FAIL);
+  EXPECT_TRUE(testing_support::IsCharacterDevice(null));
+  EXPECT_TRUE(testing_support::IsCharacterDevice(full));
+  std::vector<std::string> entries = FolderEntries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"full", "link.png", "null", "pipe", "target.png"}));
 }
 
 TEST_F(SaveSurfaceTest, RefusedRequestsWriteNothing) {

@@ -3,17 +3,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
 #include "command_line.h"
 #include "commands.h"
+#include "platform/temp_folder.h"
 #include "region/png_file.h"
+#include "support/special_files.h"
 #include "view/render_options.h"
 
 namespace {
@@ -191,6 +195,42 @@ TEST_F(RenderCommand, AGraphicsFailureIsOneLineOnStandardError) {
   EXPECT_NE(last.find("Unable to create DirectX Device B=32 F=22This error"), std::string::npos) << said;
   EXPECT_EQ(last.find('\n'), last.size() - 1) << said;
   EXPECT_FALSE(std::ifstream(out).good());
+}
+
+// The picture goes into what the name stands for, and only a written
+// picture counts as one.
+TEST(RenderOutput, IsWrittenThroughLinksAndIntoDevicesWithoutReplacingThem) {
+  TempFolder folder;
+  const std::string target = folder.Write("target.png", "old");
+  std::filesystem::create_symlink("target.png", folder.PathOf("link.png"));
+  const std::vector<std::string> view = {"--size", "32x16", "--frames", "1"};
+  auto render = [&](const std::string& out) {
+    std::vector<std::string> args = {"--out", out};
+    args.insert(args.end(), view.begin(), view.end());
+    testing::internal::CaptureStderr();
+    const int status = RunRender(args);
+    return std::make_pair(status, testing::internal::GetCapturedStderr());
+  };
+  EXPECT_EQ(render(folder.PathOf("link.png")).first, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.PathOf("link.png")));
+  EXPECT_EQ(host::LoadPng(target).width, 32);
+
+  const std::string null = folder.PathOf("null"), full = folder.PathOf("full");
+  const std::string why = testing_support::MakeDeviceNode(null, testing_support::kNullDevice) +
+                          testing_support::MakeDeviceNode(full, testing_support::kFullDevice);
+  if (!why.empty()) GTEST_SKIP() << why;
+  std::filesystem::create_symlink("full", folder.PathOf("to-full.png"));
+  EXPECT_EQ(render(null).first, 0);
+  for (const std::string& out : {full, folder.PathOf("to-full.png")}) {
+    SCOPED_TRACE(out);
+    const auto [status, said] = render(out);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("render: the control could not write " + out), std::string::npos) << said;
+    EXPECT_EQ(said.find("wrote"), std::string::npos) << said;
+  }
+  EXPECT_TRUE(testing_support::IsCharacterDevice(null));
+  EXPECT_TRUE(testing_support::IsCharacterDevice(full));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.PathOf("to-full.png")));
 }
 
 TEST(RenderOptions, DefaultsAndValues) {

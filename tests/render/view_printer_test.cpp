@@ -103,6 +103,12 @@ TEST_F(PrintFixture, AnUnwritableFileConsumesTheRequestWithoutTrace) {
   EXPECT_FALSE(module.PrintPending);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(module.LastResult, 0);
+  // Kept only where a host can look: the control window shows nothing.
+  EXPECT_EQ(module.PrintResult, d3d::E_FAIL);
+  const std::string good = folder.PathOf("view.png");
+  printer.PrintToFile(good.c_str(), 10, 10);
+  printer.SaveBackBuffer(device());
+  EXPECT_EQ(module.PrintResult, d3d::S_OK);
 }
 
 TEST_F(PrintFixture, NothingIsSavedWithoutARequest) {
