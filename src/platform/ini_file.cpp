@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/shared_file.h"
@@ -92,17 +93,17 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
   return found;
 }
 
-std::vector<std::string_view> SectionNames(std::string_view text) {
-  std::vector<std::string_view> names;
-  ForEachLine(text, [&](const IniLine& line) {
-    if (line.kind == IniLine::Kind::Section && !line.name.empty() &&
-        std::none_of(names.begin(), names.end(), [&](std::string_view n) { return EqualNoCase(n, line.name); })) {
-      names.push_back(line.name);
-    }
-    return true;
-  });
-  return names;
-}
+// Names compared without regard to ASCII case, for the set of names seen.
+struct NoCaseHash {
+  std::size_t operator()(std::string_view s) const {
+    std::size_t h = 14695981039346656037ull;  // FNV-1a
+    for (char c : s) h = (h ^ static_cast<unsigned char>(UpperAscii(c))) * 1099511628211ull;
+    return h;
+  }
+};
+struct NoCaseEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return EqualNoCase(a, b); }
+};
 
 std::string_view DefaultText(const char* defaultText) {
   if (defaultText == nullptr) return {};
@@ -137,18 +138,27 @@ std::string ReadProfileString(const std::string& section, const std::string& key
   return std::string(buffer.data(), length);
 }
 
-std::uint32_t GetPrivateProfileSectionNamesA(char* buffer, std::uint32_t bufferSize, const char* path) {
+std::string ReadSectionNameList(const char* path) {
   assert(path != nullptr);
-  if (bufferSize == 0) return 0;
-  assert(buffer != nullptr);
   const auto file = ReadWholeFile(path);
-  std::string list;  // each name with its 0, without the list's final 0
-  if (file) {
-    for (const std::string_view name : SectionNames(AsText(*file))) {
-      list.append(name);
+  std::string list;
+  if (!file) return list;
+  // A set of the names seen keeps this linear in the file's size, however
+  // many sections it has.
+  std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> seen;
+  ForEachLine(AsText(*file), [&](const IniLine& line) {
+    if (line.kind == IniLine::Kind::Section && !line.name.empty() && seen.insert(line.name).second) {
+      list.append(line.name);
       list.push_back('\0');
     }
-  }
+    return true;
+  });
+  return list;
+}
+
+std::uint32_t CopySectionNameList(const std::string& list, char* buffer, std::uint32_t bufferSize) {
+  if (bufferSize == 0) return 0;
+  assert(buffer != nullptr);
   if (list.size() < bufferSize) {
     std::memcpy(buffer, list.data(), list.size());
     buffer[list.size()] = '\0';
@@ -163,6 +173,12 @@ std::uint32_t GetPrivateProfileSectionNamesA(char* buffer, std::uint32_t bufferS
   buffer[kept] = '\0';
   buffer[kept + 1] = '\0';
   return kept;
+}
+
+std::uint32_t GetPrivateProfileSectionNamesA(char* buffer, std::uint32_t bufferSize, const char* path) {
+  assert(path != nullptr);
+  if (bufferSize == 0) return 0;
+  return CopySectionNameList(ReadSectionNameList(path), buffer, bufferSize);
 }
 
 }  // namespace platform

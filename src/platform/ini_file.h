@@ -46,6 +46,16 @@ std::string ReadProfileString(const std::string& section, const std::string& key
 // returned; a caller doubles its buffer while it gets bufferSize - 2.
 // A missing file gives an empty list (0). bufferSize 0 writes nothing and
 // returns 0; bufferSize 1 always gives the empty list and 0.
+// Costs one reading of the file, linear in its size.
 std::uint32_t GetPrivateProfileSectionNamesA(char* buffer, std::uint32_t bufferSize, const char* path);
+
+// The two halves of the function above, for a caller that asks again and
+// again with larger buffers: the list is read once, then copied out under
+// the same buffer contract as often as asked.
+// The file's section names as listed above, each with its 0, without the
+// list's final 0; empty for a missing file.
+std::string ReadSectionNameList(const char* path);
+// Copies list into buffer exactly as GetPrivateProfileSectionNamesA would.
+std::uint32_t CopySectionNameList(const std::string& list, char* buffer, std::uint32_t bufferSize);
 
 }  // namespace platform

@@ -14,12 +14,19 @@ constexpr platform::BOOL kNameReturned = -1;  // TRUE as automation writes it
 
 }  // namespace
 
+SectionEnumeration::NamesCopier SectionEnumeration::ReadFileSectionNames(const std::string& path) {
+  return [list = platform::ReadSectionNameList(path.c_str())](char* buffer, std::uint32_t bufferSize) {
+    return platform::CopySectionNameList(list, buffer, bufferSize);
+  };
+}
+
 std::int32_t SectionEnumeration::Start(const std::string& fileName) {
+  const NamesCopier copyNames = readNames_(fileName);
   std::vector<char> buffer(kFirstBufferSize);
   std::uint32_t length = 0;
   for (;;) {
     const auto size = static_cast<std::uint32_t>(buffer.size());
-    length = readNames_(buffer.data(), size, fileName.c_str());
+    length = copyNames(buffer.data(), size);
     // size - 2 is the reader's "did not fit"; the cap only keeps the size
     // from wrapping round should a reader report that for ever.
     if (length != size - 2 || size > std::numeric_limits<std::uint32_t>::max() / 2) break;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,18 @@ namespace settings {
 
 class SectionEnumeration {
  public:
-  // Reads a file's section names with the contract of
-  // platform::GetPrivateProfileSectionNamesA; tests pass a reader that
-  // serves names no INI file can hold.
-  using SectionNamesReader = std::uint32_t (*)(char* buffer, std::uint32_t bufferSize, const char* path);
+  // Copies a file's section names, read once, into a buffer under the
+  // contract of platform::GetPrivateProfileSectionNamesA.
+  using NamesCopier = std::function<std::uint32_t(char* buffer, std::uint32_t bufferSize)>;
+  // Reads a file's section names, once for each Start however often the
+  // buffer is doubled, so that listing stays linear in the file's size.
+  // Tests pass a reader that serves names no INI file can hold.
+  using SectionNamesReader = NamesCopier (*)(const std::string& path);
 
-  explicit SectionEnumeration(SectionNamesReader readNames = platform::GetPrivateProfileSectionNamesA)
-      : readNames_(readNames) {}
+  explicit SectionEnumeration(SectionNamesReader readNames = ReadFileSectionNames) : readNames_(readNames) {}
+
+  // The production reader: the file's names by platform::ReadSectionNameList.
+  static NamesCopier ReadFileSectionNames(const std::string& path);
 
   // Reads all section names of fileName, however long the list, and starts
   // at the first. Returns a non-zero value that identifies the enumeration

@@ -161,16 +161,18 @@ TEST(SectionEnumeration, ListsEveryNameHoweverLongTheList) {
 std::string gNames;  // each name ended by a 0
 std::vector<std::uint32_t> gSizesAsked;
 
-std::uint32_t FixedNames(char* buffer, std::uint32_t size, const char*) {
-  gSizesAsked.push_back(size);
-  if (gNames.size() < size) {
-    std::memcpy(buffer, gNames.data(), gNames.size());
-    buffer[gNames.size()] = '\0';
-    return static_cast<std::uint32_t>(gNames.size());
-  }
-  std::memcpy(buffer, gNames.data(), size - 2);
-  buffer[size - 2] = buffer[size - 1] = '\0';
-  return size - 2;
+SectionEnumeration::NamesCopier FixedNames(const std::string&) {
+  return [](char* buffer, std::uint32_t size) {
+    gSizesAsked.push_back(size);
+    if (gNames.size() < size) {
+      std::memcpy(buffer, gNames.data(), gNames.size());
+      buffer[gNames.size()] = '\0';
+      return static_cast<std::uint32_t>(gNames.size());
+    }
+    std::memcpy(buffer, gNames.data(), size - 2);
+    buffer[size - 2] = buffer[size - 1] = '\0';
+    return size - 2;
+  };
 }
 
 TEST(SectionEnumeration, ASectionNamedExactlyThePrefixGivesAnEmptyNameWithTrue) {
@@ -193,6 +195,33 @@ TEST(SectionEnumeration, DoublesTheBufferFrom1024WhileTheNamesDoNotFit) {
   ASSERT_EQ(all.size(), 201u);
   EXPECT_EQ(all.front(), (Found{"0", -1}));
   EXPECT_EQ(all[199], (Found{"199", -1}));
+}
+
+// The file's own reader, counted: however often the buffer doubles, the
+// file is read once.
+int gFileReads = 0;
+SectionEnumeration::NamesCopier CountedFileReader(const std::string& path) {
+  ++gFileReads;
+  return SectionEnumeration::ReadFileSectionNames(path);
+}
+
+TEST(SectionEnumeration, ReadsAFileOf40000SectionsOnceAndListsThemAll) {
+  TempFolder folder;
+  std::string text;
+  for (int i = 0; i < 40000; ++i) {
+    text += "[Display Settings - S" + std::to_string(i) + "]\nMaxTextureWidth=256\n";
+    // Repeats in another case, which are listed once.
+    if (i % 1000 == 999) text += "[display settings - s" + std::to_string(i) + "]\n";
+  }
+  gFileReads = 0;
+  SectionEnumeration e(CountedFileReader);
+  e.Start(folder.Write("big.ini", text));
+  EXPECT_EQ(gFileReads, 1);
+  const std::vector<Found> all = All(e);
+  ASSERT_EQ(all.size(), 40001u);
+  for (int i = 0; i < 40000; i += 4999) EXPECT_EQ(all[i], (Found{"S" + std::to_string(i), -1}));
+  EXPECT_EQ(all[39999], (Found{"S39999", -1}));
+  EXPECT_EQ(all.back(), kEnd);
 }
 
 }  // namespace
