@@ -98,8 +98,6 @@ int RunImport(const std::vector<std::string>& args) {
   SetCallBackPointerRouteInternalPoint(&OnRouteInternalPoint);
   SetCallBackPointerEndRoute(&OnEndRoute);
   const dbimport::ImportSummary summary = dbimport::DatabaseImport(control::Callbacks(), "");
-  std::cout.flush();
-  if (!std::cout) throw std::runtime_error("cannot write the calls to standard output");
   // Told from the folder the import itself read: the store may have changed
   // since the check, even to an empty value.
   const std::string& folder = summary.userDataFolder;

@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "standard_output.h"
 
 namespace {
 
@@ -15,36 +16,40 @@ void PrintHelp() {
   std::printf("\n'tolvex3d COMMAND --help' describes a command.\n");
 }
 
+int Run(const host::Command& c, const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") {
+      std::printf("%s", c.usage);
+      return 0;
+    }
+  }
+  try {
+    return c.run(args);
+  } catch (const host::UsageError& e) {
+    std::fprintf(stderr, "tolvex3d %s: %s\n", c.name, e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tolvex3d %s: %s\n", c.name, e.what());
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     PrintHelp();
-    return 2;
+    return host::FinishStandardOutput(nullptr, 2);
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     PrintHelp();
-    return 0;
+    return host::FinishStandardOutput(nullptr, 0);
   }
   for (const host::Command& c : host::Commands()) {
     if (args[0] != c.name) continue;
     std::vector<std::string> rest(args.begin() + 1, args.end());
-    for (const std::string& a : rest) {
-      if (a == "--help" || a == "-h") {
-        std::printf("%s", c.usage);
-        return 0;
-      }
-    }
-    try {
-      return c.run(rest);
-    } catch (const host::UsageError& e) {
-      std::fprintf(stderr, "tolvex3d %s: %s\n", c.name, e.what());
-      return 2;
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "tolvex3d %s: %s\n", c.name, e.what());
-      return 1;
-    }
+    return host::FinishStandardOutput(c.name, Run(c, rest));
   }
   std::fprintf(stderr, "tolvex3d: unknown command '%s' (see tolvex3d --help)\n", args[0].c_str());
   return 2;
