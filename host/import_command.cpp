@@ -13,6 +13,7 @@
 #include "import/database_import.h"
 #include "import/user_data_folder.h"
 #include "json_lines.h"
+#include "platform/printable_text.h"
 #include "platform/windows1252.h"
 #include "platform/registry.h"
 #include "platform/shared_file.h"
@@ -100,14 +101,15 @@ int RunImport(const std::vector<std::string>& args) {
   const dbimport::ImportSummary summary = dbimport::DatabaseImport(control::Callbacks(), "");
   // Told from the folder the import itself read: the store may have changed
   // since the check, even to an empty value.
-  const std::string& folder = summary.userDataFolder;
-  if (!folder.empty() && folder.back() != '/') {
+  // The folder is the store's value: any bytes at all.
+  const std::string folder = platform::PrintableText(summary.userDataFolder);
+  if (!summary.userDataFolder.empty() && summary.userDataFolder.back() != '/') {
     std::cerr << "tolvex3d import: note: \"" << folder << "\" does not end with \"/\", so the files read are \""
               << folder << "WayPoint.bin\" and the like\n";
   }
   std::cerr << "tolvex3d import: " << summary.waypoints << (summary.waypoints == 1 ? " waypoint and " : " waypoints and ")
-            << summary.routes << (summary.routes == 1 ? " route" : " routes") << " handed over from "
-            << summary.userDataFolder << '\n';
+            << summary.routes << (summary.routes == 1 ? " route" : " routes") << " handed over from " << folder
+            << '\n';
   return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "platform/printable_text.h"
 #include "standard_output.h"
 
 namespace {
@@ -14,6 +15,12 @@ void PrintHelp() {
   std::printf("usage: tolvex3d COMMAND [options]\n\ncommands:\n");
   for (const host::Command& c : host::Commands()) std::printf("  %-10s %s\n", c.name, c.summary);
   std::printf("\n'tolvex3d COMMAND --help' describes a command.\n");
+}
+
+// Errors quote file contents and arguments, which must not reach the
+// terminal as control codes.
+void Report(const host::Command& c, const std::exception& e) {
+  std::fprintf(stderr, "tolvex3d %s: %s\n", c.name, platform::PrintableText(e.what()).c_str());
 }
 
 int Run(const host::Command& c, const std::vector<std::string>& args) {
@@ -26,10 +33,10 @@ int Run(const host::Command& c, const std::vector<std::string>& args) {
   try {
     return c.run(args);
   } catch (const host::UsageError& e) {
-    std::fprintf(stderr, "tolvex3d %s: %s\n", c.name, e.what());
+    Report(c, e);
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tolvex3d %s: %s\n", c.name, e.what());
+    Report(c, e);
     return 1;
   }
 }
@@ -51,6 +58,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> rest(args.begin() + 1, args.end());
     return host::FinishStandardOutput(c.name, Run(c, rest));
   }
-  std::fprintf(stderr, "tolvex3d: unknown command '%s' (see tolvex3d --help)\n", args[0].c_str());
+  std::fprintf(stderr, "tolvex3d: unknown command '%s' (see tolvex3d --help)\n",
+               platform::PrintableText(args[0]).c_str());
   return 2;
 }

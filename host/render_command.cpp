@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "control/module_state.h"
 #include "platform/file_output.h"
+#include "platform/printable_text.h"
 #include "platform/shared_file.h"
 #include "region/ascii_grid.h"
 #include "region/image_map.h"
@@ -29,11 +30,12 @@ namespace {
 constexpr double kDegrees = std::numbers::pi / 180.0;
 
 // One line, so that scripts can take it as one: the control's error texts
-// carry their own line breaks.
+// carry their own line breaks. Messages quote the grid and image files,
+// whose bytes must not reach the terminal as control codes.
 int Fail(std::string message) {
   for (char& c : message)
     if (c == '\n') c = ' ';
-  std::fprintf(stderr, "render: %s\n", message.c_str());
+  std::fprintf(stderr, "render: %s\n", platform::PrintableText(message).c_str());
   return 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "platform/printable_text.h"
 #include "region/grid_error.h"
 
 namespace host {
@@ -91,8 +92,8 @@ bool GridTokens::Peek(std::string_view& token) {
 
 std::string QuotedToken(std::string_view token) {
   constexpr std::size_t kLongest = 24;
-  std::string out = "'";
-  for (const char c : token.substr(0, kLongest)) out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+  // A grid is ASCII: any other byte is damage, and shown as its value.
+  std::string out = "'" + platform::PrintableText(token.substr(0, kLongest), platform::NonAscii::kEscaped);
   if (token.size() > kLongest) out += "...";
   return out + "'";
 }

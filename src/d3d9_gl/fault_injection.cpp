@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/printable_text.h"
+
 namespace d3d9_gl {
 
 namespace {
@@ -77,7 +79,8 @@ FaultPlan FaultPlan::Parse(const char* text) {
     if (entry.empty()) continue;
     const auto eq = entry.find('=');
     if (eq == std::string::npos || !ParseEntry(entry.substr(0, eq), entry.substr(eq + 1), &plan)) {
-      std::fprintf(stderr, "tolvex-d3d9: ignoring fault entry \"%s\" in TOLVEX3D_D3D9_FAULTS\n", entry.c_str());
+      std::fprintf(stderr, "tolvex-d3d9: ignoring fault entry \"%s\" in TOLVEX3D_D3D9_FAULTS\n",
+                   platform::PrintableText(entry).c_str());
     }
   }
   return plan;

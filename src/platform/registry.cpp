@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/shared_file.h"
+#include "platform/unicode.h"
 
 namespace platform {
 
@@ -13,6 +14,7 @@ namespace {
 constexpr std::string_view kHeaderVersion5 = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kHeaderVersion4 = "REGEDIT4";
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeByteOrderMark = "\xFF\xFE";
 constexpr std::string_view kDwordPrefix = "DWORD:";
 constexpr std::size_t kMaxDwordDigits = 8;
 
@@ -128,7 +130,14 @@ std::optional<RegistryKey> RegistryKey::Open(RootKey root, const std::string& su
   const auto file = ReadWholeFile(RegistryStorePath());
   if (!file) return std::nullopt;
   std::string_view text(reinterpret_cast<const char*>(file->data()), file->size());
-  if (text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) text.remove_prefix(kUtf8ByteOrderMark.size());
+  // What regedit writes by default; read as the same text saved as UTF-8.
+  std::string utf8;
+  if (text.substr(0, kUtf16LeByteOrderMark.size()) == kUtf16LeByteOrderMark) {
+    utf8 = Utf16LeToUtf8(text.substr(kUtf16LeByteOrderMark.size()));
+    text = utf8;
+  } else if (text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+    text.remove_prefix(kUtf8ByteOrderMark.size());
+  }
 
   const std::string wanted = ComparablePath(std::string(RootName(root)) + "\\" + subKey);
   RegistryKey key;

@@ -11,7 +11,9 @@
 // else $XDG_CONFIG_HOME/tolvex3d/registry.reg (when that variable holds an
 // absolute path), else $HOME/.config/tolvex3d/registry.reg. It is read
 // afresh each time a key is opened, and never written here. Texts are kept
-// as the file's bytes, unconverted.
+// as the file's bytes, unconverted, except in a UTF-16LE file (one that
+// begins with its byte-order mark FF FE, as regedit writes by default),
+// which reads exactly as the same text saved as UTF-8 would.
 //
 // How the file is read:
 // - The first non-empty line must be "Windows Registry Editor Version 5.00"

@@ -119,6 +119,39 @@ TEST(ImportCommand, AFolderWithoutTrailingSeparatorIsNotedAndUsedAsItIs) {
   EXPECT_THAT(output.err, testing::EndsWith("1 waypoint and 0 routes handed over from " + fixture.Folder() + "old\n"));
 }
 
+// The store as regedit exports it: UTF-16LE with its byte-order mark, CR LF
+// lines. ASCII text only.
+std::string RegeditExport(const std::string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) bytes += std::string("\r\0", 2);
+    bytes += text[i];
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+TEST(ImportCommand, ReadsAStoreExportedByRegedit) {
+  UserDataFixture fixture;
+  fixture.WriteRegistry(RegeditExport(RegistryWithUserPath(fixture.Folder())));
+  fixture.Write("WayPoint.bin", WaypointFile({{1, 0, 0, 0}}));
+  const Output output = RunImport({});
+  EXPECT_EQ(output.status, 0);
+  EXPECT_EQ(output.err, "tolvex3d import: 1 waypoint and 0 routes handed over from " + fixture.Folder() + "\n");
+}
+
+TEST(ImportCommand, ControlCharactersOfTheStoreReachTheTerminalEscaped) {
+  UserDataFixture fixture;
+  fixture.WriteRegistry(RegistryWithUserPath(fixture.Folder() + "\x1b[31m\x1b]0;title\a"));
+  const Output output = RunImport({});
+  EXPECT_EQ(output.status, 0);
+  EXPECT_EQ(output.err.find('\x1b'), std::string::npos) << output.err;
+  EXPECT_EQ(output.err.find('\a'), std::string::npos) << output.err;
+  const std::string shown = fixture.Folder() + "\\x1B[31m\\x1B]0;title\\x07";
+  EXPECT_THAT(output.err, HasSubstr("note: \"" + shown + "\" does not end with"));
+  EXPECT_THAT(output.err, testing::EndsWith("handed over from " + shown + "\n"));
+}
+
 struct ErrorCase {
   const char* what;
   std::string registry;  // contents of the store; empty: no store file

@@ -179,6 +179,18 @@ TEST_F(RenderCommand, FailuresAreReportedWithAStatus) {
   EXPECT_FALSE(std::ifstream(out).good());
 }
 
+TEST_F(RenderCommand, FailuresQuoteNamesAndFileContentsWithControlCharactersEscaped) {
+  std::ofstream(Made("bad.asc")) << "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3 \x1b[2J\n";
+  for (const std::string& dem : {Path("bad.asc"), Path("\x1b]0;title\a.asc")}) {
+    SCOPED_TRACE(dem);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunRender({"--out", Made("never.png"), "--dem", dem}), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("\\x1B"), std::string::npos) << said;
+    for (const char c : said) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << said;
+  }
+}
+
 TEST_F(RenderCommand, AGraphicsFailureIsOneLineOnStandardError) {
   // Every device creation fails, so the first frame gives up with the
   // control's several-line text.

@@ -138,6 +138,39 @@ TEST_F(RegistryTest, TheFileMustStartWithARegistryEditorHeader) {
   }
 }
 
+// UTF-16LE with its byte-order mark, as regedit exports by default.
+std::string Utf16Le(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
+
+TEST_F(RegistryTest, AUtf16FileFromRegeditReadsAsTheSameTextInUtf8) {
+  WriteStore(Utf16Le(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                     u"[HKEY_CURRENT_USER\\Software\\Tolvex Technology\\Tolvex Dizu\\Install]\r\n"
+                     u"\"UserPath\"=\"/home/ann/Caf\u00e9 \u20ac \U0001F5FA/\"\r\n"
+                     u"\"Count\"=dword:0000002a\r\n"));
+  const auto install = RegistryKey::Open(RootKey::CurrentUser, kInstall);
+  ASSERT_TRUE(install);
+  EXPECT_EQ(install->QueryString("UserPath"), "/home/ann/Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x97\xBA/");
+  EXPECT_EQ(install->Query("Count"), RegistryValue{std::uint32_t{42}});
+
+  // Broken units spoil only their own characters.
+  std::u16string text = u"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software\\A]\n\"V\"=\"a?b\"\n;";
+  text[text.find(u'?')] = 0xD800;  // a surrogate without its partner
+  WriteStore(Utf16Le(text) + "\x41");  // and an odd last byte, in a comment
+  const auto broken = RegistryKey::Open(RootKey::CurrentUser, "Software\\A");
+  ASSERT_TRUE(broken);
+  EXPECT_EQ(broken->QueryString("V"), "a\xEF\xBF\xBD" "b");
+
+  // Without the mark, the same bytes are no registry file.
+  WriteStore(Utf16Le(u"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software\\A]\n").substr(2));
+  EXPECT_FALSE(RegistryKey::Open(RootKey::CurrentUser, "Software\\A"));
+}
+
 struct LineCase {
   const char* name;
   std::string line;
