@@ -1,8 +1,6 @@
 #include "command_line.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include "decimal_number.h"
 
 namespace host {
 
@@ -52,20 +50,15 @@ std::optional<double> CommandLine::Real(const std::string& option) const {
 }
 
 long long ParseInteger(const std::string& text, const std::string& what) {
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || errno == ERANGE) throw UsageError(what + ": not a whole number: " + text);
-  return v;
+  const std::optional<long long> v = ParseDecimalInteger(text);
+  if (!v) throw UsageError(what + ": not a whole decimal number: " + text);
+  return *v;
 }
 
 double ParseReal(const std::string& text, const std::string& what) {
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
-    throw UsageError(what + ": not a number: " + text);
-  return v;
+  const std::optional<double> v = ParseDecimal(text);
+  if (!v) throw UsageError(what + ": not a decimal number: " + text);
+  return *v;
 }
 
 }  // namespace host

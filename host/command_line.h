@@ -28,8 +28,8 @@ class CommandLine {
   std::string Required(const std::string& option) const;
   const std::vector<std::string>& positional() const { return positional_; }
 
-  // Typed values; throw UsageError naming the option when the text is not
-  // a whole number or real in full.
+  // Typed values, read by the rule of decimal_number.h; throw UsageError
+  // naming the option when the text is not a whole number or real in full.
   std::optional<long long> Integer(const std::string& option) const;
   std::optional<double> Real(const std::string& option) const;
 

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <new>
+#include <optional>
 
+#include "decimal_number.h"
 #include "region/grid_file.h"
 #include "region/grid_tokens.h"
 #include "region/nearest_fill.h"
@@ -16,9 +17,9 @@ namespace host {
 namespace {
 
 bool ParseNumber(std::string_view token, double& value) {
-  const char* end = token.data() + token.size();
-  const auto result = std::from_chars(token.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+  const std::optional<double> number = ParseDecimal(token);
+  if (number) value = *number;
+  return number.has_value();
 }
 
 std::string Lower(std::string_view s) {

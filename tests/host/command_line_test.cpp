@@ -1,0 +1,101 @@
+// Numbers on the command line: decimal only, by the same rule as the grid
+// reader's.
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "region/ascii_grid.h"
+#include "view/render_options.h"
+
+namespace {
+
+struct Spelling {
+  std::string text;
+  std::optional<double> real;         // empty: refused
+  std::optional<long long> integer;  // empty: refused
+};
+
+const std::vector<Spelling> kSpellings = {
+    {"16", 16, 16},
+    {"-16", -16, -16},
+    {"0", 0, 0},
+    {"-0", 0, 0},
+    {"2.5", 2.5, std::nullopt},
+    {".5", 0.5, std::nullopt},
+    {"5.", 5, std::nullopt},
+    {"1e3", 1000, std::nullopt},
+    {"2.5E-3", 0.0025, std::nullopt},
+    {"1e+3", 1000, std::nullopt},
+    {"-1e300", -1e300, std::nullopt},
+    {"9223372036854775807", 9223372036854775807.0, 9223372036854775807LL},
+    {"9223372036854775808", 9223372036854775808.0, std::nullopt},
+    {"0x10", std::nullopt, std::nullopt},
+    {"0X1p4", std::nullopt, std::nullopt},
+    {"1p4", std::nullopt, std::nullopt},
+    {"inf", std::nullopt, std::nullopt},
+    {"-Infinity", std::nullopt, std::nullopt},
+    {"nan", std::nullopt, std::nullopt},
+    {"NAN(1)", std::nullopt, std::nullopt},
+    {"1e999", std::nullopt, std::nullopt},
+    {"1e-999", std::nullopt, std::nullopt},
+    {"+5", std::nullopt, std::nullopt},
+    {" 5", std::nullopt, std::nullopt},
+    {"5 ", std::nullopt, std::nullopt},
+    {"1,5", std::nullopt, std::nullopt},
+    {"5m", std::nullopt, std::nullopt},
+    {"--5", std::nullopt, std::nullopt},
+    {"e5", std::nullopt, std::nullopt},
+    {"", std::nullopt, std::nullopt},
+};
+
+TEST(CommandLineNumbers, AreDecimalOnly) {
+  for (const Spelling& s : kSpellings) {
+    SCOPED_TRACE("'" + s.text + "'");
+    if (s.real) {
+      EXPECT_EQ(host::ParseReal(s.text, "--x"), *s.real);
+    } else {
+      EXPECT_THROW(host::ParseReal(s.text, "--x"), host::UsageError);
+    }
+    if (s.integer) {
+      EXPECT_EQ(host::ParseInteger(s.text, "--x"), *s.integer);
+    } else {
+      EXPECT_THROW(host::ParseInteger(s.text, "--x"), host::UsageError);
+    }
+  }
+}
+
+TEST(CommandLineNumbers, FollowTheGridReadersRule) {
+  for (const Spelling& s : kSpellings) {
+    SCOPED_TRACE("'" + s.text + "'");
+    if (s.text.empty() || s.text.find(' ') != std::string::npos) continue;  // blanks split a grid's tokens
+    const std::string grid = "ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n" + s.text + "\n";
+    bool read = true;
+    try {
+      EXPECT_EQ(host::AsciiGrid::Parse(grid, "one.asc").HeightAt(0.5, 0.5), *s.real);
+    } catch (const host::GridError&) {
+      read = false;
+    }
+    EXPECT_EQ(read, s.real.has_value());
+  }
+}
+
+TEST(CommandLineNumbers, HexadecimalOptionsAreUsageErrors) {
+  for (const char* option : {"--map-scale", "--height", "--pixels-per-km", "--bearing", "--frames"}) {
+    SCOPED_TRACE(option);
+    EXPECT_THROW(host::ParseRenderOptions({"--out", "v.png", option, "0x10"}), host::UsageError);
+  }
+  EXPECT_THROW(host::ParseRenderOptions({"--out", "v.png", "--eye", "0x10,5"}), host::UsageError);
+  EXPECT_THROW(host::ParseRenderOptions({"--out", "v.png", "--size", "16x0x10"}), host::UsageError);
+  for (const host::Command& command : host::Commands()) {
+    if (std::string(command.name) != "settings") continue;
+    EXPECT_THROW(command.run({"--ini", "x.ini", "--map-type", "M", "--map-scale", "0x10"}), host::UsageError);
+    EXPECT_THROW(command.run({"--ini", "x.ini", "--map-type", "M", "--map-scale", "inf"}), host::UsageError);
+  }
+}
+
+}  // namespace
