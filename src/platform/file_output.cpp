@@ -75,6 +75,7 @@ int Resolve(const std::string& path, Target* target) {
       continue;
     }
     const std::string to(text.data(), static_cast<std::size_t>(length));
+    if (to.empty()) return ENOENT;
     target->path = to.front() == '/' ? to : FolderOf(target->path) + "/" + to;
   }
 }
@@ -154,7 +155,7 @@ std::optional<OutputFile> OutputFile::Open(const std::string& path, std::string*
       return std::nullopt;
     }
     struct stat opened {};
-    if (fstat(fd, &opened) == 0 && !S_ISREG(opened.st_mode)) return OutputFile(fd, target.path, "");
+    if (fstat(fd, &opened) == 0 && !S_ISREG(opened.st_mode)) return OutputFile(fd, path, target.path, "");
     // A regular file took its place since the stat: that one is replaced in
     // turn, found anew through its links.
     close(fd);
@@ -173,7 +174,7 @@ std::optional<OutputFile> OutputFile::Open(const std::string& path, std::string*
     *error = Describe(path, errno);
     return std::nullopt;
   }
-  OutputFile file(fd, target.path, temporary);
+  OutputFile file(fd, path, target.path, temporary);
   if (target.exists && !TakeOwnerOf(fd, target.info)) {
     *error = Describe(path, errno);
     return std::nullopt;
@@ -185,11 +186,12 @@ std::optional<OutputFile> OutputFile::Open(const std::string& path, std::string*
   return file;
 }
 
-OutputFile::OutputFile(int fd, std::string target, std::string temporary)
-    : fd_(fd), target_(std::move(target)), temporary_(std::move(temporary)) {}
+OutputFile::OutputFile(int fd, std::string path, std::string target, std::string temporary)
+    : fd_(fd), path_(std::move(path)), target_(std::move(target)), temporary_(std::move(temporary)) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
       target_(std::move(other.target_)),
       temporary_(std::exchange(other.temporary_, {})),
       error_(std::move(other.error_)) {}
@@ -198,6 +200,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
     Discard();
     fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
     target_ = std::move(other.target_);
     temporary_ = std::exchange(other.temporary_, {});
     error_ = std::move(other.error_);
@@ -215,7 +218,7 @@ void OutputFile::Discard() {
 }
 
 void OutputFile::Fail(int errorNumber) {
-  error_ = Describe(target_, errorNumber);
+  error_ = Describe(path_, errorNumber);
   Discard();
 }
 
@@ -242,37 +245,20 @@ bool OutputFile::Write(const void* data, std::size_t size) {
 
 bool OutputFile::Commit() {
   if (fd_ < 0) {
-    if (error_.empty()) error_ = "cannot write " + target_ + ": already closed";
+    if (error_.empty()) error_ = "cannot write " + path_ + ": already closed";
     return false;
   }
-  if (temporary_.empty()) {
-    // A block device keeps what it is given only once synced; pipes and
-    // character devices cannot be synced and say so.
-    if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
-      Fail(errno);
-      return false;
-    }
-    const int closed = close(fd_);
-    fd_ = -1;
-    if (closed != 0) {
-      Fail(errno);
-      return false;
-    }
-    return true;
-  }
+  const bool inPlace = temporary_.empty();
   // Synced before the rename, so that a crash cannot leave the name on an
-  // empty file.
-  if (fsync(fd_) != 0) {
+  // empty file; a block device keeps what it is given only once synced.
+  // Pipes and character devices cannot be synced, and say so.
+  if (fsync(fd_) != 0 && !(inPlace && (errno == EINVAL || errno == EROFS || errno == ENOTSUP))) {
     Fail(errno);
     return false;
   }
   const int closed = close(fd_);
   fd_ = -1;
-  if (closed != 0) {
-    Fail(errno);
-    return false;
-  }
-  if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (closed != 0 || (!inPlace && rename(temporary_.c_str(), target_.c_str()) != 0)) {
     Fail(errno);
     return false;
   }

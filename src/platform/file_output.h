@@ -56,11 +56,12 @@ class OutputFile {
   const std::string& error() const { return error_; }
 
  private:
-  OutputFile(int fd, std::string target, std::string temporary);
+  OutputFile(int fd, std::string path, std::string target, std::string temporary);
   void Fail(int errorNumber);
   void Discard();
 
   int fd_ = -1;
+  std::string path_;       // as the caller named it, for messages
   std::string target_;     // the path written, links followed
   std::string temporary_;  // the new file beside it; empty for a device or pipe
   std::string error_;

@@ -139,7 +139,8 @@ TEST_F(FileOutputTest, AFullDeviceIsAnErrorDirectlyOrThroughALink) {
   for (const std::string& path : {device, folder_.PathOf("to-full")}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(Write(path));
-    EXPECT_NE(error_.find(strerror(ENOSPC)), std::string::npos) << error_;
+    // Named as the caller named it, the link rather than its target.
+    EXPECT_EQ(error_, "cannot write " + path + ": " + strerror(ENOSPC));
   }
   // Even nothing to write is only a success once the close succeeded.
   std::optional<OutputFile> file = OutputFile::Open(device, &error_);
