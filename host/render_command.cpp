@@ -39,6 +39,9 @@ int Fail(std::string message) {
   return 1;
 }
 
+// Names from the command line, as the messages show them.
+std::string Shown(const std::string& name) { return platform::PrintableText(name); }
+
 // Init takes the eye in whole metres; one beyond the 32-bit range is held
 // at its end, and the control's own range check judges it.
 std::int32_t WholeMetres(double metres) {
@@ -72,7 +75,7 @@ int RunRender(const std::vector<std::string>& args) {
   // The control takes a missing settings file as all defaults; a typo in
   // the path deserves a word.
   if (!o.ini.empty() && !platform::ReadWholeFile(o.ini)) {
-    std::fprintf(stderr, "render: note: cannot read %s; every setting takes its default\n", o.ini.c_str());
+    std::fprintf(stderr, "render: note: cannot read %s; every setting takes its default\n", Shown(o.ini).c_str());
   }
 
   const Extent extent = heights->extent();
@@ -84,7 +87,7 @@ int RunRender(const std::vector<std::string>& args) {
   // sees only real ones.
   const MapPoint eye = binding.ToControl({eyeX, eyeY});
   std::fprintf(stderr, "render: %s, eye at (%.1f, %.1f), %.1f m above the ground, bearing %.1f, pitch %.1f, %dx%d\n",
-               o.dem.empty() ? "built-in sample region" : o.dem.c_str(), eyeX, eyeY, o.heightAboveGround,
+               o.dem.empty() ? "built-in sample region" : Shown(o.dem).c_str(), eyeX, eyeY, o.heightAboveGround,
                o.bearingDegrees, o.pitchDegrees, o.width, o.height);
 
   ViewSession session(o.width, o.height);
@@ -118,7 +121,7 @@ int RunRender(const std::vector<std::string>& args) {
   const std::int32_t presentedBefore = c.framesPresented();
   if (session.Print(o.out, o.width, o.height)) {
     if (control::Module().PrintResult != 0) return Fail("the control could not write " + o.out);
-    std::fprintf(stderr, "render: wrote %s\n", o.out.c_str());
+    std::fprintf(stderr, "render: wrote %s\n", Shown(o.out).c_str());
     return 0;
   }
   // Only a frame that reached the window leaves a picture there; while the
@@ -134,7 +137,7 @@ int RunRender(const std::vector<std::string>& args) {
     return Fail(e.what());
   }
   std::fprintf(stderr, "render: no frame took the print request (map type \"%s\"); saved the window's picture to %s\n",
-               o.mapType.c_str(), o.out.c_str());
+               Shown(o.mapType).c_str(), Shown(o.out).c_str());
   return 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "platform/printable_text.h"
 #include "platform/shared_file.h"
 #include "platform/win_types.h"
 #include "settings/section_enumeration.h"
@@ -22,7 +23,9 @@ namespace {
 // A missing or unreadable file is not an error for the control (every value
 // takes its default), so it is only pointed out, in case the path is wrong.
 void NoteIfUnreadable(const std::string& ini, const char* consequence) {
-  if (!platform::ReadWholeFile(ini)) std::fprintf(stderr, "note: cannot read %s; %s\n", ini.c_str(), consequence);
+  if (!platform::ReadWholeFile(ini)) {
+    std::fprintf(stderr, "note: cannot read %s; %s\n", platform::PrintableText(ini).c_str(), consequence);
+  }
 }
 
 void RejectPositional(const CommandLine& line) {

@@ -73,10 +73,11 @@ TEST(CommandLineNumbers, FollowTheGridReadersRule) {
   for (const Spelling& s : kSpellings) {
     SCOPED_TRACE("'" + s.text + "'");
     if (s.text.empty() || s.text.find(' ') != std::string::npos) continue;  // blanks split a grid's tokens
-    const std::string grid = "ncols 1\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n" + s.text + "\n";
+    // As the corner: a height is held in a float and has a range of its own.
+    const std::string grid = "ncols 1\nnrows 1\nxllcorner " + s.text + "\nyllcorner 0\ncellsize 1\n5\n";
     bool read = true;
     try {
-      EXPECT_EQ(host::AsciiGrid::Parse(grid, "one.asc").HeightAt(0.5, 0.5), *s.real);
+      EXPECT_EQ(host::AsciiGrid::Parse(grid, "one.asc").extent().west, *s.real);
     } catch (const host::GridError&) {
       read = false;
     }
