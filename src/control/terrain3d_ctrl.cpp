@@ -5,8 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "control/module_state.h"
+#include "control/path_registry.h"
 #include "import/database_import.h"
 #include "platform/device_context.h"
 #include "render/lighting.h"
@@ -36,6 +40,15 @@ CTerrain3DCtrl::CTerrain3DCtrl(const platform::Services& services, int width, in
     : ControlBase(services, width, height),
       graphics_(*services.modules, settings_.display, Module(), *this, GetSafeHwnd(), ClientRect),
       printer_(Module()),
+      keys_(camera_, settings_, navigation::KeySystem{services.clock, services.keyboard, services.windows}),
+      mouse_(camera_, ClientRect,
+             [this]() -> std::optional<d3d::Matrix> {
+               d3d::Device* device = graphics_.device();
+               d3d::Matrix world;
+               if (!device || d3d::Failed(device->GetTransform(d3d::D3DTS_WORLD, &world))) return std::nullopt;
+               return world;
+             }),
+      walk_(camera_, [this] { return SecondsOfDay(); }),
       loader_(grid_, settings_.display,
               terrain::LoaderHost{GroundHeight,
                                   [this](TolvexDC* dc, std::int32_t left, std::int32_t top, std::int32_t width,
@@ -248,9 +261,23 @@ void CTerrain3DCtrl::ReportPosition() {
   camera_.ReportPosition(SecondsOfDay(), settings_.display.TimeForUpdateMainMap, settings_.MapScale);
 }
 
-void CTerrain3DCtrl::AdvanceWalk() {}
+void CTerrain3DCtrl::AdvanceWalk() { walk_.AdvanceWalk(); }
 
-std::int32_t CTerrain3DCtrl::PollKeys(std::int32_t nChar) { return nChar; }
+std::int32_t CTerrain3DCtrl::PollKeys(std::int32_t nChar) {
+  if (!Initialised) return nChar;
+  return keys_.PollKeys(nChar);
+}
+
+void CTerrain3DCtrl::SetPathToWalk(std::int32_t aPLPtr) {
+  walk_.SetPathToWalk({});
+  if (std::optional<std::vector<navigation::PathPoint>> points = Paths().Points(aPLPtr))
+    walk_.WalkPath = std::move(*points);
+}
+
+void CTerrain3DCtrl::SetWalkLengthDone(double aLength) {
+  walk_.WalkLengthDone = aLength;
+  if (Initialised) walk_.PlaceOnPath();
+}
 
 void CTerrain3DCtrl::OnDraw(platform::DeviceContext& dc, const platform::Rect& bounds) {
   if (Initialised) {
@@ -268,20 +295,31 @@ void CTerrain3DCtrl::OnDraw(platform::DeviceContext& dc, const platform::Rect& b
   dc.DrawText(text.c_str(), -1, &r, platform::DT_CENTER | platform::DT_WORDBREAK);
 }
 
-void CTerrain3DCtrl::OnLButtonDown(std::uint32_t, platform::Point) {}
+void CTerrain3DCtrl::OnLButtonDown(std::uint32_t flags, platform::Point point) {
+  // A control without a view ignores the press entirely.
+  if (!Initialised) return;
+  mouse_.ButtonDown(point.x, point.y);
+  ControlBase::OnLButtonDown(flags, point);
+}
 
-void CTerrain3DCtrl::OnMouseMove(std::uint32_t, platform::Point) {}
+void CTerrain3DCtrl::OnMouseMove(std::uint32_t flags, platform::Point point) {
+  if (Initialised) mouse_.MouseMove(point.x, point.y, walk_.Walking);
+  ControlBase::OnMouseMove(flags, point);
+}
 
-void CTerrain3DCtrl::OnActivate(std::uint32_t, platform::HWND, bool) {}
+void CTerrain3DCtrl::OnActivate(std::uint32_t state, platform::HWND other, bool minimized) {
+  mouse_.EndDrag();
+  ControlBase::OnActivate(state, other, minimized);
+}
 
 void CTerrain3DCtrl::OnLButtonUp(std::uint32_t flags, platform::Point point) {
-  mouse_.Dragging = false;
+  mouse_.EndDrag();
   ControlBase::OnLButtonUp(flags, point);
 }
 
 void CTerrain3DCtrl::OnKillFocus(platform::HWND newFocus) {
   ControlBase::OnKillFocus(newFocus);
-  mouse_.Dragging = false;
+  mouse_.EndDrag();
 }
 
 }  // namespace control

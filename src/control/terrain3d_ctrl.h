@@ -91,6 +91,39 @@ class CTerrain3DCtrl : public platform::ControlBase,
   void SetSunAngle(std::int32_t aAngle) { camera_.SetSunAngle(aAngle); }
   void SetOffsetMarker(std::int32_t aLong) { camera_.SetOffsetMarker(aLong); }
 
+  // The step commands and the keyboard, delegated to the key commands.
+  // ProcessKeyDown polls the keys as the timer does: 0 when a command ran,
+  // else nChar; nothing while the control is not initialised.
+  std::int32_t ProcessKeyDown(std::int32_t nChar) { return PollKeys(nChar); }
+  void MoveForward() { keys_.MoveForward(); }
+  void MoveBackward() { keys_.MoveBackward(); }
+  void MoveLeft() { keys_.MoveLeft(); }
+  void MoveRight() { keys_.MoveRight(); }
+  void MoveUp() { keys_.MoveUp(); }
+  void MoveDown() { keys_.MoveDown(); }
+  void LookLeft() { keys_.LookLeft(); }
+  void LookRight() { keys_.LookRight(); }
+  void LookUp() { keys_.LookUp(); }
+  void LookDown() { keys_.LookDown(); }
+  void LevelView() { keys_.LevelView(); }
+  void SetMoveSpeedAdjust(double aFactor) { keys_.SetMoveSpeedAdjust(aFactor); }
+  void SetRotateSpeedAdjust(double aFactor) { keys_.SetRotateSpeedAdjust(aFactor); }
+  void RegisterKeyHWND(std::int32_t aHWND) { keys_.RegisterKeyHWND(aHWND); }
+  void SetMoveMode(std::int32_t aMoveMode) { keys_.SetMoveMode(aMoveMode); }
+
+  // The walk. SetPathToWalk stops the walk and empties its path, then
+  // copies the points of aPLPtr when it is a live handle of
+  // TolvexCreatePath. SetWalkLengthDone places the eye on the path while
+  // the control is initialised.
+  void SetPathToWalk(std::int32_t aPLPtr);
+  void SetWalkSpeed(std::int32_t aMetersPerSec, std::int32_t aDistanceAhead) {
+    walk_.SetWalkSpeed(aMetersPerSec, aDistanceAhead);
+  }
+  void GetWalkLengthDone(double* aLength) const { walk_.GetWalkLengthDone(aLength); }
+  void SetWalkLengthDone(double aLength);
+  void StartWalk() { walk_.StartWalk(); }
+  void StopWalk() { walk_.StopWalk(); }
+
   // The information text and the map tiles' user-data flags.
   void SetInfoDisplayMode(std::int32_t aMode) { info_.SetInfoDisplayMode(aMode); }
   void SetDisplayUserData(platform::BOOL aBool, platform::BOOL anotherBool) {
@@ -114,6 +147,9 @@ class CTerrain3DCtrl : public platform::ControlBase,
   const render::GraphicsDevice& graphics() const { return graphics_; }
   const render::Sky& sky() const { return sky_; }
   const navigation::Camera& camera() const { return camera_; }
+  const navigation::KeyCommands& keyCommands() const { return keys_; }
+  const navigation::MouseLook& mouseLook() const { return mouse_; }
+  const navigation::Walk& walk() const { return walk_; }
   const terrain::ChunkGrid& terrain() const { return grid_; }
   const platform::Rect& clientRect() const { return ClientRect; }
   std::int32_t framesDrawn() const { return framesDrawn_; }

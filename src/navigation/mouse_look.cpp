@@ -1,0 +1,78 @@
+#include "navigation/mouse_look.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "d3dx/math.h"
+
+namespace navigation {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+}  // namespace
+
+MouseLook::MouseLook(Camera& camera, const platform::Rect& clientRect, WorldTransformSource worldTransform)
+    : camera_(camera), clientRect_(clientRect), worldTransform_(std::move(worldTransform)) {}
+
+std::optional<RayAngles> MouseLook::PickAngles(std::int32_t px, std::int32_t py) const {
+  const double width = clientRect_.Width();
+  const double height = clientRect_.Height();
+  if (width <= 0 || height <= 0) return std::nullopt;
+  const float vx = static_cast<float>((2.0 * px / width - 1.0) / static_cast<double>(DragProjectionMatrix.m[0][0]));
+  const float vy = static_cast<float>(-(2.0 * py / height - 1.0) / static_cast<double>(DragProjectionMatrix.m[1][1]));
+
+  const std::optional<d3d::Matrix> world = worldTransform_();
+  if (!world) return std::nullopt;
+  d3d::Matrix worldView;
+  d3dx::MatrixMultiply(&worldView, &*world, &DragViewMatrix);
+  d3d::Matrix m;
+  if (!d3dx::MatrixInverse(&m, nullptr, &worldView)) return std::nullopt;
+
+  // The row vector (vx, vy, -1) through the inverse undoes the world
+  // scaling too, so the ray is in unscaled world space.
+  const float dx = vx * m.m[0][0] + vy * m.m[1][0] - m.m[2][0];
+  const float dy = vx * m.m[0][1] + vy * m.m[1][1] - m.m[2][1];
+  const float dz = vx * m.m[0][2] + vy * m.m[1][2] - m.m[2][2];
+  if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz)) return std::nullopt;
+  if (dx == 0 && dy == 0 && dz == 0) return std::nullopt;
+
+  const double x = dx, y = dy, z = dz;
+  return RayAngles{static_cast<float>(std::atan2(x, y)), static_cast<float>(std::atan2(z, std::sqrt(x * x + y * y)))};
+}
+
+void MouseLook::ButtonDown(std::int32_t px, std::int32_t py) {
+  DragStartPoint = platform::Point{px, py};
+  DragViewMatrix = camera_.ViewMatrix;
+  DragProjectionMatrix = camera_.ProjectionMatrix;
+  const std::optional<RayAngles> start = PickAngles(px, py);
+  anchored_ = start.has_value();
+  if (start) {
+    DragAnchorBearing = start->bearing + camera_.EyeHor;
+    DragAnchorPitch = start->elevation + camera_.EyeVert;
+  }
+  Dragging = true;
+}
+
+void MouseLook::MouseMove(std::int32_t px, std::int32_t py, bool walking) {
+  if (!Dragging || !anchored_) return;
+  const std::optional<RayAngles> now = PickAngles(px, py);
+  if (!now) return;
+  if (!walking) {
+    double bearing = DragAnchorBearing - now->bearing;
+    // A bearing the host set far out of range would take the loops below
+    // for ever; near the range they keep exactly 2 pi as it is.
+    if (std::fabs(bearing) > 4 * kPi) bearing = std::fmod(bearing, 2 * kPi);
+    while (bearing < 0) bearing += 2 * kPi;
+    while (bearing > 2 * kPi) bearing -= 2 * kPi;
+    camera_.EyeHor = bearing;
+  }
+  camera_.EyeVert = std::clamp(DragAnchorPitch - now->elevation, -kPi / 2, kPi / 2);
+  camera_.ViewChanged = true;
+  camera_.PositionChangedPending = true;
+}
+
+}  // namespace navigation

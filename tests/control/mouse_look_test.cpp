@@ -1,0 +1,167 @@
+// Dragging with the left button through the control's window messages:
+// the point under the cursor follows it, the pitch stops at pi/2, the walk
+// keeps the bearing, and only the three ending messages end a drag.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "control/terrain3d_ctrl.h"
+#include "support/control_fixture.h"
+#include "support/scoped_host_ground.h"
+
+namespace {
+
+using testing_support::ControlFixture;
+using testing_support::ScopedHostGround;
+
+constexpr double kPi = std::numbers::pi;
+// Single-precision rays through a view built in single precision.
+constexpr double kTolerance = 2e-5;
+constexpr int kSize = 200;  // a square window
+
+class MouseLookThroughControl : public ::testing::Test {
+ protected:
+  MouseLookThroughControl() {
+    EXPECT_EQ(f.InitDefault(), 0);
+    Look(1.0, 0.0);
+  }
+
+  // Sets the view and lets a frame build it.
+  void Look(double eyeHor, double eyeVert) {
+    f.control->SetPositionValues(eyeHor, eyeVert, 300);
+    f.Advance(2);
+  }
+  void Send(std::uint32_t message, int x, int y, platform::WPARAM wParam = platform::MK_LBUTTON) {
+    f.windows.SendMessage(f.control->GetSafeHwnd(), message, wParam, platform::MakePointParam(x, y));
+  }
+  void Press(int x, int y) { Send(platform::WM_LBUTTONDOWN, x, y); }
+  void Move(int x, int y) { Send(platform::WM_MOUSEMOVE, x, y); }
+  void Release(int x, int y) { Send(platform::WM_LBUTTONUP, x, y, 0); }
+  double hor() const { return f.control->camera().EyeHor; }
+  double vert() const { return f.control->camera().EyeVert; }
+
+  ScopedHostGround ground{[](double, double) { return 100.0; }};
+  ControlFixture f{{}, kSize, kSize};
+};
+
+TEST_F(MouseLookThroughControl, APressAndAMoveBackLeaveTheAngles) {
+  Look(1.0, -0.3);
+  Press(50, 70);
+  Move(120, 20);
+  EXPECT_GT(std::fabs(hor() - 1.0), 0.1);
+  Move(50, 70);
+  EXPECT_NEAR(hor(), 1.0, kTolerance);
+  EXPECT_NEAR(vert(), -0.3, kTolerance);
+}
+
+TEST_F(MouseLookThroughControl, AFullWidthDragTurnsLeftByTheFieldOfView) {
+  Press(0, kSize / 2);
+  Move(kSize, kSize / 2);
+  EXPECT_NEAR(hor(), 1.0 - kPi / 4, kTolerance);
+  EXPECT_NEAR(vert(), 0.0, kTolerance);
+  // The bearing wraps into 0 to 2 pi.
+  Move(kSize * 3, kSize / 2);
+  EXPECT_GT(hor(), 0.0);
+  EXPECT_LT(hor(), 2 * kPi);
+  EXPECT_NEAR(std::remainder(hor() - 1.0 + kPi / 8 + std::atan(5 * std::tan(kPi / 8)), 2 * kPi), 0, kTolerance);
+  EXPECT_TRUE(f.control->camera().ViewChanged);
+  EXPECT_TRUE(f.control->camera().PositionChangedPending);
+}
+
+TEST_F(MouseLookThroughControl, DraggingFarDownStopsAtPiOverTwoAndBackUpMovesAgain) {
+  Press(kSize / 2, 0);  // the top edge of the window is pi/8 up
+  Move(kSize / 2, 30000);
+  EXPECT_EQ(vert(), kPi / 2);
+  Move(kSize / 2, kSize / 2);
+  EXPECT_NEAR(vert(), kPi / 8, kTolerance);
+  // And the other way from the bottom edge of a view looking down.
+  Release(kSize / 2, kSize / 2);
+  Look(1.0, -0.2);
+  Press(kSize / 2, kSize);
+  Move(kSize / 2, -30000);
+  EXPECT_EQ(vert(), -kPi / 2);
+}
+
+TEST_F(MouseLookThroughControl, WhileWalkingOnlyThePitchFollows) {
+  f.control->StartWalk();
+  Press(100, 100);
+  Move(160, 100);
+  EXPECT_EQ(hor(), 1.0);
+  Move(100, 160);
+  EXPECT_GT(vert(), 0.2);
+  f.control->StopWalk();
+  Move(160, 100);
+  EXPECT_LT(hor(), 0.8);
+}
+
+TEST_F(MouseLookThroughControl, AReleaseOutsideIsNotSeenSoTheDragGoesOnUntilOneInside) {
+  Press(100, 100);
+  Move(120, 100);
+  const double turned = hor();
+  EXPECT_LT(turned, 1.0);
+  // The cursor left, the button came up outside, the cursor came back:
+  // moves without the button still turn.
+  Move(140, 100);
+  Send(platform::WM_MOUSEMOVE, 150, 100, 0);
+  EXPECT_LT(hor(), turned);
+  Release(150, 100);
+  const double released = hor();
+  Move(60, 100);
+  EXPECT_EQ(hor(), released);
+}
+
+TEST_F(MouseLookThroughControl, ButtonUpFocusLossAndActivationEachEndTheDrag) {
+  const struct {
+    const char* name;
+    std::uint32_t message;
+  } endings[] = {{"button up", platform::WM_LBUTTONUP},
+                 {"focus lost", platform::WM_KILLFOCUS},
+                 {"activation changed", platform::WM_ACTIVATE}};
+  for (const auto& e : endings) {
+    SCOPED_TRACE(e.name);
+    Press(100, 100);
+    ASSERT_TRUE(f.control->mouseLook().Dragging);
+    f.windows.SendMessage(f.control->GetSafeHwnd(), e.message, 0, 0);
+    EXPECT_FALSE(f.control->mouseLook().Dragging);
+    const double before = hor();
+    Move(10, 100);
+    EXPECT_EQ(hor(), before);
+  }
+}
+
+TEST_F(MouseLookThroughControl, ASecondPressStartsANewDragFromItsPoint) {
+  Press(100, 100);
+  Move(150, 100);
+  const double first = hor();
+  Press(20, 100);
+  EXPECT_EQ(hor(), first);
+  Move(20, 100);
+  EXPECT_NEAR(hor(), first, kTolerance);
+  EXPECT_EQ(f.control->mouseLook().DragStartPoint.x, 20);
+}
+
+TEST_F(MouseLookThroughControl, WithoutHeightsTheDragLeavesTheView) {
+  // An exaggeration of 0 flattens the world: world x view has no inverse.
+  f.control->SetVertExageration(0);
+  f.Advance(2);
+  Press(100, 100);
+  Move(180, 20);
+  EXPECT_EQ(hor(), 1.0);
+  EXPECT_EQ(vert(), 0.0);
+}
+
+TEST(MouseLookBeforeInit, APressChangesNothingAndStartsNoDrag) {
+  ControlFixture f{{}, kSize, kSize};
+  const platform::HWND hwnd = f.control->GetSafeHwnd();
+  f.windows.SendMessage(hwnd, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MakePointParam(10, 10));
+  EXPECT_FALSE(f.control->mouseLook().Dragging);
+  ASSERT_EQ(f.InitDefault(), 0);
+  f.Advance(2);
+  f.windows.SendMessage(hwnd, platform::WM_MOUSEMOVE, platform::MK_LBUTTON, platform::MakePointParam(150, 150));
+  EXPECT_EQ(f.control->camera().EyeHor, 0.0);
+  EXPECT_EQ(f.control->camera().EyeVert, 0.0);
+}
+
+}  // namespace
