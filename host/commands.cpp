@@ -12,9 +12,13 @@ Command ImportCommand();
 // render_command.cpp
 Command RenderCommand();
 
+// flythrough_command.cpp
+Command FlythroughCommand();
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       RenderCommand(),
+      FlythroughCommand(),
       SettingsCommand(),
       SectionsCommand(),
       ImportCommand(),

@@ -1,6 +1,8 @@
 #include "view/render_options.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "command_line.h"
 
@@ -34,15 +36,9 @@ int WholeNumber(double value, const std::string& option, double low, double high
 
 }  // namespace
 
-const char* const kRenderUsage =
-    "usage: tolvex3d render --out FILE.png [options]\n"
-    "Renders one view of the region through the control, headless, and saves it as a PNG.\n"
-    "A file at FILE.png is replaced whole once the picture is complete; a link is followed\n"
-    "to its target; a device or named pipe is written to, not replaced.\n"
+const char* const kViewOptionsUsage =
     "  --size WxH            control and picture size (default 1200x600)\n"
-    "  --eye X,Y             eye position in metres (default the centre of the region)\n"
     "  --height M            eye height above the ground (default 300)\n"
-    "  --bearing DEG         view bearing clockwise from north (default 0)\n"
     "  --pitch DEG           view pitch, negative looks down (default -10)\n"
     "  --sky R,G,B           sky colour\n"
     "  --sun DEG             sun elevation in whole degrees\n"
@@ -57,15 +53,18 @@ const char* const kRenderUsage =
     "                        a file or a stream (--dem <(zcat grid.asc.gz)), at most 100 million\n"
     "                        cells, which take 4 bytes each in memory (8 while no-data is filled)\n"
     "  --map FILE.png        a map image stretched over the grid's extent\n"
-    "  --frames N            most frames drawn before the picture is taken (default 20000)\n";
+    "  --frames N            most frames drawn before a picture is taken (default 20000)\n";
 
-RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
-  const CommandLine line(args, {"--out", "--size", "--eye", "--height", "--bearing", "--pitch", "--sky", "--sun",
-                                "--info-mode", "--exaggeration", "--map-type", "--map-scale", "--pixels-per-km",
-                                "--ini", "--section", "--dem", "--map", "--frames"});
+CommandLine ViewOptionsLine(const std::vector<std::string>& args, std::set<std::string> more,
+                            const std::set<std::string>& flags) {
+  more.insert({"--size", "--height", "--pitch", "--sky", "--sun", "--info-mode", "--exaggeration", "--map-type",
+               "--map-scale", "--pixels-per-km", "--ini", "--section", "--dem", "--map", "--frames"});
+  CommandLine line(args, more, flags);
   if (!line.positional().empty()) throw UsageError("unexpected argument " + line.positional().front());
-  RenderOptions o;
-  o.out = line.Required("--out");
+  return line;
+}
+
+void ReadViewOptions(const CommandLine& line, RenderOptions& o) {
   if (const auto size = line.Value("--size")) {
     const std::size_t x = size->find('x');
     if (x == std::string::npos) throw UsageError("--size: expected WxH, got '" + *size + "'");
@@ -104,6 +103,25 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     if (*frames < 1) throw UsageError("--frames: must be at least 1");
     o.frames = *frames;
   }
+}
+
+const char* RenderUsage() {
+  static const std::string usage =
+      std::string("usage: tolvex3d render --out FILE.png [options]\n"
+                  "Renders one view of the region through the control, headless, and saves it as a PNG.\n"
+                  "A file at FILE.png is replaced whole once the picture is complete; a link is followed\n"
+                  "to its target; a device or named pipe is written to, not replaced.\n"
+                  "  --eye X,Y             eye position in metres (default the centre of the region)\n"
+                  "  --bearing DEG         view bearing clockwise from north (default 0)\n") +
+      kViewOptionsUsage;
+  return usage.c_str();
+}
+
+RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
+  const CommandLine line = ViewOptionsLine(args, {"--out", "--eye", "--bearing"});
+  RenderOptions o;
+  o.out = line.Required("--out");
+  ReadViewOptions(line, o);
   return o;
 }
 

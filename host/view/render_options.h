@@ -1,9 +1,12 @@
-// What "tolvex3d render" is asked to draw.
+// What "tolvex3d render" and "tolvex3d flythrough" are asked to draw.
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "command_line.h"
 
 namespace host {
 
@@ -33,9 +36,18 @@ struct RenderOptions {
   long long frames = 20000;  // enough to load every visible chunk
 };
 
+// The lines of --help for the options every drawing command takes.
+extern const char* const kViewOptionsUsage;
+// A command line of those options, more value options and flags; throws
+// UsageError for an unknown option or any positional argument.
+CommandLine ViewOptionsLine(const std::vector<std::string>& args, std::set<std::string> more,
+                            const std::set<std::string>& flags = {});
+// Reads those options (and --eye and --bearing where the line takes them)
+// into o; throws UsageError for a bad value.
+void ReadViewOptions(const CommandLine& line, RenderOptions& o);
+
 // Throws UsageError for a bad command line.
 RenderOptions ParseRenderOptions(const std::vector<std::string>& args);
-
-extern const char* const kRenderUsage;
+const char* RenderUsage();
 
 }  // namespace host

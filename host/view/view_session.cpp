@@ -23,6 +23,11 @@ long long ViewSession::DrawUntilSettled(long long maxFrames) {
   return control_->framesDrawn() - start;
 }
 
+void ViewSession::PassTime(std::int64_t ms) {
+  if (ms > 1) clock_.Advance(ms - 1);
+  windows_.Advance(1);
+}
+
 bool ViewSession::Print(const std::string& path, int width, int height) {
   control_->PrintToFile(path.c_str(), width, height);
   control_->NeedUpdate();

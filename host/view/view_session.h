@@ -3,6 +3,7 @@
 // picture every time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,11 @@ class ViewSession {
   // Advances the loop one millisecond at a time while a frame is pending,
   // for at most maxFrames frames. Returns the frames drawn.
   long long DrawUntilSettled(long long maxFrames);
+  // Lets ms milliseconds (at least 1) pass on the control's clock at once:
+  // the clock jumps to one millisecond short and one tick follows, so the
+  // control sees the whole time in that one tick (a walk advances by all of
+  // it) and draws no frame on the way.
+  void PassTime(std::int64_t ms);
   // Requests the picture and advances until the control has written it.
   // False when no frame took the request within a second (for the map
   // type "Mini" none ever does); the request is then withdrawn, so that it

@@ -1,0 +1,162 @@
+// The "flythrough" command: the control walks the eye along a path read
+// from a text file, headless, and every frame of the walk is saved as a
+// numbered PNG, ready to be made into a video.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "commands.h"
+#include "control/module_state.h"
+#include "control/path_api.h"
+#include "platform/file_output.h"
+#include "view/flythrough_options.h"
+#include "view/path_file.h"
+#include "view/progress.h"
+#include "view/region_binding.h"
+#include "view/region_setup.h"
+#include "view/view_session.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kCommand = "flythrough";
+
+// Milliseconds of walking before frame i (from 0): the control's clock
+// counts whole milliseconds.
+long long FrameTime(long long i, int fps) { return std::llround(static_cast<double>(i) * 1000.0 / fps); }
+
+// Frames from the start of the path to the first that reaches its end.
+long long FramesToTheEnd(double length, int speed, int fps) {
+  long long i = std::max(0LL, static_cast<long long>(length / speed * fps) - 2);
+  while (static_cast<double>(speed) * static_cast<double>(FrameTime(i, fps)) < length * 1000.0) ++i;
+  return i + 1;
+}
+
+std::string FrameName(long long number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%05lld.png", number);
+  return name;
+}
+
+bool IsFrameName(const std::string& name) {
+  static const std::regex pattern("frame-[0-9]{5,}\\.png");
+  return std::regex_match(name, pattern);
+}
+
+// Makes the folder and clears the way for the frames. Frames of an earlier
+// run are only replaced when asked: a later video would otherwise mix the
+// two runs, or a run would destroy pictures someone wanted.
+std::optional<std::string> PrepareFolder(const std::string& dir, bool overwrite) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(dir, error);
+  if (error) return "cannot create the folder " + dir + ": " + error.message();
+  if (!fs::is_directory(dir, error)) return dir + " is not a folder";
+  std::vector<fs::path> frames;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, error))
+    if (IsFrameName(entry.path().filename().string())) frames.push_back(entry.path());
+  if (error) return "cannot list the folder " + dir + ": " + error.message();
+  if (!frames.empty() && !overwrite) {
+    return dir + " already holds " + std::to_string(frames.size()) +
+           " frame files; remove them, choose another folder or pass --overwrite";
+  }
+  for (const fs::path& frame : frames) {
+    if (!fs::remove(frame, error) || error) return "cannot remove " + frame.string() + ": " + error.message();
+  }
+  if (std::string why; !platform::CanWriteOutput((fs::path(dir) / FrameName(1)).string(), &why)) return why;
+  return std::nullopt;
+}
+
+int RunFlythrough(const std::vector<std::string>& args) {
+  const FlythroughOptions o = ParseFlythroughOptions(args);
+  std::vector<PathPoint> path;
+  try {
+    path = ReadPathFile(o.path);
+  } catch (const PathFileError& e) {
+    // FILE:LINE first, as compilers put it, so editors can jump there.
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  RenderOptions view = o.view;
+  Region region;
+  try {
+    region = LoadRegion(view, kCommand);
+  } catch (const std::exception& e) {
+    return Fail(kCommand, e.what());
+  }
+  region.eyeX = path.front().x;
+  region.eyeY = path.front().y;
+  if (std::optional<std::string> problem = PrepareFolder(o.outDir, o.overwrite)) return Fail(kCommand, *problem);
+
+  const double length = PathLength(path);
+  const long long walkFrames = FramesToTheEnd(length, o.speed, o.fps);
+  const long long frames = std::min(walkFrames, o.maxFrames.value_or(walkFrames));
+  std::fprintf(stderr, "%s: %s: %zu points, %.1f m; %d m/s looking %d s ahead, %d fps\n", kCommand,
+               o.path.c_str(), path.size(), length, o.speed, o.ahead, o.fps);
+  std::fprintf(stderr, "%s: %lld frames of %dx%d into %s%s\n", kCommand, frames, view.width, view.height,
+               o.outDir.c_str(), frames < walkFrames ? " (stopped by --max-frames before the end)" : "");
+
+  const RegionBinding binding(*region.heights, *region.map, 1000.0 / view.pixelsPerKm);
+  ViewSession session(view.width, view.height);
+  control::CTerrain3DCtrl& c = session.control();
+  if (const std::optional<std::string> failure = StartView(c, view, region, binding)) return Fail(kCommand, *failure);
+
+  std::vector<double> xy;
+  for (const PathPoint& p : path) {
+    const MapPoint local = binding.ToControl({p.x, p.y});
+    xy.insert(xy.end(), {local.x, local.y});
+  }
+  const std::int32_t handle = TolvexCreatePath(xy.data(), static_cast<std::int32_t>(path.size()));
+  if (handle == 0) return Fail(kCommand, "the control refused the path");
+  c.SetPathToWalk(handle);
+  TolvexDestroyPath(handle);  // the walk keeps its own copy
+  c.SetWalkSpeed(o.speed, o.ahead);
+  c.SetWalkLengthDone(0);
+
+  Progress progress(kCommand, "frames", frames, stderr, IsTerminal(stderr));
+  for (long long i = 0; i < frames; ++i) {
+    if (i > 0) {
+      // The walk runs for exactly the frame's time, then waits while the
+      // view settles: the pause is not counted.
+      c.StartWalk();
+      session.PassTime(FrameTime(i, o.fps) - FrameTime(i - 1, o.fps));
+      c.StopWalk();
+    }
+    session.DrawUntilSettled(view.frames);
+    if (!c.IsInitialised()) {
+      progress.Finish();
+      return Fail(kCommand, "drawing stopped: " + control::Module().LastErrorText);
+    }
+    const std::string file = (std::filesystem::path(o.outDir) / FrameName(i + 1)).string();
+    if (!session.Print(file, view.width, view.height)) {
+      progress.Finish();
+      return Fail(kCommand, "no frame took the print request (map type \"" + view.mapType + "\")");
+    }
+    if (control::Module().PrintResult != 0) {
+      progress.Finish();
+      return Fail(kCommand, "the control could not write " + file);
+    }
+    progress.Update(i + 1);
+  }
+  progress.Finish();
+  std::fprintf(stderr, "%s: wrote %lld frames, %s to %s\n", kCommand, frames, FrameName(1).c_str(),
+               FrameName(frames).c_str());
+  std::fprintf(stderr, "%s: make a video with: ffmpeg -framerate %d -i %s -pix_fmt yuv420p flythrough.mp4\n",
+               kCommand, o.fps, (std::filesystem::path(o.outDir) / "frame-%05d.png").string().c_str());
+  return 0;
+}
+
+}  // namespace
+
+Command FlythroughCommand() {
+  return Command{"flythrough", "walk a path and save every frame as a PNG", FlythroughUsage(), &RunFlythrough};
+}
+
+}  // namespace host

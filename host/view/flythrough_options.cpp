@@ -1,0 +1,59 @@
+#include "view/flythrough_options.h"
+
+#include <cstdint>
+
+#include "command_line.h"
+
+namespace host {
+
+namespace {
+
+// A whole number option within [low, high].
+int Bounded(const CommandLine& line, const std::string& option, int fallback, long long low, long long high) {
+  const std::optional<long long> value = line.Integer(option);
+  if (!value) return fallback;
+  if (*value < low || *value > high) {
+    throw UsageError(option + ": expected a whole number from " + std::to_string(low) + " to " +
+                     std::to_string(high));
+  }
+  return static_cast<int>(*value);
+}
+
+}  // namespace
+
+const char* FlythroughUsage() {
+  static const std::string usage =
+      std::string(
+          "usage: tolvex3d flythrough --path FILE --out DIR [options]\n"
+          "Walks the eye along a path through the control, headless, and saves each frame as a PNG:\n"
+          "DIR/frame-00001.png, frame-00002.png, ... The first frame is at the start of the path, the last\n"
+          "at its end; each is taken once the view has settled. FILE holds one point a line, X Y or X,Y in\n"
+          "map metres; # starts a comment.\n"
+          "  --speed M/S           walking speed in whole metres per second (default 200)\n"
+          "  --ahead SECONDS       the view turns toward the point this many seconds ahead (default 2)\n"
+          "  --fps N               frames per second of walking (default 25)\n"
+          "  --max-frames N        stop after N frames\n"
+          "  --overwrite           replace frame files already in DIR (otherwise they stop the run)\n") +
+      kViewOptionsUsage;
+  return usage.c_str();
+}
+
+FlythroughOptions ParseFlythroughOptions(const std::vector<std::string>& args) {
+  const CommandLine line = ViewOptionsLine(args, {"--path", "--out", "--speed", "--ahead", "--fps", "--max-frames"}, {"--overwrite"});
+  FlythroughOptions o;
+  o.path = line.Required("--path");
+  o.outDir = line.Required("--out");
+  if (o.outDir.empty()) throw UsageError("--out: needs a folder");
+  ReadViewOptions(line, o.view);
+  o.speed = Bounded(line, "--speed", o.speed, 1, INT32_MAX);
+  o.ahead = Bounded(line, "--ahead", o.ahead, 0, INT32_MAX);
+  o.fps = Bounded(line, "--fps", o.fps, 1, 1000);
+  if (const std::optional<long long> frames = line.Integer("--max-frames")) {
+    if (*frames < 1) throw UsageError("--max-frames: must be at least 1");
+    o.maxFrames = *frames;
+  }
+  o.overwrite = line.Has("--overwrite");
+  return o;
+}
+
+}  // namespace host

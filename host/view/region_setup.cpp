@@ -1,0 +1,85 @@
+#include "view/region_setup.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <numbers>
+
+#include "control/module_state.h"
+#include "platform/printable_text.h"
+#include "platform/shared_file.h"
+#include "region/ascii_grid.h"
+#include "region/image_map.h"
+#include "region/png_file.h"
+#include "region/sample_landscape.h"
+#include "region/topographic_map.h"
+
+namespace host {
+
+namespace {
+
+constexpr double kDegrees = std::numbers::pi / 180.0;
+
+// Init takes the eye in whole metres; one beyond the 32-bit range is held
+// at its end, and the control's own range check judges it.
+std::int32_t WholeMetres(double metres) {
+  const double rounded = std::round(metres);
+  if (!(rounded > INT32_MIN)) return INT32_MIN;
+  return rounded < INT32_MAX ? static_cast<std::int32_t>(rounded) : INT32_MAX;
+}
+
+}  // namespace
+
+Region LoadRegion(const RenderOptions& o, const char* command) {
+  Region region;
+  if (o.dem.empty()) {
+    region.heights = std::make_unique<SampleLandscape>();
+  } else {
+    region.heights = std::make_unique<AsciiGrid>(AsciiGrid::Load(o.dem));
+  }
+  if (o.map.empty()) {
+    region.map = std::make_unique<TopographicMap>(*region.heights);
+  } else {
+    region.map = std::make_unique<ImageMap>(LoadPng(o.map), region.heights->extent());
+  }
+  // The control takes a missing settings file as all defaults; a typo in
+  // the path deserves a word.
+  if (!o.ini.empty() && !platform::ReadWholeFile(o.ini)) {
+    std::fprintf(stderr, "%s: note: cannot read %s; every setting takes its default\n", command,
+                 platform::PrintableText(o.ini).c_str());
+  }
+  const Extent extent = region.heights->extent();
+  region.eyeX = o.eyeX.value_or(extent.CentreX());
+  region.eyeY = o.eyeY.value_or(extent.CentreY());
+  return region;
+}
+
+std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, const Region& region,
+                                     const RegionBinding& binding) {
+  // The control sees coordinates local to the binding's origin; the user
+  // sees only real ones.
+  const MapPoint eye = binding.ToControl({region.eyeX, region.eyeY});
+  const std::int32_t started = c.Init(o.mapType.c_str(), o.pixelsPerKm, o.mapScale, o.ini.c_str(),
+                                      o.section.c_str(), WholeMetres(eye.x), WholeMetres(eye.y));
+  if (started != 0) {
+    return "the graphics start failed (Init returned " + std::to_string(started) +
+           "): " + control::Module().LastErrorText;
+  }
+  if (o.sky) c.SetSkyColour(o.sky->red, o.sky->green, o.sky->blue);
+  if (o.sunDegrees) c.SetSunAngle(*o.sunDegrees);
+  if (o.infoMode) c.SetInfoDisplayMode(*o.infoMode);
+  if (o.exaggeration) c.SetVertExageration(*o.exaggeration);
+  const double bearing = o.bearingDegrees * kDegrees;
+  c.SetCameraFromTwoPoints(eye.x, eye.y, eye.x + std::sin(bearing), eye.y + std::cos(bearing), o.heightAboveGround);
+  c.SetPositionValues(bearing, o.pitchDegrees * kDegrees, o.heightAboveGround);
+  return std::nullopt;
+}
+
+int Fail(const char* command, std::string message) {
+  for (char& ch : message)
+    if (ch == '\n') ch = ' ';
+  std::fprintf(stderr, "%s: %s\n", command, platform::PrintableText(message).c_str());
+  return 1;
+}
+
+}  // namespace host

@@ -1,0 +1,46 @@
+// What the commands that draw the region share between reading their
+// options and drawing: the region the options name, and the control
+// started on its view.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "control/terrain3d_ctrl.h"
+#include "region/height_source.h"
+#include "region/map_painter.h"
+#include "view/region_binding.h"
+#include "view/render_options.h"
+
+namespace host {
+
+struct Region {
+  std::unique_ptr<HeightSource> heights;
+  std::unique_ptr<MapPainter> map;
+  // The options' eye, else the centre of the region.
+  double eyeX = 0;
+  double eyeY = 0;
+};
+
+// The built-in sample, or the options' grid and map. Throws
+// std::runtime_error when a file cannot be read. A settings file that cannot
+// be read is only noted, as "COMMAND: note: ...": the control takes it as
+// all defaults.
+Region LoadRegion(const RenderOptions& o, const char* command);
+
+// Init with the options' map type, scale and settings at the region's eye
+// (in the binding's coordinates for the control), then the sky, sun,
+// information mode, exaggeration and the eye's height, bearing and pitch.
+// When Init fails nothing more is done and the failure is returned as a
+// text.
+std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, const Region& region,
+                                     const RegionBinding& binding);
+
+// Prints "COMMAND: MESSAGE" on standard error as one line, so that scripts
+// can take it as one (the control's error texts carry line breaks), with
+// control characters escaped (messages quote files' bytes), and returns the
+// exit status 1.
+int Fail(const char* command, std::string message);
+
+}  // namespace host

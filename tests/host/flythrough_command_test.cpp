@@ -1,0 +1,143 @@
+// tolvex3d flythrough: the frames a walk writes, and what stops it before
+// anything is written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "commands.h"
+#include "platform/temp_folder.h"
+#include "region/png_file.h"
+#include "view/flythrough_options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunFlythrough(const std::vector<std::string>& args) {
+  for (const host::Command& command : host::Commands())
+    if (std::string(command.name) == "flythrough") return command.run(args);
+  throw std::logic_error("no flythrough command");
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> FrameFiles(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Flythrough : public testing::Test {
+ protected:
+  // 300 m north then 100 m east in the sample region, at 200 m/s and two
+  // frames a second: frames at 0, 100, 200, 300 and 400 m. A few chunk
+  // loads a picture keep the test short.
+  Flythrough() : path(folder.Write("walk.txt", "20000 20000\n20000,20300\n20100 20300 # east\n")) {}
+  std::vector<std::string> Args(const std::string& out, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--path", path, "--out", out, "--size", "48x32", "--fps", "2", "--frames", "10"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+
+  TempFolder folder;
+  std::string path;
+};
+
+TEST_F(Flythrough, WritesOneDistinctFrameForEveryStepOfTheWalk) {
+  const std::string out = folder.PathOf("frames");
+  ASSERT_EQ(RunFlythrough(Args(out)), 0);
+  const std::vector<std::string> expected = {"frame-00001.png", "frame-00002.png", "frame-00003.png",
+                                             "frame-00004.png", "frame-00005.png"};
+  ASSERT_EQ(FrameFiles(out), expected);
+  std::vector<std::string> pictures;
+  for (const std::string& name : expected) {
+    const std::string file = out + "/" + name;
+    const platform::Bitmap picture = host::LoadPng(file);
+    EXPECT_EQ(picture.width, 48);
+    EXPECT_EQ(picture.height, 32);
+    pictures.push_back(ReadBytes(file));
+  }
+  for (std::size_t i = 1; i < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures[i - 1]) << "frame " << i + 1;
+}
+
+TEST_F(Flythrough, MaxFramesStopsEarly) {
+  const std::string out = folder.PathOf("two");
+  ASSERT_EQ(RunFlythrough(Args(out, {"--max-frames", "2"})), 0);
+  EXPECT_EQ(FrameFiles(out), (std::vector<std::string>{"frame-00001.png", "frame-00002.png"}));
+}
+
+TEST_F(Flythrough, AMalformedPathFileIsOneLineAndNothingIsWritten) {
+  const std::string bad = folder.Write("bad.txt", "1 2\n# fine so far\n3;4\n");
+  const std::string out = folder.PathOf("never");
+  testing::internal::CaptureStderr();
+  const int status = RunFlythrough({"--path", bad, "--out", out});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said, bad + ":3: expected two numbers, X Y or X,Y, got '3;4'\n");
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Flythrough, FramesOfAnEarlierRunAreReplacedOnlyWhenAsked) {
+  const std::string out = folder.PathOf("again");
+  folder.Write("again/frame-00001.png", "old");
+  folder.Write("again/frame-00009.png", "old");
+  folder.Write("again/notes.txt", "mine");
+  EXPECT_EQ(RunFlythrough(Args(out)), 1);
+  EXPECT_EQ(ReadBytes(out + "/frame-00001.png"), "old");
+  ASSERT_EQ(RunFlythrough(Args(out, {"--overwrite", "--max-frames", "1"})), 0);
+  // The stale ninth frame would have ended up in a video of this run.
+  EXPECT_EQ(FrameFiles(out), (std::vector<std::string>{"frame-00001.png", "notes.txt"}));
+  EXPECT_EQ(ReadBytes(out + "/notes.txt"), "mine");
+}
+
+TEST_F(Flythrough, AnOutputThatIsNoFolderFails) {
+  const std::string file = folder.Write("plain", "x");
+  EXPECT_EQ(RunFlythrough(Args(file)), 1);
+  EXPECT_EQ(RunFlythrough(Args(file + "/below")), 1);
+}
+
+struct BadOptionCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+TEST(FlythroughOptions, DefaultsAndBadValues) {
+  const host::FlythroughOptions d = host::ParseFlythroughOptions({"--path", "p", "--out", "d"});
+  EXPECT_EQ(d.speed, 200);
+  EXPECT_EQ(d.ahead, 2);
+  EXPECT_EQ(d.fps, 25);
+  EXPECT_FALSE(d.maxFrames);
+  EXPECT_FALSE(d.overwrite);
+  EXPECT_EQ(d.view.width, 1200);
+  const BadOptionCase cases[] = {
+      {"no path", {"--out", "d"}},
+      {"no folder", {"--path", "p"}},
+      {"speed 0", {"--path", "p", "--out", "d", "--speed", "0"}},
+      {"speed not whole", {"--path", "p", "--out", "d", "--speed", "1.5"}},
+      {"speed beyond 32 bits", {"--path", "p", "--out", "d", "--speed", "2147483648"}},
+      {"ahead negative", {"--path", "p", "--out", "d", "--ahead", "-1"}},
+      {"fps 0", {"--path", "p", "--out", "d", "--fps", "0"}},
+      {"fps above 1000", {"--path", "p", "--out", "d", "--fps", "1001"}},
+      {"max frames 0", {"--path", "p", "--out", "d", "--max-frames", "0"}},
+      {"the path gives the eye", {"--path", "p", "--out", "d", "--eye", "1,2"}},
+      {"and the bearing", {"--path", "p", "--out", "d", "--bearing", "90"}},
+      {"a stray argument", {"--path", "p", "--out", "d", "extra"}},
+  };
+  for (const BadOptionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(host::ParseFlythroughOptions(c.args), host::UsageError);
+  }
+}
+
+}  // namespace
