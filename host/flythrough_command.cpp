@@ -148,7 +148,7 @@ int RunFlythrough(const std::vector<std::string>& args) {
   progress.Finish();
   std::fprintf(stderr, "%s: wrote %lld frames, %s to %s\n", kCommand, frames, FrameName(1).c_str(),
                FrameName(frames).c_str());
-  std::fprintf(stderr, "%s: make a video with: ffmpeg -framerate %d -i %s -pix_fmt yuv420p flythrough.mp4\n",
+  std::fprintf(stderr, "%s: make a video with: ffmpeg -framerate %d -i %s -c:v libx264 -pix_fmt yuv420p flythrough.mp4\n",
                kCommand, o.fps, (std::filesystem::path(o.outDir) / "frame-%05d.png").string().c_str());
   return 0;
 }

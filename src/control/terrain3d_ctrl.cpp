@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <numbers>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "control/module_state.h"
@@ -269,9 +268,8 @@ std::int32_t CTerrain3DCtrl::PollKeys(std::int32_t nChar) {
 }
 
 void CTerrain3DCtrl::SetPathToWalk(std::int32_t aPLPtr) {
-  walk_.SetPathToWalk({});
-  if (std::optional<std::vector<navigation::PathPoint>> points = Paths().Points(aPLPtr))
-    walk_.WalkPath = std::move(*points);
+  // 0 and unknown handles give an empty path.
+  walk_.SetPathToWalk(Paths().Points(aPLPtr).value_or(std::vector<navigation::PathPoint>{}));
 }
 
 void CTerrain3DCtrl::SetWalkLengthDone(double aLength) {

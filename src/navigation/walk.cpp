@@ -1,5 +1,6 @@
 #include "navigation/walk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -27,7 +28,16 @@ Walk::Walk(Camera& camera, std::function<double()> secondsOfDay)
 
 void Walk::SetPathToWalk(std::vector<PathPoint> points) {
   Walking = false;
-  WalkPath = std::move(points);
+  path_ = std::move(points);
+  along_.assign(path_.size(), 0.0);
+  firstSegment_ = lastSegment_ = kNoSegment;
+  for (std::size_t i = 1; i < path_.size(); ++i) {
+    const double segment = std::hypot(path_[i].x - path_[i - 1].x, path_[i].y - path_[i - 1].y);
+    along_[i] = along_[i - 1] + segment;
+    if (segment == 0) continue;
+    if (firstSegment_ == kNoSegment) firstSegment_ = i - 1;
+    lastSegment_ = i - 1;
+  }
   WalkLastTime = secondsOfDay_();
   WalkLengthDone = 0.0;
 }
@@ -47,7 +57,7 @@ void Walk::GetWalkLengthDone(double* aLength) const {
 }
 
 void Walk::AdvanceWalk() {
-  if (!Walking || WalkPath.empty()) return;
+  if (!Walking || path_.empty()) return;
   const double now = secondsOfDay_();
   if (now > WalkLastTime) {
     WalkLengthDone += (now - WalkLastTime) * WalkSpeed;
@@ -60,34 +70,22 @@ void Walk::AdvanceWalk() {
   }
 }
 
-double Walk::PathLength() const {
-  double length = 0.0;
-  for (std::size_t i = 1; i < WalkPath.size(); ++i)
-    length += std::hypot(WalkPath[i].x - WalkPath[i - 1].x, WalkPath[i].y - WalkPath[i - 1].y);
-  return length;
-}
-
 Walk::Station Walk::StationAt(double length) const {
-  Station last{kNoSegment, WalkPath.back()};
-  double done = 0.0;
-  for (std::size_t i = 0; i + 1 < WalkPath.size(); ++i) {
-    const PathPoint& a = WalkPath[i];
-    const PathPoint& b = WalkPath[i + 1];
-    const double segment = std::hypot(b.x - a.x, b.y - a.y);
-    if (segment == 0) continue;
-    if (length <= done) return Station{i, a};
-    if (length < done + segment) {
-      const double t = (length - done) / segment;
-      return Station{i, PathPoint{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}};
-    }
-    done += segment;
-    last.segment = i;
-  }
-  return last;
+  if (firstSegment_ == kNoSegment) return Station{kNoSegment, path_.back()};
+  if (length <= 0) return Station{firstSegment_, path_[firstSegment_]};
+  if (length >= PathLength()) return Station{lastSegment_, path_.back()};
+  // The last point at or before the length starts a segment that has a
+  // length and reaches beyond it.
+  const std::size_t i =
+      static_cast<std::size_t>(std::upper_bound(along_.begin(), along_.end(), length) - along_.begin()) - 1;
+  const PathPoint& a = path_[i];
+  const PathPoint& b = path_[i + 1];
+  const double t = (length - along_[i]) / std::hypot(b.x - a.x, b.y - a.y);
+  return Station{i, PathPoint{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}};
 }
 
 void Walk::PlaceOnPath() {
-  if (WalkPath.empty() || std::isnan(WalkLengthDone)) return;
+  if (path_.empty() || std::isnan(WalkLengthDone)) return;
   const double total = PathLength();
   const Station eye = StationAt(WalkLengthDone);
 
@@ -102,8 +100,8 @@ void Walk::PlaceOnPath() {
     if (ahead.segment == eye.segment) {
       // On one segment the way ahead is the segment's own direction; taking
       // it from the two points would lose it when they (nearly) meet.
-      const PathPoint& a = WalkPath[eye.segment];
-      const PathPoint& b = WalkPath[eye.segment + 1];
+      const PathPoint& a = path_[eye.segment];
+      const PathPoint& b = path_[eye.segment + 1];
       camera_.EyeHor = Bearing(b.x - a.x, b.y - a.y);
     } else {
       camera_.EyeHor = Bearing(ahead.point.x - eye.point.x, ahead.point.y - eye.point.y);

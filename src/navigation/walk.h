@@ -29,6 +29,7 @@ class Walk {
   // Stops the walk and starts afresh on points (which may be empty): the
   // walked length is 0 and the time base is now.
   void SetPathToWalk(std::vector<PathPoint> points);
+  const std::vector<PathPoint>& WalkPath() const { return path_; }
   // The next advance of a running walk uses the new speed for the whole
   // time since the previous advance.
   void SetWalkSpeed(std::int32_t aMetersPerSec, std::int32_t aDistanceAhead);
@@ -56,9 +57,8 @@ class Walk {
   void PlaceOnPath();
 
   // The length of the path in metres.
-  double PathLength() const;
+  double PathLength() const { return along_.empty() ? 0.0 : along_.back(); }
 
-  std::vector<PathPoint> WalkPath;
   bool Walking = false;
   double WalkSpeed = 200.0;  // metres per second
   std::int32_t WalkDistanceAhead = 2;  // seconds
@@ -67,7 +67,8 @@ class Walk {
 
  private:
   // Where a length along the path falls: the segment (index of its first
-  // point) and the point itself. Lengths are held within the path.
+  // point; none for a path without length) and the point itself. Lengths
+  // are held within the path.
   struct Station {
     std::size_t segment = 0;
     PathPoint point;
@@ -76,6 +77,13 @@ class Walk {
 
   Camera& camera_;
   std::function<double()> secondsOfDay_;
+  std::vector<PathPoint> path_;
+  // The length along the path at each point, so a placement on every tick
+  // searches rather than walks a long track.
+  std::vector<double> along_;
+  // The first and the last segment that has a length.
+  std::size_t firstSegment_ = 0;
+  std::size_t lastSegment_ = 0;
 };
 
 }  // namespace navigation

@@ -163,11 +163,11 @@ TEST_F(WalkThroughControl, SetPathToWalkCopiesALiveHandleAndKeepsItsCopy) {
   EXPECT_EQ(LengthDone(), 0);
   TolvexDestroyPath(handle);
   const std::vector<navigation::PathPoint> copied = {{5, 6}, {7, 8}};
-  EXPECT_EQ(f.control->walk().WalkPath, copied);
+  EXPECT_EQ(f.control->walk().WalkPath(), copied);
   // Unknown handles and 0 leave the path empty.
   for (std::int32_t h : {handle, 0, 987654}) {
     f.control->SetPathToWalk(h);
-    EXPECT_TRUE(f.control->walk().WalkPath.empty());
+    EXPECT_TRUE(f.control->walk().WalkPath().empty());
   }
 }
 

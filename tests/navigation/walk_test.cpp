@@ -19,8 +19,9 @@ using navigation_test::FakeCameraHost;
 
 constexpr double kPi = std::numbers::pi;
 
-// North 1000 m, then east 1000 m, with a repeated point at the corner.
-const std::vector<PathPoint> kLShape = {{0, 0}, {0, 1000}, {0, 1000}, {1000, 1000}};
+// North 1000 m, then east 1000 m, with repeated points at the start, the
+// corner and the end.
+const std::vector<PathPoint> kLShape = {{0, 0}, {0, 0}, {0, 1000}, {0, 1000}, {1000, 1000}, {1000, 1000}};
 
 class WalkTest : public ::testing::Test {
  protected:
@@ -195,7 +196,7 @@ TEST_F(WalkTest, ANewPathStopsTheWalkAndStartsFromNothing) {
   EXPECT_FALSE(walk.Walking);
   EXPECT_EQ(walk.WalkLengthDone, 0);
   EXPECT_EQ(walk.WalkLastTime, now);
-  EXPECT_EQ(walk.WalkPath, (std::vector<PathPoint>{{0, 0}}));
+  EXPECT_EQ(walk.WalkPath(), (std::vector<PathPoint>{{0, 0}}));
 }
 
 }  // namespace
