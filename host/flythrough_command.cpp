@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -45,9 +44,15 @@ std::string FrameName(long long number) {
   return name;
 }
 
+// "frame-" and at least five digits, ".png": the names FrameName gives.
 bool IsFrameName(const std::string& name) {
-  static const std::regex pattern("frame-[0-9]{5,}\\.png");
-  return std::regex_match(name, pattern);
+  const std::string prefix = "frame-", suffix = ".png";
+  if (name.size() < prefix.size() + 5 + suffix.size()) return false;
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < name.size() - suffix.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
 }
 
 // Makes the folder and clears the way for the frames. Frames of an earlier

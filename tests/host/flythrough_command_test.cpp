@@ -93,11 +93,12 @@ TEST_F(Flythrough, FramesOfAnEarlierRunAreReplacedOnlyWhenAsked) {
   folder.Write("again/frame-00001.png", "old");
   folder.Write("again/frame-00009.png", "old");
   folder.Write("again/notes.txt", "mine");
+  folder.Write("again/frame-1.png", "not named as frames are");
   EXPECT_EQ(RunFlythrough(Args(out)), 1);
   EXPECT_EQ(ReadBytes(out + "/frame-00001.png"), "old");
   ASSERT_EQ(RunFlythrough(Args(out, {"--overwrite", "--max-frames", "1"})), 0);
   // The stale ninth frame would have ended up in a video of this run.
-  EXPECT_EQ(FrameFiles(out), (std::vector<std::string>{"frame-00001.png", "notes.txt"}));
+  EXPECT_EQ(FrameFiles(out), (std::vector<std::string>{"frame-00001.png", "frame-1.png", "notes.txt"}));
   EXPECT_EQ(ReadBytes(out + "/notes.txt"), "mine");
 }
 
