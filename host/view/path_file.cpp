@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/shared_file.h"
+#include "region/grid_tokens.h"
 
 namespace host {
 
@@ -17,19 +18,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
-}
-
-// A piece of the file as it may appear in a one-line message: random bytes
-// must not break the line or reach the terminal as control codes.
-std::string Shown(std::string_view text) {
-  constexpr std::size_t kLongest = 40;
-  std::string out = "'";
-  for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    out += std::isprint(c) ? static_cast<char>(c) : '?';
-  }
-  if (text.size() > kLongest) out += "...";
-  return out + "'";
 }
 
 // A whole field as a finite number; std::from_chars reads no leading plus.
@@ -46,13 +34,13 @@ bool SplitFields(std::string_view line, std::string_view& first, std::string_vie
   const std::size_t comma = line.find(',');
   if (comma != std::string_view::npos) {
     if (line.find(',', comma + 1) != std::string_view::npos) {
-      problem = "expected X,Y with one comma, got " + Shown(line);
+      problem = "expected X,Y with one comma, got " + QuotedToken(line);
       return false;
     }
     first = Trim(line.substr(0, comma));
     second = Trim(line.substr(comma + 1));
     if (first.empty() || second.empty()) {
-      problem = "expected a number on both sides of the comma, got " + Shown(line);
+      problem = "expected a number on both sides of the comma, got " + QuotedToken(line);
       return false;
     }
     return true;
@@ -62,12 +50,12 @@ bool SplitFields(std::string_view line, std::string_view& first, std::string_vie
   first = line.substr(0, split);
   second = Trim(line.substr(split));
   if (second.empty()) {
-    problem = "expected two numbers, X Y or X,Y, got " + Shown(line);
+    problem = "expected two numbers, X Y or X,Y, got " + QuotedToken(line);
     return false;
   }
   for (char c : second) {
     if (std::isspace(static_cast<unsigned char>(c))) {
-      problem = "expected two numbers, X Y or X,Y, got more: " + Shown(line);
+      problem = "expected two numbers, X Y or X,Y, got more: " + QuotedToken(line);
       return false;
     }
   }
@@ -94,8 +82,8 @@ std::vector<PathPoint> ParsePath(const std::string& text, const std::string& nam
     std::string problem;
     if (!SplitFields(line, first, second, problem)) throw fail(problem);
     PathPoint p;
-    if (!ParseCoordinate(first, p.x)) throw fail("the easting " + Shown(first) + " is not a finite number");
-    if (!ParseCoordinate(second, p.y)) throw fail("the northing " + Shown(second) + " is not a finite number");
+    if (!ParseCoordinate(first, p.x)) throw fail("the easting " + QuotedToken(first) + " is not a finite number");
+    if (!ParseCoordinate(second, p.y)) throw fail("the northing " + QuotedToken(second) + " is not a finite number");
     if (points.size() >= static_cast<std::size_t>(INT32_MAX)) throw fail("more points than a path can hold");
     points.push_back(p);
   }
