@@ -15,6 +15,7 @@
 #include "control/module_state.h"
 #include "control/path_api.h"
 #include "platform/file_output.h"
+#include "platform/printable_text.h"
 #include "view/flythrough_options.h"
 #include "view/path_file.h"
 #include "view/progress.h"
@@ -86,7 +87,7 @@ int RunFlythrough(const std::vector<std::string>& args) {
     path = ReadPathFile(o.path);
   } catch (const PathFileError& e) {
     // FILE:LINE first, as compilers put it, so editors can jump there.
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "%s\n", platform::PrintableText(e.what()).c_str());
     return 1;
   }
   RenderOptions view = o.view;
@@ -104,9 +105,9 @@ int RunFlythrough(const std::vector<std::string>& args) {
   const long long walkFrames = FramesToTheEnd(length, o.speed, o.fps);
   const long long frames = std::min(walkFrames, o.maxFrames.value_or(walkFrames));
   std::fprintf(stderr, "%s: %s: %zu points, %.1f m; %d m/s looking %d s ahead, %d fps\n", kCommand,
-               o.path.c_str(), path.size(), length, o.speed, o.ahead, o.fps);
+               Shown(o.path).c_str(), path.size(), length, o.speed, o.ahead, o.fps);
   std::fprintf(stderr, "%s: %lld frames of %dx%d into %s%s\n", kCommand, frames, view.width, view.height,
-               o.outDir.c_str(), frames < walkFrames ? " (stopped by --max-frames before the end)" : "");
+               Shown(o.outDir).c_str(), frames < walkFrames ? " (stopped by --max-frames before the end)" : "");
 
   const RegionBinding binding(*region.heights, *region.map, 1000.0 / view.pixelsPerKm);
   ViewSession session(view.width, view.height);
@@ -154,7 +155,7 @@ int RunFlythrough(const std::vector<std::string>& args) {
   std::fprintf(stderr, "%s: wrote %lld frames, %s to %s\n", kCommand, frames, FrameName(1).c_str(),
                FrameName(frames).c_str());
   std::fprintf(stderr, "%s: make a video with: ffmpeg -framerate %d -i %s -c:v libx264 -pix_fmt yuv420p flythrough.mp4\n",
-               kCommand, o.fps, (std::filesystem::path(o.outDir) / "frame-%05d.png").string().c_str());
+               kCommand, o.fps, Shown((std::filesystem::path(o.outDir) / "frame-%05d.png").string()).c_str());
   return 0;
 }
 

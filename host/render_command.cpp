@@ -9,7 +9,6 @@
 #include "commands.h"
 #include "control/module_state.h"
 #include "platform/file_output.h"
-#include "platform/printable_text.h"
 #include "region/png_file.h"
 #include "view/region_binding.h"
 #include "view/region_setup.h"
@@ -20,9 +19,6 @@ namespace host {
 namespace {
 
 constexpr const char* kCommand = "render";
-
-// Names from the command line, as the messages show them.
-std::string Shown(const std::string& name) { return platform::PrintableText(name); }
 
 int RunRender(const std::vector<std::string>& args) {
   const RenderOptions o = ParseRenderOptions(args);

@@ -46,7 +46,7 @@ Region LoadRegion(const RenderOptions& o, const char* command) {
   // the path deserves a word.
   if (!o.ini.empty() && !platform::ReadWholeFile(o.ini)) {
     std::fprintf(stderr, "%s: note: cannot read %s; every setting takes its default\n", command,
-                 platform::PrintableText(o.ini).c_str());
+                 Shown(o.ini).c_str());
   }
   const Extent extent = region.heights->extent();
   region.eyeX = o.eyeX.value_or(extent.CentreX());
@@ -74,6 +74,8 @@ std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOpt
   c.SetPositionValues(bearing, o.pitchDegrees * kDegrees, o.heightAboveGround);
   return std::nullopt;
 }
+
+std::string Shown(const std::string& name) { return platform::PrintableText(name); }
 
 int Fail(const char* command, std::string message) {
   for (char& ch : message)

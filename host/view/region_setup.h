@@ -37,6 +37,10 @@ Region LoadRegion(const RenderOptions& o, const char* command);
 std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, const Region& region,
                                      const RegionBinding& binding);
 
+// A name from the command line as messages show it: control characters
+// escaped.
+std::string Shown(const std::string& name);
+
 // Prints "COMMAND: MESSAGE" on standard error as one line, so that scripts
 // can take it as one (the control's error texts carry line breaks), with
 // control characters escaped (messages quote files' bytes), and returns the

@@ -49,7 +49,7 @@ TEST(PathFile, TheFirstMalformedLineIsOneMessageNamingFileAndLine) {
       {"infinite", "inf 2\n", "walk.txt:1: the easting 'inf' is not a finite number"},
       {"too large", "1 1e400\n", "walk.txt:1: the northing '1e400' is not a finite number"},
       {"not a number", "nan 2\n", "walk.txt:1: the easting 'nan' is not a finite number"},
-      {"control bytes stay off the terminal", "1 \x1b[2J\n", "walk.txt:1: the northing '?[2J' is not a finite number"},
+      {"control bytes stay off the terminal", "1 \x1b[2J\n", "walk.txt:1: the northing '\\x1B[2J' is not a finite number"},
       {"the first bad line wins", "a b\nc d\n", "walk.txt:1: the easting 'a' is not a finite number"},
       {"comments only", "# nothing\n\n", "walk.txt: no points (one X Y or X,Y a line)"},
       {"empty", "", "walk.txt: no points (one X Y or X,Y a line)"},
