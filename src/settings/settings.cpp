@@ -24,7 +24,8 @@ void Settings::RereadIfRequested() {
   if (!SettingsReread) return;
   SettingsReread = false;
   keys = ReadKeyMap(IniFile);
-  display = ReadDisplaySettings(IniFile, SettingsSection);
+  DisplayNotes.clear();
+  display = ReadDisplaySettings(IniFile, SettingsSection, &DisplayNotes);
 }
 
 bool Settings::SetSettingsSection(const std::string& name) {

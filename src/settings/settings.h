@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display_settings.h"
 #include "key_map.h"
@@ -34,8 +35,8 @@ class Settings {
   bool LoadTerrainSettings();
 
   // If a re-read was asked for, clears the request and reads the key group,
-  // then the general group, from the file as it is now. Otherwise reads
-  // nothing and leaves the groups as they are.
+  // then the general group, from the file as it is now, and replaces
+  // DisplayNotes. Otherwise reads nothing and leaves the groups as they are.
   void RereadIfRequested();
 
   // Selects another general section. Returns false and changes nothing when
@@ -56,6 +57,9 @@ class Settings {
   bool TerrainSettingsLoaded = false;
   std::unique_ptr<TerrainSettings> terrain;  // empty until loaded
   DisplaySettings display;
+  // The general values the last read cut to their limits, one line each
+  // for the user.
+  std::vector<std::string> DisplayNotes;
   KeyMap keys;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/temp_folder.h"
 
@@ -106,6 +107,9 @@ TEST(DisplaySettings, EachValueIsConvertedThenItsRuleApplies) {
       {"SampleStretchFactor", "2.9", 2},
       {"TextureStretchFactor", "0", 1},
       {"TextureStretchFactor", "4", 4},
+      {"TextureStretchFactor", "64", 64},
+      {"TextureStretchFactor", "65", 64},
+      {"TextureStretchFactor", "2147483647", 64},
       {"FarClippingPlaneAdjustment", "-0.5", 1},
       {"FarClippingPlaneAdjustment", "0", 0},
       {"FarClippingPlaneAdjustment", "2.5", 2.5},
@@ -117,8 +121,11 @@ TEST(DisplaySettings, EachValueIsConvertedThenItsRuleApplies) {
       {"MaxTextureWidth", "16", 16},
       {"MaxTextureWidth", "512", 512},
       {"MaxTextureWidth", "", 16},
+      {"MaxTextureWidth", "4096", 4096},
+      {"MaxTextureWidth", "16384", 4096},
       {"MaxTextureHeight", "15", 16},
       {"MaxTextureHeight", "1024", 1024},
+      {"MaxTextureHeight", "99999999999", 4096},
       {"MaxTexturesToConsider", "0", 0},
       {"MaxTexturesToConsider", "50", 50},
       {"RemoveFarClippingPlane", "2", 1},
@@ -164,6 +171,29 @@ TEST(DisplaySettings, EachValueIsConvertedThenItsRuleApplies) {
       EXPECT_EQ(f.get(d), f.missing) << f.key;
     }
   }
+}
+
+TEST(DisplaySettings, ValuesCutToTheirLimitsAreNotedOneLineEach) {
+  TempFolder folder;
+  const std::string cut = folder.Write("cut.ini",
+                                       "[Display Settings - Fast]\nMaxTextureWidth=16384\nMaxTextureHeight=4096\n"
+                                       "TextureStretchFactor=2147483647\nSampleStretchFactor=1000\n");
+  std::vector<std::string> notes;
+  const DisplaySettings d = ReadDisplaySettings(cut, "Fast", &notes);
+  EXPECT_EQ(d.MaxTextureWidth, 4096);
+  EXPECT_EQ(d.MaxTextureHeight, 4096);
+  EXPECT_EQ(d.TextureStretchFactor, 64);
+  EXPECT_EQ(d.SampleStretchFactor, 1000);  // the chunk geometry bounds what it does
+  const std::vector<std::string> expected = {"TextureStretchFactor 2147483647 is more than 64; 64 is used",
+                                             "MaxTextureWidth 16384 is more than 4096; 4096 is used"};
+  EXPECT_EQ(notes, expected);
+
+  // Values raised to their least, or left alone, are not news.
+  notes.clear();
+  const std::string raised = folder.Write("raised.ini", "[Display Settings - Fast]\nMaxTextureWidth=8\n");
+  ReadDisplaySettings(raised, "Fast", &notes);
+  ReadDisplaySettings(folder.PathOf("absent.ini"), "Fast", &notes);
+  EXPECT_TRUE(notes.empty());
 }
 
 TEST(DisplaySettings, SectionIsThePrefixAndTheNameWithKeysInAnyCase) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/temp_folder.h"
 
@@ -119,6 +120,19 @@ TEST_F(SettingsTest, GeneralAndKeyGroupsAreReadAgainOnlyWhenRequested) {
   EXPECT_EQ(s.display.MaxTextureWidth, 1024);
   EXPECT_EQ(s.keys.MoveForward, 'Y');
   EXPECT_FALSE(s.SettingsReread);
+}
+
+TEST_F(SettingsTest, EachReadReplacesTheNotesOfValuesCutToTheirLimits) {
+  WriteIni(10, 8192, 128, 'X');
+  Settings s;
+  Initialise(s);
+  EXPECT_EQ(s.display.MaxTextureWidth, 4096);
+  EXPECT_EQ(s.DisplayNotes, std::vector<std::string>{"MaxTextureWidth 8192 is more than 4096; 4096 is used"});
+  s.RereadIfRequested();  // nothing read, nothing changed
+  EXPECT_EQ(s.DisplayNotes.size(), 1u);
+  ASSERT_TRUE(s.SetSettingsSection("Slow"));
+  s.RereadIfRequested();
+  EXPECT_TRUE(s.DisplayNotes.empty());
 }
 
 TEST_F(SettingsTest, AnotherSettingsNameRereadsGeneralAndKeysButNotTheMapType) {
