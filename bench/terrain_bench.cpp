@@ -16,13 +16,13 @@ namespace {
 // A scale of 25000 at 5 m a pixel: 50 m samples, chunks of 250 pixels
 // (1250 m, 25 × 26 vertex pairs), a 5 km far plane.
 struct Region {
-  explicit Region(double farPlane) {
+  explicit Region(double farPlane, double textureMemoryBudget = 32000000) {
     terrain.FarClippingPlane = farPlane;
     terrain::GeometrySources sources;
     sources.terrain = &terrain;
     sources.maxTextureWidth = sources.maxTextureHeight = 4096;
     sources.MetresPerPixel = 5;
-    sources.TextureMemoryBudget = 32000000;
+    sources.TextureMemoryBudget = textureMemoryBudget;
     grid.RecomputeChunkGeometry(sources);
   }
 
@@ -47,9 +47,11 @@ void BM_BuildChunk(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildChunk)->Unit(benchmark::kMicrosecond);
 
+// Far plane in metres, texture memory in MB: the last two reach past what
+// a pass considers, with 122 chunks and with the most chunks there can be.
 void BM_SelectionPass(benchmark::State& state) {
   const double farPlane = static_cast<double>(state.range(0));
-  Region region(farPlane);
+  Region region(farPlane, static_cast<double>(state.range(1)) * 1e6);
   const terrain::EyePosition eye{20000, 20000, 300};
   const navigation::Frustum frustum =
       terrain_test::ViewVolume({20000, 20000, 300}, {20000, 21000, 250}, static_cast<float>(std::numbers::pi / 4),
@@ -60,6 +62,11 @@ void BM_SelectionPass(benchmark::State& state) {
   state.counters["in range"] = static_cast<double>(region.grid.NearbyChunks.size());
   state.counters["visible"] = static_cast<double>(region.grid.VisibleChunks.size());
 }
-BENCHMARK(BM_SelectionPass)->Arg(5000)->Arg(40000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectionPass)
+    ->Args({5000, 32})
+    ->Args({40000, 32})
+    ->Args({1000000, 32})
+    ->Args({1000000, 1000000})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

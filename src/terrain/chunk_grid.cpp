@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <set>
 
@@ -31,10 +32,27 @@ std::int32_t Narrow32(std::int64_t value) {
 // make chunks of no size.
 std::int32_t StretchFactor(std::int32_t value) { return std::max(value, 1); }
 
+bool Fits32(double value) { return value >= -2147483648.0 && value < 2147483648.0; }
+bool Fits32(std::int64_t value) {
+  return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::string Metres(double metres) {
+  char text[32];
+  std::snprintf(text, sizeof text, std::abs(metres) >= 10 ? "%.0f m" : "%.3g m", metres);
+  return text;
+}
+
 }  // namespace
+
+double PositionsExaminedBound(std::int32_t maxChunks) {
+  return std::clamp(kPositionsPerLoadableChunk * maxChunks, kLeastPositionsBound, kMostPositionsExamined);
+}
 
 void ChunkGrid::RecomputeChunkGeometry(const GeometrySources& sources) {
   ClearChunks();
+  geometryNotes_.clear();
+  rangeNote_.clear();
   MetresPerPixel = sources.MetresPerPixel;
   TextureMemoryBudget = sources.TextureMemoryBudget;
 
@@ -44,6 +62,10 @@ void ChunkGrid::RecomputeChunkGeometry(const GeometrySources& sources) {
 
   TileTextureWidth = std::min(sources.maxTextureWidth, static_cast<std::uint32_t>(display_.MaxTextureWidth));
   TileTextureHeight = std::min(sources.maxTextureHeight, static_cast<std::uint32_t>(display_.MaxTextureHeight));
+  // A chunk's image is square and must fit the tile surface the host draws
+  // it into, so its side is bounded by the tile's smaller side.
+  const auto imageSide =
+      static_cast<std::int32_t>(std::max(std::min(TileTextureWidth, TileTextureHeight), std::uint32_t{1}));
 
   std::int32_t pixelsPerSample = Truncate32(SampleSpacing / 256.0 / MetresPerPixel);
   if (pixelsPerSample < 1) {
@@ -52,12 +74,34 @@ void ChunkGrid::RecomputeChunkGeometry(const GeometrySources& sources) {
     pixelsPerSample = 1;
     SampleSpacing = std::max(Truncate32(MetresPerPixel * 256), 1);
   }
-  // A sample wider than the whole tile texture still makes a chunk of one
-  // sample rather than one of no size.
-  const auto samplesPerChunk =
-      std::max<std::int32_t>(static_cast<std::int32_t>(TileTextureWidth / static_cast<std::uint32_t>(pixelsPerSample)), 1);
-  ChunkSizeX = ChunkSizeY = Narrow32(static_cast<std::int64_t>(StretchFactor(display_.TextureStretchFactor)) *
-                                     samplesPerChunk * pixelsPerSample);
+  if (pixelsPerSample > imageSide) {
+    // A chunk of one such sample would need a map image larger than the
+    // tile texture (and the host to draw all of it). The chunk becomes one
+    // tile of pixels instead; whole metres, as its world rectangle is cut
+    // to them, so that a strip fits in every chunk.
+    const double chunkMetres = imageSide * MetresPerPixel;
+    const std::int32_t spacing =
+        chunkMetres >= 1 ? Truncate32(std::floor(chunkMetres) * 256) : std::max(Truncate32(chunkMetres * 256), 1);
+    geometryNotes_.push_back("Height samples every " + Metres(SampleSpacing / 256.0) +
+                             " are wider than a map tile of " + std::to_string(imageSide) + " pixels; samples every " +
+                             Metres(spacing / 256.0) + " are used");
+    pixelsPerSample = imageSide;
+    SampleSpacing = spacing;
+  }
+  const std::int32_t stretch = StretchFactor(display_.TextureStretchFactor);
+  std::int32_t samplesPerChunk = imageSide / pixelsPerSample;
+  if (static_cast<std::int64_t>(stretch) * samplesPerChunk > kMostSamplesPerChunkSide) {
+    const std::int32_t fewer = std::max(kMostSamplesPerChunkSide / stretch, 1);
+    geometryNotes_.push_back("A texture stretch of " + std::to_string(stretch) + " would give chunks of " +
+                             std::to_string(static_cast<std::int64_t>(stretch) * samplesPerChunk) +
+                             " samples a side; chunks of " + std::to_string(stretch * fewer) + " are used");
+    samplesPerChunk = fewer;
+  }
+  ChunkSizeX = ChunkSizeY = Narrow32(static_cast<std::int64_t>(stretch) * samplesPerChunk * pixelsPerSample);
+  if (ChunkWidthMetres() > 0 && ChunkWidthMetres() < 1)
+    geometryNotes_.push_back("Chunks of " + std::to_string(ChunkSizeX) + " map pixels are only " +
+                             Metres(ChunkWidthMetres()) +
+                             " wide, too narrow for the terrain, which is built on whole metres");
 
   MaxChunks = MaxChunksFor(TileTextureWidth, TileTextureHeight, TextureMemoryBudget, samplesPerChunk,
                            display_.MaxTriangles);
@@ -108,10 +152,56 @@ double ChunkGrid::DistanceSq(ChunkKey key, ChunkKey from) const {
   return dx * dx + dy * dy;
 }
 
+ChunkGrid::SelectionRadii ChunkGrid::SelectionRange(double w, double h) const {
+  // Held at the 32-bit range from the start, so an infinite far plane
+  // shrinks like any other.
+  constexpr double kWidest = std::numeric_limits<std::int32_t>::max();
+  double rX = std::trunc(FarPlaneDistance / w + 1);
+  double rY = std::trunc(FarPlaneDistance / h + 1);
+  // A negative far plane examines nothing (and NaN, from an infinite plane
+  // times an adjustment of 0, neither).
+  if (!(rX >= 0 && rY >= 0)) return {};
+  rX = std::min(rX, kWidest);
+  rY = std::min(rY, kWidest);
+  if (display_.MaxTexturesToConsider > 0) {
+    const double q = 4.0 * rX * rY / display_.MaxTexturesToConsider;
+    if (q > 1) {
+      const double shrink = std::sqrt(q);
+      rX = std::trunc(rX / shrink);
+      rY = std::trunc(rY / shrink);
+    }
+  }
+  SelectionRadii radii;
+  const double examined = (2 * rX + 1) * (2 * rY + 1);
+  const double bound = PositionsExaminedBound(MaxChunks);
+  if (examined > bound) {
+    // Both sides of the rectangle shrink by the same factor, so that its
+    // area fits.
+    const double shrink = std::sqrt(bound / examined);
+    rX = std::floor(((2 * rX + 1) * shrink - 1) / 2);
+    rY = std::floor(((2 * rY + 1) * shrink - 1) / 2);
+    radii.cut = true;
+  }
+  radii.columns = static_cast<std::int64_t>(rX);
+  radii.rows = static_cast<std::int64_t>(rY);
+  return radii;
+}
+
+bool ChunkGrid::InWorld(std::int64_t column, std::int64_t row) const {
+  const auto side = [this](std::int64_t index, std::int32_t size) {
+    const std::int64_t low = size * index;
+    const std::int64_t high = size * (index + 1);
+    return Fits32(index) && Fits32(low) && Fits32(high) && Fits32(std::trunc(low * MetresPerPixel * 256)) &&
+           Fits32(std::trunc(high * MetresPerPixel * 256));
+  };
+  return side(column, ChunkSizeX) && side(row, ChunkSizeY);
+}
+
 std::int32_t ChunkGrid::UpdateChunkSelection(const EyePosition& eye, const navigation::Frustum& frustum) {
   NearbyChunks.clear();
   VisibleChunks.clear();
   EvictionCandidates.clear();
+  rangeNote_.clear();
   const double w = ChunkWidthMetres();
   const double h = ChunkHeightMetres();
   // Without a geometry (no chunk size or scale yet) there is nothing to
@@ -122,22 +212,21 @@ std::int32_t ChunkGrid::UpdateChunkSelection(const EyePosition& eye, const navig
   if (haveGeometry) {
     EyeKey = EyeKeyAt(eye.EyeX, eye.EyeY);
 
-    std::int32_t rX = Truncate32(FarPlaneDistance / w + 1);
-    std::int32_t rY = Truncate32(FarPlaneDistance / h + 1);
-    if (display_.MaxTexturesToConsider > 0) {
-      const double q = 4.0 * rX * rY / display_.MaxTexturesToConsider;
-      if (q > 1) {
-        const double shrink = std::sqrt(q);
-        rX = Truncate32(rX / shrink);
-        rY = Truncate32(rY / shrink);
-      }
-    }
+    const SelectionRadii radii = SelectionRange(w, h);
+    if (radii.cut)
+      rangeNote_ = "The far clipping distance of " + Metres(FarPlaneDistance) +
+                   " reaches more chunks than can be considered; chunks are chosen only up to " +
+                   Metres(static_cast<double>(radii.columns) * w) + " around the eye";
     const double limitSq = (FarPlaneDistance + w) * (FarPlaneDistance + h) + eye.EyeHeight * eye.EyeHeight;
 
-    for (std::int32_t dc = -rX; dc <= rX; ++dc) {
-      for (std::int32_t dr = -rY; dr <= rY; ++dr) {
+    for (std::int64_t dc = -radii.columns; dc <= radii.columns; ++dc) {
+      for (std::int64_t dr = -radii.rows; dr <= radii.rows; ++dr) {
         const double distanceSq = (dc * w) * (dc * w) + (dr * h) * (dr * h);
-        if (distanceSq <= limitSq) NearbyChunks.insert({distanceSq, {EyeKey.column + dc, EyeKey.row + dr}});
+        if (distanceSq > limitSq) continue;
+        const std::int64_t column = EyeKey.column + dc;
+        const std::int64_t row = EyeKey.row + dr;
+        if (!InWorld(column, row)) continue;
+        NearbyChunks.insert({distanceSq, {static_cast<std::int32_t>(column), static_cast<std::int32_t>(row)}});
       }
     }
 
@@ -156,6 +245,12 @@ std::int32_t ChunkGrid::UpdateChunkSelection(const EyePosition& eye, const navig
   EvictionFromFullScan = false;
   LoadPending = true;
   return 0;
+}
+
+std::vector<std::string> ChunkGrid::Notes() const {
+  std::vector<std::string> notes = geometryNotes_;
+  if (!rangeNote_.empty()) notes.push_back(rangeNote_);
+  return notes;
 }
 
 bool ChunkGrid::IsVisible(const ChunkDistance& position, const navigation::Frustum& frustum) const {

@@ -6,11 +6,29 @@
 // may be released. The selection only builds lists; ChunkLoader creates
 // and releases chunks from them.
 //
+// Bounds that hold whatever the settings:
+// - A chunk's map image is never larger than the tile texture: its side is
+//   at most the smaller side of the tile. When one height sample would be
+//   wider than that, the chunk shrinks to one tile of map pixels with one
+//   sample across it, the spacing then being the chunk's width in whole
+//   metres (the loader cuts world rectangles to whole metres, so every
+//   chunk still holds a strip).
+// - A chunk's mesh has at most kMostSamplesPerChunkSide samples a side, so
+//   its vertices take at most about 1 GB; a texture stretch that would need
+//   more samples gives fewer samples, and a smaller image, to each chunk.
+// - A selection pass examines at most PositionsExaminedBound(MaxChunks)
+//   positions: a range that would examine more is cut to the nearest
+//   square around the eye's chunk that fits. Positions whose rectangle lies beyond the world positions'
+//   range (kWorldLimitMetres) are never selected.
+// Each cut is described in Notes() so that the control can tell the user.
+//
 // Single-threaded: everything runs on the control's window thread.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "d3d/d3d.h"
 #include "navigation/frustum.h"
@@ -21,6 +39,21 @@
 #include "terrain/terrain_chunk.h"
 
 namespace terrain {
+
+// How many positions a selection pass may examine, (2 rX + 1) × (2 rY + 1)
+// at most: 16 for each chunk that may be loaded (in a view of ordinary
+// width that square holds more visible positions than MaxChunks, so the
+// cut leaves out no chunk the loader could hold), never fewer than a square
+// of 128 × 128 positions (no range of ordinary settings is cut; such a pass
+// takes about 10 ms) nor more than one of 512 × 512 (its lists take about
+// 22 MB, the pass about 0.4 s; see bench/terrain_bench.cpp).
+inline constexpr double kPositionsPerLoadableChunk = 16;
+inline constexpr double kLeastPositionsBound = 16384;
+inline constexpr double kMostPositionsExamined = 262144;
+double PositionsExaminedBound(std::int32_t maxChunks);
+// 4096 strips of 4097 vertex pairs: 1.07 GB of vertices, within the 32-bit
+// length of a vertex buffer.
+inline constexpr std::int32_t kMostSamplesPerChunkSide = 4096;
 
 // What the geometry is derived from besides the general settings.
 struct GeometrySources {
@@ -50,7 +83,7 @@ class ChunkGrid {
   ChunkGrid& operator=(const ChunkGrid&) = delete;
 
   // Derives the geometry fields and discards every chunk (before and after,
-  // as the chunk size may change).
+  // as the chunk size may change). Replaces the geometry's notes.
   void RecomputeChunkGeometry(const GeometrySources& sources);
   // Empties the three lists and the chunk map, releasing every chunk's
   // resources. The caller asks for a new view so that a selection follows.
@@ -58,7 +91,7 @@ class ChunkGrid {
 
   // The selection pass for the eye and the view volume in scaled world
   // space. Sets or clears InView of every loaded chunk and sets
-  // LoadPending. Always 0.
+  // LoadPending. Always 0. A range cut to PositionsExaminedBound is noted.
   std::int32_t UpdateChunkSelection(const EyePosition& eye, const navigation::Frustum& frustum);
   // Marks every loaded chunk for rebuilding from time (whole seconds of the
   // day), then runs the selection pass so the loader reaches them all.
@@ -76,6 +109,10 @@ class ChunkGrid {
   double DistanceSq(ChunkKey key, ChunkKey from) const;
   double ChunkWidthMetres() const { return ChunkSizeX * MetresPerPixel; }
   double ChunkHeightMetres() const { return ChunkSizeY * MetresPerPixel; }
+
+  // What the last geometry and selection pass cut from what the settings
+  // asked for, one line each for the user; empty when nothing was cut.
+  std::vector<std::string> Notes() const;
 
   std::map<ChunkKey, TerrainChunk> Chunks;
   ChunkDistanceSet NearbyChunks;        // every position in range
@@ -100,9 +137,22 @@ class ChunkGrid {
   double TextureMemoryBudget = 0.0;
 
  private:
+  // Radii in chunks of the rectangle examined around the eye's chunk;
+  // negative when nothing is (a negative far plane).
+  struct SelectionRadii {
+    std::int64_t columns = -1;
+    std::int64_t rows = -1;
+    bool cut = false;  // by PositionsExaminedBound
+  };
+  SelectionRadii SelectionRange(double w, double h) const;
+  // Whether the chunk's pixel and world rectangles are held without
+  // saturating.
+  bool InWorld(std::int64_t column, std::int64_t row) const;
   bool IsVisible(const ChunkDistance& position, const navigation::Frustum& frustum) const;
 
   const settings::DisplaySettings& display_;
+  std::vector<std::string> geometryNotes_;
+  std::string rangeNote_;
 };
 
 }  // namespace terrain

@@ -1,5 +1,7 @@
 #include "terrain/terrain_chunk.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "control/module_state.h"
@@ -70,12 +72,22 @@ d3d::HRESULT TerrainChunk::Create(d3d::Device& device, const WorldRect& worldRec
 
   const std::int64_t width = static_cast<std::int64_t>(worldRect.right) - worldRect.left;
   const std::int64_t depth = static_cast<std::int64_t>(worldRect.bottom) - worldRect.top;
-  SamplesPerStrip = static_cast<std::int32_t>(FloorDivide(depth, sampleSpacing)) + 1;
-  StripCount = static_cast<std::int32_t>(FloorDivide(width, sampleSpacing));
+  // A rectangle of 2^32 spacings of 1/256 m has more than 32 bits' worth;
+  // held below the limit, such a mesh is then refused for its length.
+  const auto spacings = [sampleSpacing](std::int64_t extent) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(
+        static_cast<std::int64_t>(FloorDivide(extent, sampleSpacing)), std::numeric_limits<std::int32_t>::max() - 1));
+  };
+  SamplesPerStrip = spacings(depth) + 1;
+  StripCount = spacings(width);
 
-  const auto length = static_cast<std::uint32_t>(SamplesPerStrip) * static_cast<std::uint32_t>(StripCount) * 2u *
-                      static_cast<std::uint32_t>(sizeof(Vertex));
-  hr = device.CreateVertexBuffer(length, 0, kVertexFormat, pool, VertexBuffer.Receive());
+  // A buffer length has 32 bits; a mesh that needs more (a rectangle of
+  // far too many spacings) is refused as the device would refuse it.
+  const std::int64_t length = static_cast<std::int64_t>(SamplesPerStrip) * StripCount * 2 * sizeof(Vertex);
+  hr = length >= 0 && length <= std::numeric_limits<std::uint32_t>::max()
+           ? device.CreateVertexBuffer(static_cast<std::uint32_t>(length), 0, kVertexFormat, pool,
+                                       VertexBuffer.Receive())
+           : d3d::D3DERR_INVALIDCALL;
   RecordResult(hr);
   if (d3d::Failed(hr)) {
     SetError("CreateVertexBuffer Failed");

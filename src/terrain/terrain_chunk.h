@@ -16,6 +16,15 @@
 
 namespace terrain {
 
+// World positions are signed 32-bit values in 1/256 metre, so they reach
+// only this far from the origin either way, in metres; beyond it they
+// saturate and nothing there can be built or drawn.
+inline constexpr double kWorldLimitMetres = 8388608.0;  // 2^31 / 256
+
+// Whether a map coordinate in metres lies within the world positions' range
+// (NaN does not).
+inline bool InWorldRange(double metres) { return metres > -kWorldLimitMetres && metres < kWorldLimitMetres; }
+
 // A rectangle in world space, in 1/256 metre, with right > left and
 // bottom > top.
 struct WorldRect {

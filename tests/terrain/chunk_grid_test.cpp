@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "grid_fixture.h"
 #include "terrain/chunk_budget.h"
@@ -75,8 +78,9 @@ TEST_F(ChunkGridTest, GeometryLimitsAndStretch) {
       // Samples closer than a pixel: one sample per 4 m pixel.
       {"sample shorter than a pixel", 4096, 256, 1, 1, 2, 256, 256, 4 * 256},
       {"no sample distance", 4096, 256, 1, 1, 0, 256, 256, 4 * 256},
-      // One sample is wider than the tile texture: a chunk of one sample.
-      {"sample wider than the tile", 4096, 16, 1, 1, 400, 16, 100, 400 * 256},
+      // One sample is wider than the tile texture: a chunk of one tile
+      // (16 pixels, 64 m) with one sample across it.
+      {"sample wider than the tile", 4096, 16, 1, 1, 400, 16, 16, 64 * 256},
   };
   for (const Case& c : cases) {
     display.MaxTextureWidth = c.settingWidth;
@@ -90,6 +94,57 @@ TEST_F(ChunkGridTest, GeometryLimitsAndStretch) {
     EXPECT_EQ(grid.ChunkSizeX, c.chunkSize) << c.what;
     EXPECT_EQ(grid.ChunkSizeY, c.chunkSize) << c.what;
     EXPECT_EQ(grid.SampleSpacing, c.sampleSpacing) << c.what;
+  }
+}
+
+// Whatever the settings, a chunk's image fits the tile surface and its mesh
+// has at most kMostSamplesPerChunkSide samples a side; what had to give is
+// noted.
+TEST_F(ChunkGridTest, ChunkImageFitsTheTileAndTheMeshIsBounded) {
+  struct Case {
+    const char* what;
+    double metresPerPixel;
+    std::int32_t tileWidth, tileHeight, stretch, sampleStretch;
+    double sampleDistance;
+    std::int32_t chunkSize, sampleSpacing;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {"ordinary: nothing to cut", 4, 256, 256, 1, 1, 40, 250, 40 * 256, {}},
+      // 40 km samples of 10000 pixels: one 1024 m sample per 256-pixel chunk.
+      {"sample stretched a thousandfold", 4, 256, 256, 1, 1000, 40, 256, 1024 * 256,
+       {"Height samples every 40000 m are wider than a map tile of 256 pixels; samples every 1024 m are used"}},
+      // 30 pixels a metre: chunks of 8.53 m hold one sample of 8 whole metres.
+      {"fine pixels", 1.0 / 30, 256, 256, 1, 1, 50, 256, 8 * 256,
+       {"Height samples every 50 m are wider than a map tile of 256 pixels; samples every 8 m are used"}},
+      {"pixels of a millimetre", 0.001, 256, 256, 1, 1, 50, 256, 65,
+       {"Height samples every 50 m are wider than a map tile of 256 pixels; samples every 0.254 m are used",
+        "Chunks of 256 map pixels are only 0.256 m wide, too narrow for the terrain, which is built on whole "
+        "metres"}},
+      // The image is square: a low tile bounds it as a narrow one would.
+      {"tile lower than wide", 4, 256, 64, 1, 1, 40, 60, 40 * 256, {}},
+      // A sample a pixel and 256 samples a tile, stretched 64 times, would
+      // be 16384 samples a side.
+      {"stretch of one-pixel samples", 4, 256, 256, 64, 1, 2, 4096, 4 * 256,
+       {"A texture stretch of 64 would give chunks of 16384 samples a side; chunks of 4096 are used"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    display.MaxTextureWidth = c.tileWidth;
+    display.MaxTextureHeight = c.tileHeight;
+    display.TextureStretchFactor = c.stretch;
+    display.SampleStretchFactor = c.sampleStretch;
+    terrain.SampleDistance = c.sampleDistance;
+    terrain::GeometrySources sources = Sources();
+    sources.MetresPerPixel = c.metresPerPixel;
+    grid.RecomputeChunkGeometry(sources);
+    EXPECT_EQ(grid.ChunkSizeX, c.chunkSize);
+    EXPECT_EQ(grid.SampleSpacing, c.sampleSpacing);
+    EXPECT_EQ(grid.Notes(), c.notes);
+    EXPECT_LE(static_cast<std::uint32_t>(grid.ChunkSizeX / c.stretch),
+              std::min(grid.TileTextureWidth, grid.TileTextureHeight));
+    const double samplesPerSide = grid.ChunkWidthMetres() / (grid.SampleSpacing / 256.0);
+    EXPECT_LE(samplesPerSide, terrain::kMostSamplesPerChunkSide + 1e-6);
   }
 }
 
@@ -181,6 +236,94 @@ TEST_F(ChunkGridTest, MaxTexturesToConsiderShrinksBothRadii) {
     int widest = 0;
     for (const auto& e : grid.NearbyChunks) widest = std::max(widest, std::abs(e.key.column));
     EXPECT_EQ(widest, c.radius) << c.maxTextures;
+  }
+}
+
+TEST(PositionsExaminedBound, SixteenForEachChunkWithinAFloorAndACeiling) {
+  EXPECT_EQ(terrain::PositionsExaminedBound(1), 16384);
+  EXPECT_EQ(terrain::PositionsExaminedBound(1024), 16384);
+  EXPECT_EQ(terrain::PositionsExaminedBound(2000), 32000);
+  EXPECT_EQ(terrain::PositionsExaminedBound(terrain::kMaxChunksLimit), 262144);
+}
+
+// The cost of a pass is the number of positions it examines, bounded by
+// what can be loaded whatever the far plane; the user's own
+// MaxTexturesToConsider cuts without a note, the bound with one.
+TEST_F(ChunkGridTest, ThePositionsOfAPassAreBoundedByWhatCanBeLoaded) {
+  struct Case {
+    const char* what;
+    double farPlane;
+    std::int32_t maxChunks;
+    double maxTextures;
+    int radius;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"ordinary far plane", 5000, 122, -1, 6, false},
+      // 1001 chunks each way: 3.1 million positions in range uncut.
+      {"far plane of 1000 km", 1e6, 122, -1, 63, true},
+      {"infinite far plane", std::numeric_limits<double>::infinity(), 122, -1, 63, true},
+      {"more chunks may be loaded", 1e6, 2000, -1, 88, true},
+      {"MaxTexturesToConsider cuts first", 1e6, 122, 36, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    display.MaxTexturesToConsider = c.maxTextures;
+    Recompute();
+    grid.FarPlaneDistance = c.farPlane;
+    grid.MaxChunks = c.maxChunks;
+    grid.UpdateChunkSelection(eye, LookingNorth(eye));
+    int widest = 0;
+    for (const auto& e : grid.NearbyChunks) widest = std::max({widest, std::abs(e.key.column), std::abs(e.key.row)});
+    EXPECT_EQ(widest, c.radius);
+    EXPECT_LE(static_cast<double>(grid.NearbyChunks.size()), terrain::PositionsExaminedBound(c.maxChunks));
+    if (c.noted) {
+      const double reach = c.radius * 1000.0;
+      EXPECT_EQ(grid.Notes(), std::vector<std::string>{"The far clipping distance of " +
+                                                       (std::isinf(c.farPlane) ? std::string("inf") : "1000000") +
+                                                       " m reaches more chunks than can be considered; chunks are "
+                                                       "chosen only up to " +
+                                                       std::to_string(static_cast<int>(reach)) + " m around the eye"});
+    } else {
+      EXPECT_TRUE(grid.Notes().empty());
+    }
+  }
+}
+
+// Far planes that no arithmetic of 32 bits holds: a negative one (from a
+// negative map scale) and an undefined one examine nothing, as a range
+// that does not reach the eye's own chunk does.
+TEST_F(ChunkGridTest, FarPlanesBeyondIntegersExamineNothing) {
+  Recompute();
+  for (const double farPlane : {-2e12, -1e300, -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(farPlane);
+    grid.FarPlaneDistance = farPlane;
+    EXPECT_EQ(grid.UpdateChunkSelection(eye, LookingNorth(eye)), 0);
+    EXPECT_TRUE(grid.NearbyChunks.empty());
+    EXPECT_TRUE(grid.Notes().empty());
+  }
+}
+
+// Near the end of the world positions' range, positions whose rectangle
+// would not fit are left out rather than built with saturated corners.
+TEST_F(ChunkGridTest, PositionsBeyondTheWorldsRangeAreNotSelected) {
+  Recompute();
+  for (const double x : {8388000.0, -8388000.0}) {
+    SCOPED_TRACE(x);
+    eye = {x, 500, 0};
+    grid.UpdateChunkSelection(eye, LookingNorth(eye));
+    ASSERT_FALSE(grid.NearbyChunks.empty());
+    for (const auto& e : grid.NearbyChunks) {
+      const terrain::WorldRect world = grid.PixelRectToWorld(grid.ChunkPixelRect(e.key));
+      ASSERT_GT(world.right, world.left) << e.key.column;
+      ASSERT_LT(std::abs(e.key.column), 8389) << e.key.column;
+    }
+    // East, the eye's own chunk reaches past the limit; west, the eye
+    // stands on the edge of one that fits.
+    const bool eyesChunk = std::any_of(grid.NearbyChunks.begin(), grid.NearbyChunks.end(),
+                                       [&](const auto& e) { return e.key == grid.EyeKey; });
+    EXPECT_EQ(eyesChunk, x < 0);
   }
 }
 

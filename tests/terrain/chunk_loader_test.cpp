@@ -100,6 +100,45 @@ TEST_F(ChunkLoaderTest, WorldRectangleIsCutToWholeMetresAndImageByStretch) {
   EXPECT_EQ(first.y, 2016.0f);
 }
 
+// What one chunk asks of the host and the device is bounded by its tile
+// texture, whatever the sample spacing and scale: the map area the host
+// draws, the texture and the vertex buffer.
+TEST_F(ChunkLoaderTest, AChunkNeedsNoMoreThanItsTileTextureAndItsVertices) {
+  struct Case {
+    const char* what;
+    double metresPerPixel;
+    std::int32_t sampleStretch, tileHeight;
+    std::uint32_t bufferBytes;
+  };
+  const Case cases[] = {
+      // One sample of 1024 m: one strip of two vertex pairs.
+      {"sample stretched a thousandfold", 4, 1000, 256, 2 * 2 * 32},
+      // Chunks of 8.53 m, cut to 8 or 9 whole metres, a sample of 8 m.
+      {"thirty pixels a metre", 1.0 / 30, 1, 256, 2 * 2 * 32},
+      {"tile lower than wide", 4, 1, 64, 6 * 7 * 2 * 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    display.SampleStretchFactor = c.sampleStretch;
+    display.MaxTextureHeight = c.tileHeight;
+    terrain::GeometrySources sources = Sources();
+    sources.MetresPerPixel = c.metresPerPixel;
+    grid.RecomputeChunkGeometry(sources);
+    tiles.clear();
+    device->log().textures.clear();
+    device->log().buffers.clear();
+    for (const ChunkKey key : {ChunkKey{0, 0}, ChunkKey{1, 1}, ChunkKey{-3, 2}}) {
+      SCOPED_TRACE(key.column);
+      ASSERT_EQ(loader.LoadChunk(Target(), key), d3d::S_OK);
+      EXPECT_LE(static_cast<std::uint32_t>(tiles.back().width), grid.TileTextureWidth);
+      EXPECT_LE(static_cast<std::uint32_t>(tiles.back().height), grid.TileTextureHeight);
+      EXPECT_LE(device->log().textures.back().width, grid.TileTextureWidth);
+      EXPECT_LE(device->log().textures.back().height, grid.TileTextureHeight);
+      EXPECT_EQ(device->log().buffers.back().length, c.bufferBytes);
+    }
+  }
+}
+
 TEST_F(ChunkLoaderTest, LoadChunkOfALoadedPositionDoesNothing) {
   ASSERT_EQ(loader.LoadChunk(Target(), {0, 0}), d3d::S_OK);
   ASSERT_EQ(loader.LoadChunk(Target(), {0, 0}), d3d::S_OK);

@@ -265,6 +265,29 @@ INSTANTIATE_TEST_SUITE_P(
                     d3d::E_FAIL, "before", d3d::S_OK, 0, 0}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+TEST_F(TerrainChunkTest, AMeshTooLongForAVertexBufferIsRefusedBeforeAnyHeightIsAsked) {
+  struct Case {
+    const char* what;
+    WorldRect rect;
+  };
+  const Case cases[] = {
+      // 2^20 × 2^20 spacings: 2^46 bytes, a multiple of 2^32.
+      {"a length whose low 32 bits are 0", {0, 0, 1 << 20, (1 << 20) - 1}},
+      {"the whole 32-bit plane", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int heights = 0;
+    TerrainChunk chunk;
+    EXPECT_EQ(Build(chunk, c.rect, 1, [&heights](double, double) { return ++heights, 0.0; }), d3d::E_FAIL);
+    EXPECT_EQ(control::Module().LastErrorText, "CreateVertexBuffer Failed");
+    EXPECT_EQ(control::Module().LastResult, d3d::D3DERR_INVALIDCALL);
+    EXPECT_TRUE(device->log().buffers.empty());
+    EXPECT_EQ(device->log().liveTextures, 0);
+    EXPECT_EQ(heights, 0);
+  }
+}
+
 TEST_F(TerrainChunkTest, ImageCopyFailureStillBuildsTheChunk) {
   TerrainChunk chunk;
   // The tile surface cannot be read while it is locked.
