@@ -75,6 +75,7 @@ std::int32_t CTerrain3DCtrl::Init(const char* aMapTypeName, double aMPerPixel, d
                                 : scale <= -2147483648.0 ? INT32_MIN
                                                          : static_cast<std::int32_t>(scale);
   Reset();
+  CutsTold.clear();
   settings_.SetLocation(Text(aMapTypeName), mapScale, Text(aIniFile), Text(aIniSection));
 
   camera_.EyeX = xValue;
@@ -162,6 +163,19 @@ void CTerrain3DCtrl::RecomputeChunkGeometry() {
                                 graphics_.DeviceCaps.maxTextureHeight, MetresPerPixel,
                                 graphics_.TextureMemoryBudget});
   camera_.ViewChanged = true;
+  TellCuts();
+}
+
+void CTerrain3DCtrl::TellCuts() {
+  std::string text;
+  for (const std::vector<std::string>& notes : {settings_.DisplayNotes, grid_.Notes()}) {
+    for (const std::string& note : notes) {
+      if (!CutsTold.insert(note).second) continue;
+      if (!text.empty()) text += '\n';
+      text += note + '.';
+    }
+  }
+  if (!text.empty()) services().messageBox->Show(text, kMessageCaption, platform::MB_OK);
 }
 
 void CTerrain3DCtrl::ClearChunks() {
@@ -172,6 +186,7 @@ void CTerrain3DCtrl::ClearChunks() {
 void CTerrain3DCtrl::SelectChunks() {
   LoadTerrainSettings();
   grid_.UpdateChunkSelection({camera_.EyeX, camera_.EyeY, camera_.EyeHeight}, camera_.frustum());
+  TellCuts();
   loader_.RemoveExtraChunks();
 }
 
@@ -184,6 +199,7 @@ void CTerrain3DCtrl::RefreshChunks() {
   LoadTerrainSettings();
   grid_.RefreshChunks(static_cast<std::int32_t>(SecondsOfDay()), {camera_.EyeX, camera_.EyeY, camera_.EyeHeight},
                       camera_.frustum());
+  TellCuts();
 }
 
 void CTerrain3DCtrl::ReleaseInfoFont() { info_.ReleaseInfoFont(); }
@@ -252,6 +268,18 @@ void CTerrain3DCtrl::OnTimer(std::uint32_t id) {
 
 void CTerrain3DCtrl::RenderFrame() {
   if (!Initialised) return;
+  // The notice frame of its map type shows no terrain, so its eye may lie
+  // anywhere.
+  if (settings_.MapTypeName != render::kNoticeMapType &&
+      !(terrain::InWorldRange(camera_.EyeX) && terrain::InWorldRange(camera_.EyeY))) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "The eye at (%.1f, %.1f) is outside the terrain's range of %.0f m either way from the origin",
+                  camera_.EyeX, camera_.EyeY, terrain::kWorldLimitMetres);
+    Module().LastResult = d3d::E_FAIL;
+    ShowError(text);
+    return;
+  }
   ++framesDrawn_;
   if (frame_.RenderFrame()) ++framesPresented_;
 }

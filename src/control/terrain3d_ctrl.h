@@ -7,9 +7,17 @@
 // Everything runs on the control's window thread. Host callbacks made from
 // a tick may call back into the control; a tick arriving while one runs
 // does only the default processing.
+//
+// A frame is never drawn for an eye outside the world positions' range
+// (terrain::kWorldLimitMetres either way from the origin): such a frame
+// would show sky where the landscape is, so the control stops instead, as
+// on a fatal failure, and its window shows why. Settings that the terrain
+// had to cut to its limits are told to the user once per Init through the
+// message box.
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "navigation/camera.h"
@@ -174,6 +182,9 @@ class CTerrain3DCtrl : public platform::ControlBase,
   void LoadTerrainSettings() override;
   void RecomputeChunkGeometry() override;
   void RenderFrame();
+  // Shows, in one message box, the cuts of the settings and the terrain
+  // not yet shown since Init.
+  void TellCuts();
 
   // What the device asks for.
   void ClearChunks() override;
@@ -207,6 +218,7 @@ class CTerrain3DCtrl : public platform::ControlBase,
   platform::Rect ClientRect;
   bool LoadPaused = false;
   double MetresPerPixel = 0.0;
+  std::set<std::string> CutsTold;
 
   settings::Settings settings_;
   settings::SectionEnumeration sections_;

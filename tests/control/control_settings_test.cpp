@@ -79,6 +79,49 @@ TEST_F(ControlSettings, AnotherSettingsNameIsReadWithTheNextDeviceButNotTheMapTy
   EXPECT_EQ(state().terrain->MinHoverHeight, 20.0);
 }
 
+// What the settings ask beyond the terrain's limits is cut, and the user is
+// told once an Init, however many device creations and selection passes
+// meet the cut again.
+TEST_F(ControlSettings, CutsAreToldOnceAnInitThroughTheMessageBox) {
+  const std::string big = folder.Write("big.ini",
+                                       "[Sample]\nFarClippingPlane=100000000\n"
+                                       "[Display Settings - Fast]\nMaxTextureWidth=9999\n"
+                                       "[Display Settings - Slow]\nMaxTextureWidth=9999\n");
+  const auto& shown = f.messageBox.shown();
+  const std::string widthNote = "MaxTextureWidth 9999 is more than 4096; 4096 is used.";
+  const std::string rangeNote = "The far clipping distance of 100000000 m reaches more chunks than can be considered";
+
+  ASSERT_EQ(f.control->Init("Sample", 400.0, 25000.0, big.c_str(), "Fast", 0, 0), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, widthNote);
+  EXPECT_EQ(shown[0].caption, "Tolvex3D");
+  EXPECT_EQ(shown[0].flags, platform::MB_OK);
+  EXPECT_EQ(state().display.MaxTextureWidth, 4096);
+
+  f.Advance(3);  // the first frame's selection pass meets the range's cut
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].text.rfind(rangeNote, 0), 0u) << shown[1].text;
+
+  f.control->SetCameraFromTwoPoints(5000, 5000, 5000, 6000, 300);
+  f.control->SetSettingsSection("Slow");  // a new device and a new read
+  f.Advance(5);
+  EXPECT_EQ(state().SettingsSection, "Slow");
+  EXPECT_EQ(shown.size(), 2u);
+
+  ASSERT_EQ(f.control->Init("Sample", 400.0, 25000.0, big.c_str(), "Fast", 0, 0), 0);
+  f.Advance(3);
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[2].text, widthNote);
+  EXPECT_EQ(shown[3].text, shown[1].text);
+}
+
+TEST_F(ControlSettings, OrdinarySettingsTellNothing) {
+  ASSERT_EQ(f.control->Init("Sample", 400.0, 25000.0, ini.c_str(), "Fast", 0, 0), 0);
+  f.Advance(20);
+  EXPECT_GT(f.control->terrain().Chunks.size(), 10u);
+  EXPECT_TRUE(f.messageBox.shown().empty());
+}
+
 TEST_F(ControlSettings, ResetDropsTheMapTypeGroupSoTheNextInitReadsItAgain) {
   ASSERT_EQ(f.control->Init("Sample", 400.0, 25000.0, ini.c_str(), "Fast", 0, 0), 0);
   f.control->Reset();

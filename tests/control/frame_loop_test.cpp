@@ -3,7 +3,9 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "control/module_state.h"
@@ -153,6 +155,63 @@ TEST_F(FrameLoop, OnlyTheRequestingControlWritesButEitherUsesThePrintSize) {
   f.control->NeedUpdate();
   f.Advance(2);
   EXPECT_EQ(render_testing::ReadPng(file).width, 400u);
+}
+
+// An eye whose position the terrain cannot hold would give a picture of sky
+// where the landscape is: no frame is drawn, no print written, the control
+// stops and its window says why, however the eye got there.
+TEST(FrameLoopEye, BeyondTheWorldsRangeItStopsTheControlBeforeAnyFrame) {
+  struct Case {
+    const char* what;
+    std::int32_t initX;
+    std::function<void(control::CTerrain3DCtrl&)> move;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"given to Init", 9000000, nullptr,
+       "The eye at (9000000.0, 2000.0) is outside the terrain's range of 8388608 m either way from the origin"},
+      {"placed by the host", 1000,
+       [](control::CTerrain3DCtrl& c) { c.SetCameraFromTwoPoints(-8388608, 2000, 0, 2000, 300); },
+       "The eye at (-8388608.0, 2000.0) is outside the terrain's range of 8388608 m either way from the origin"},
+      {"not a number", 1000, [](control::CTerrain3DCtrl& c) { c.UpdatePosition(1000, std::nan("")); },
+       "The eye at (1000.0, nan) is outside the terrain's range of 8388608 m either way from the origin"},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ControlFixture g;
+    const std::string file = folder.PathOf("view.png");
+    ASSERT_EQ(g.control->Init("Sample", 400.0, 25000.0, "", "", c.initX, 2000), 0);
+    g.Advance(3);
+    if (c.move) {
+      ASSERT_TRUE(g.control->IsInitialised());
+      c.move(*g.control);
+    }
+    g.control->PrintToFile(file.c_str(), 400, 200);
+    const int framesBefore = g.control->framesDrawn();
+    const int presentsBefore = g.graphics.log().presents;
+    g.Advance(5);
+    EXPECT_FALSE(g.control->IsInitialised());
+    EXPECT_EQ(g.control->framesDrawn(), framesBefore);
+    EXPECT_EQ(g.graphics.log().presents, presentsBefore);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(control::Module().LastErrorText, c.text);
+    EXPECT_EQ(g.windows.Picture(g.control->GetSafeHwnd())->pixels,
+              ExpectedErrorPicture(400, 200, std::string(c.text) + "\n yyy ERR: 80004005").pixels);
+    control::Module().PrintPending = false;
+  }
+}
+
+TEST(FrameLoopEye, JustWithinTheRangeOrUnderTheNoticeMapTypeItIsDrawn) {
+  for (const char* mapType : {"Sample", "Mini"}) {
+    SCOPED_TRACE(mapType);
+    ControlFixture g;
+    const std::int32_t x = std::string(mapType) == "Mini" ? 9000000 : 8388000;
+    ASSERT_EQ(g.control->Init(mapType, 400.0, 25000.0, "", "", x, -8388000), 0);
+    g.Advance(3);
+    EXPECT_TRUE(g.control->IsInitialised());
+    EXPECT_GT(g.graphics.log().presents, 0);
+  }
 }
 
 TEST_F(FrameLoop, TheMiniMapTypeShowsTheNoticeWithoutCameraWorkOrPrint) {
