@@ -274,7 +274,7 @@ void CTerrain3DCtrl::RenderFrame() {
       !(terrain::InWorldRange(camera_.EyeX) && terrain::InWorldRange(camera_.EyeY))) {
     char text[160];
     std::snprintf(text, sizeof text,
-                  "The eye at (%.1f, %.1f) is outside the terrain's range of %.0f m either way from the origin",
+                  "The eye at (%.10g, %.10g) is outside the terrain's range of %.0f m either way from the origin",
                   camera_.EyeX, camera_.EyeY, terrain::kWorldLimitMetres);
     Module().LastResult = d3d::E_FAIL;
     ShowError(text);

@@ -169,12 +169,12 @@ TEST(FrameLoopEye, BeyondTheWorldsRangeItStopsTheControlBeforeAnyFrame) {
   };
   const Case cases[] = {
       {"given to Init", 9000000, nullptr,
-       "The eye at (9000000.0, 2000.0) is outside the terrain's range of 8388608 m either way from the origin"},
+       "The eye at (9000000, 2000) is outside the terrain's range of 8388608 m either way from the origin"},
       {"placed by the host", 1000,
        [](control::CTerrain3DCtrl& c) { c.SetCameraFromTwoPoints(-8388608, 2000, 0, 2000, 300); },
-       "The eye at (-8388608.0, 2000.0) is outside the terrain's range of 8388608 m either way from the origin"},
+       "The eye at (-8388608, 2000) is outside the terrain's range of 8388608 m either way from the origin"},
       {"not a number", 1000, [](control::CTerrain3DCtrl& c) { c.UpdatePosition(1000, std::nan("")); },
-       "The eye at (1000.0, nan) is outside the terrain's range of 8388608 m either way from the origin"},
+       "The eye at (1000, nan) is outside the terrain's range of 8388608 m either way from the origin"},
   };
   TempFolder folder;
   for (const Case& c : cases) {
