@@ -69,6 +69,7 @@ class CTerrain3DCtrl : public platform::ControlBase,
            (camera_.ViewChanged || grid_.LoadPending || UpdateRequests != RequestsAtLastFrame);
   }
   void PauseLoad(platform::BOOL aBool) { LoadPaused = aBool != 0; }
+  bool loadPaused() const { return LoadPaused; }
   void SetSettingsSection(const char* aName);
   std::int32_t SSFindStart(const char* aFileName) { return sections_.Start(aFileName ? aFileName : ""); }
   std::string SSFindNext(std::int32_t* aTheLong, platform::BOOL* aNoMore) { return sections_.Next(aTheLong, aNoMore); }
