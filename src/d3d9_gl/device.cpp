@@ -255,6 +255,7 @@ d3d::HRESULT GlDevice::Present(const d3d::Rect*, const d3d::Rect*, d3d::HWND des
       picture->At(x, y) = pixels[static_cast<std::size_t>(sy) * sw + sx] | 0xFF000000u;
     }
   }
+  windows->PictureChanged(window);
   ++presents_;
   return d3d::S_OK;
 }

@@ -92,12 +92,14 @@ const Bitmap* WindowSystem::Picture(HWND hwnd) const {
   return w ? &w->picture : nullptr;
 }
 
+void WindowSystem::PictureChanged(HWND) {}
+
 std::uint32_t WindowSystem::SetTimer(HWND hwnd, std::uint32_t id, std::uint32_t periodMs) {
   Window* w = Find(hwnd);
   if (!w || id == 0) return 0;
   // Windows raises periods below its minimum; one millisecond is ours.
   const std::uint32_t period = periodMs == 0 ? 1 : periodMs;
-  w->timers[id] = Timer{period, now_ + period};
+  w->timers[id] = Timer{period, Now() + period};
   return id;
 }
 
@@ -126,6 +128,7 @@ bool WindowSystem::NeedsPaint(HWND hwnd) const {
 PaintContext WindowSystem::BeginPaint(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return {};
+  PictureChanged(hwnd);
   PaintContext pc{&w->picture, w->client, w->erase};
   if (w->erase) std::fill(w->picture.pixels.begin(), w->picture.pixels.end(), kWhite);
   w->invalid = false;
@@ -191,29 +194,49 @@ void WindowSystem::DispatchPending() {
 }
 
 void WindowSystem::DeliverTimers() {
+  // One reading of the time for the whole round, so that a slow tick does
+  // not make the ones after it look due twice.
+  const std::int64_t now = Now();
   // Collected first: a tick may start, kill or restart timers or destroy
   // windows.
   std::vector<std::pair<HWND, std::uint32_t>> due;
   for (auto& [hwnd, w] : windows_)
     for (auto& [id, t] : w.timers)
-      if (t.due <= now_) due.emplace_back(hwnd, id);
+      if (t.due <= now) due.emplace_back(hwnd, id);
   for (const auto& [hwnd, id] : due) {
     Window* w = Find(hwnd);
     if (!w) continue;
     auto it = w->timers.find(id);
-    if (it == w->timers.end() || it->second.due > now_) continue;
+    if (it == w->timers.end() || it->second.due > now) continue;
     // Late ticks coalesce into one, as WM_TIMER does.
-    it->second.due = now_ + it->second.periodMs;
+    it->second.due = now + it->second.periodMs;
     SendMessage(hwnd, WM_TIMER, id, 0);
   }
+}
+
+void WindowSystem::DeliverDue() {
+  DispatchPending();
+  DeliverTimers();
+}
+
+bool WindowSystem::HasPendingWork() const {
+  if (!queue_.empty()) return true;
+  return std::any_of(windows_.begin(), windows_.end(), [](const auto& entry) { return entry.second.invalid; });
+}
+
+std::optional<std::int64_t> WindowSystem::NextTimerDue() const {
+  std::optional<std::int64_t> next;
+  for (const auto& entry : windows_)
+    for (const auto& timer : entry.second.timers)
+      if (!next || timer.second.due < *next) next = timer.second.due;
+  return next;
 }
 
 void WindowSystem::Advance(std::int64_t milliseconds) {
   for (std::int64_t i = 0; i < milliseconds; ++i) {
     ++now_;
     if (clock_) clock_->Advance(1);
-    DispatchPending();
-    DeliverTimers();
+    DeliverDue();
   }
 }
 

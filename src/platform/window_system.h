@@ -1,8 +1,11 @@
-// Headless windows: handles, a message queue, timers, invalidation and paint,
-// focus, activation and the foreground window. Time inside the loop is
-// virtual: Advance(ms) moves it forward one millisecond at a time and
-// delivers exactly the timer ticks that fall due, so a test (or the host)
-// decides how much time passes.
+// Windows: handles, a message queue, timers, invalidation and paint, focus,
+// activation and the foreground window. This class is the headless backend
+// and the base of the others: time inside the loop is virtual, Advance(ms)
+// moves it forward one millisecond at a time and delivers exactly the timer
+// ticks that fall due, so a test (or the host) decides how much time passes.
+// A backend with a screen (platform/sdl) reads its own clock through Now(),
+// drives the loop with DeliverDue() and shows pictures that PictureChanged()
+// names.
 //
 // Single-threaded, like the window thread it stands in for. A procedure may
 // call back into the window system (set timers, invalidate, post messages)
@@ -13,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/bitmap.h"
 #include "platform/clock.h"
@@ -44,7 +48,7 @@ class WindowSystem {
  public:
   // When clock is given, it is advanced together with the loop's time.
   explicit WindowSystem(ManualClock* clock = nullptr);
-  ~WindowSystem();
+  virtual ~WindowSystem();
   WindowSystem(const WindowSystem&) = delete;
   WindowSystem& operator=(const WindowSystem&) = delete;
 
@@ -60,7 +64,7 @@ class WindowSystem {
   // default procedure handles everything) and must outlive the window.
   HWND CreateWindow(WindowProcedure* procedure, int width, int height,
                     std::uint32_t processId = CurrentProcessId());
-  void DestroyWindow(HWND hwnd);
+  virtual void DestroyWindow(HWND hwnd);
   bool IsWindow(HWND hwnd) const;
 
   Rect ClientRect(HWND hwnd) const;
@@ -70,6 +74,10 @@ class WindowSystem {
   // Null for an unknown handle.
   Bitmap* Picture(HWND hwnd);
   const Bitmap* Picture(HWND hwnd) const;
+  // Says that hwnd's picture is being drawn on (a paint has begun, a
+  // graphics module presents into it). A backend with a screen shows it
+  // once the message being handled is done; headless, nothing happens.
+  virtual void PictureChanged(HWND hwnd);
 
   // Starts or restarts timer id on hwnd with a period in milliseconds.
   // Ticks arrive as WM_TIMER with wParam = id. Returns id, or 0 when hwnd is
@@ -106,7 +114,19 @@ class WindowSystem {
   // Lets the given number of milliseconds pass, one at a time: after each,
   // pending messages and paints, then every timer that has fallen due.
   void Advance(std::int64_t milliseconds);
-  std::int64_t Now() const { return now_; }
+  // The loop's time in milliseconds: the virtual time Advance moves, or a
+  // backend's own clock.
+  virtual std::int64_t Now() const { return now_; }
+
+ protected:
+  // For backends that run the loop on a clock of their own: posted
+  // messages and paints, then every timer due at Now().
+  void DeliverDue();
+  // Whether messages or paints wait to be delivered.
+  bool HasPendingWork() const;
+  // When the earliest timer falls due, in Now()'s milliseconds; empty when
+  // no timer runs.
+  std::optional<std::int64_t> NextTimerDue() const;
 
  private:
   struct Timer {

@@ -1,0 +1,87 @@
+#include "platform/sdl/sdl_keyboard.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/win_types.h"
+
+namespace platform {
+
+int VirtualKeyFromSdl(std::int32_t sdlKeycode) {
+  // Letters are their upper-case ASCII codes, digits and space their own.
+  if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return 'A' + (sdlKeycode - SDLK_a);
+  if ((sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9) || sdlKeycode == SDLK_SPACE) return sdlKeycode;
+  if (sdlKeycode >= SDLK_F1 && sdlKeycode <= SDLK_F12) return VK_F1 + (sdlKeycode - SDLK_F1);
+  if (sdlKeycode >= SDLK_F13 && sdlKeycode <= SDLK_F24) return VK_F1 + 12 + (sdlKeycode - SDLK_F13);
+  if (sdlKeycode >= SDLK_KP_1 && sdlKeycode <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (sdlKeycode - SDLK_KP_1);
+  switch (sdlKeycode) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDLK_SCROLLLOCK: return VK_SCROLL;
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_QUOTE: return VK_OEM_7;
+    default: return 0;
+  }
+}
+
+std::int16_t SdlKeyboard::GetAsyncKeyState(int virtualKey) {
+  std::uint16_t state = 0;
+  if (std::any_of(down_.begin(), down_.end(), [virtualKey](const auto& key) { return key.second == virtualKey; })) {
+    state |= 0x8000u;
+  }
+  if (pressedSinceQuery_.erase(virtualKey)) state |= 0x0001u;
+  return static_cast<std::int16_t>(state);
+}
+
+void SdlKeyboard::KeyDown(int scancode, int virtualKey) {
+  if (virtualKey == 0 || !down_.emplace(scancode, virtualKey).second) return;
+  pressedSinceQuery_.insert(virtualKey);
+}
+
+void SdlKeyboard::KeyUp(int scancode) { down_.erase(scancode); }
+
+void SdlKeyboard::ReleaseAll() {
+  down_.clear();
+  pressedSinceQuery_.clear();
+}
+
+}  // namespace platform

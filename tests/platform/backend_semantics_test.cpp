@@ -1,0 +1,210 @@
+// The headless and the SDL window systems, on one table of cases: what the
+// control relies on of timers and of the key state must not change with the
+// backend. The SDL backend runs on SDL's windowless driver and a clock the
+// test moves; its keys come as SDL events.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/sdl/sdl_window_system.h"
+#include "platform/window_system.h"
+#include "scoped_env.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t kTimer = 7;
+
+class TickCounter final : public WindowProcedure {
+ public:
+  explicit TickCounter(WindowSystem*& windows) : windows_(windows) {}
+  LRESULT HandleMessage(HWND hwnd, std::uint32_t message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIMER && wParam == kTimer) ticks.push_back(windows_->Now());
+    return windows_->DefWindowProc(hwnd, message, wParam, lParam);
+  }
+  std::vector<std::int64_t> ticks;  // the loop's time at each tick
+
+ private:
+  WindowSystem*& windows_;
+};
+
+// One backend as the tests drive it: the user presses and releases keys,
+// the loop turns with no time passing, or milliseconds pass with one turn
+// of the loop in each.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual void KeyDown(int virtualKey) = 0;
+  virtual void KeyUp(int virtualKey) = 0;
+  virtual void Turn() = 0;
+  virtual void Pass(int milliseconds) = 0;
+  virtual Keyboard& keyboard() = 0;
+
+  WindowSystem* windows = nullptr;
+  HWND window = 0;
+  TickCounter counter{windows};
+};
+
+class HeadlessBackend final : public Backend {
+ public:
+  HeadlessBackend() {
+    windows = &system_;
+    window = system_.CreateWindow(&counter, 64, 48);
+  }
+  void KeyDown(int virtualKey) override { keyboard_.Press(virtualKey); }
+  void KeyUp(int virtualKey) override { keyboard_.Release(virtualKey); }
+  void Turn() override { system_.DispatchPending(); }
+  void Pass(int milliseconds) override { system_.Advance(milliseconds); }
+  Keyboard& keyboard() override { return keyboard_; }
+
+ private:
+  ManualClock clock_;
+  WindowSystem system_{&clock_};
+  ScriptedKeyboard keyboard_;
+};
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend() {
+    std::string why;
+    system_ = SdlWindowSystem::Open(&why, [this] { return now_; });
+    if (!system_) throw std::runtime_error("SDL's windowless driver did not open: " + why);
+    windows = system_.get();
+    window = system_->CreateTopLevelWindow(&counter, "semantics", 64, 48);
+    // Whatever SDL says about the new window comes first.
+    system_->Turn(0);
+  }
+  void KeyDown(int virtualKey) override { PushKey(SDL_KEYDOWN, virtualKey); }
+  void KeyUp(int virtualKey) override { PushKey(SDL_KEYUP, virtualKey); }
+  void Turn() override { system_->Turn(0); }
+  void Pass(int milliseconds) override {
+    for (int i = 0; i < milliseconds; ++i) {
+      ++now_;
+      system_->Turn(0);
+    }
+  }
+  Keyboard& keyboard() override { return system_->keyboard(); }
+
+ private:
+  static SDL_Keycode KeycodeOf(int virtualKey) {
+    switch (virtualKey) {
+      case 'W': return SDLK_w;
+      case 'S': return SDLK_s;
+      case VK_MENU: return SDLK_LALT;
+      default: throw std::logic_error("no SDL key for " + std::to_string(virtualKey));
+    }
+  }
+  void PushKey(std::uint32_t type, int virtualKey) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.windowID = system_->SdlWindowId(window);
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = KeycodeOf(virtualKey);
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  ScopedEnv driver_{"SDL_VIDEODRIVER", "dummy"};
+  std::int64_t now_ = 1000;
+  std::unique_ptr<SdlWindowSystem> system_;
+};
+
+enum class Op { kDown, kUp, kTurn, kPass, kQuery, kStartTimer, kKillTimer, kTicks };
+
+struct Step {
+  Op op;
+  int arg = 0;      // the key, the milliseconds or the timer period
+  int expect = 0;   // kQuery: the key state; kTicks: the ticks so far
+};
+
+struct Case {
+  const char* name;
+  std::vector<Step> steps;
+  friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+};
+
+constexpr int kDownAndPressed = 0x8001, kDown = 0x8000, kPressed = 0x0001;
+
+Step Down(int key) { return {Op::kDown, key}; }
+Step Up(int key) { return {Op::kUp, key}; }
+Step Turn() { return {Op::kTurn}; }
+Step Pass(int ms) { return {Op::kPass, ms}; }
+Step Query(int key, int expect) { return {Op::kQuery, key, expect}; }
+Step StartTimer(int periodMs) { return {Op::kStartTimer, periodMs}; }
+Step KillTimer() { return {Op::kKillTimer}; }
+Step Ticks(int expect) { return {Op::kTicks, 0, expect}; }
+
+const std::vector<Case> kCases = {
+    {"HeldKeyReadsPressedOnceThenDown",
+     {Down('W'), Turn(), Query('W', kDownAndPressed), Query('W', kDown), Pass(30), Query('W', kDown), Up('W'), Turn(),
+      Query('W', 0)}},
+    {"KeyTappedBetweenTwoPollsIsSeenOnce",
+     {Query('W', 0), Down('W'), Up('W'), Turn(), Query('W', kPressed), Query('W', 0)}},
+    {"TwoTapsBetweenTwoPollsAreOnePress", {Down('W'), Up('W'), Down('W'), Up('W'), Turn(), Query('W', kPressed),
+                                           Query('W', 0)}},
+    {"PressAfterAReleaseCountsAgain",
+     {Down('W'), Turn(), Query('W', kDownAndPressed), Up('W'), Down('W'), Turn(), Query('W', kDownAndPressed)}},
+    {"EachKeyKeepsItsOwnPress",
+     {Down('W'), Down(VK_MENU), Turn(), Query(VK_MENU, kDownAndPressed), Query('S', 0), Query('W', kDownAndPressed),
+      Query(VK_MENU, kDown)}},
+    {"OneMsTimerTicksEachMillisecond", {StartTimer(1), Pass(5), Ticks(5), Pass(20), Ticks(25)}},
+    {"OneMsTimerNeverTicksTwiceInOneMillisecond",
+     {StartTimer(1), Pass(1), Ticks(1), Turn(), Turn(), Turn(), Ticks(1), Pass(1), Ticks(2)}},
+    {"NoTickBeforeThePeriodHasPassed", {StartTimer(10), Turn(), Pass(9), Ticks(0), Pass(1), Ticks(1), Pass(10),
+                                        Ticks(2)}},
+    {"KilledTimerStops", {StartTimer(1), Pass(2), Ticks(2), KillTimer(), Pass(5), Ticks(2)}},
+    {"RestartedTimerBeginsItsPeriodAgain", {StartTimer(10), Pass(6), StartTimer(10), Pass(6), Ticks(0), Pass(4),
+                                            Ticks(1)}},
+};
+
+enum class Kind { kHeadless, kSdl };
+void PrintTo(Kind kind, std::ostream* out) { *out << (kind == Kind::kHeadless ? "headless" : "SDL"); }
+
+class BackendSemantics : public testing::TestWithParam<std::tuple<Kind, Case>> {};
+
+TEST_P(BackendSemantics, Agree) {
+  const auto& [kind, c] = GetParam();
+  std::unique_ptr<Backend> backend;
+  if (kind == Kind::kHeadless) {
+    backend = std::make_unique<HeadlessBackend>();
+  } else {
+    backend = std::make_unique<SdlBackend>();
+  }
+  for (std::size_t i = 0; i < c.steps.size(); ++i) {
+    const Step& s = c.steps[i];
+    SCOPED_TRACE("step " + std::to_string(i));
+    switch (s.op) {
+      case Op::kDown: backend->KeyDown(s.arg); break;
+      case Op::kUp: backend->KeyUp(s.arg); break;
+      case Op::kTurn: backend->Turn(); break;
+      case Op::kPass: backend->Pass(s.arg); break;
+      case Op::kQuery:
+        EXPECT_EQ(static_cast<std::uint16_t>(backend->keyboard().GetAsyncKeyState(s.arg)), s.expect);
+        break;
+      case Op::kStartTimer:
+        ASSERT_EQ(backend->windows->SetTimer(backend->window, kTimer, static_cast<std::uint32_t>(s.arg)), kTimer);
+        break;
+      case Op::kKillTimer: EXPECT_TRUE(backend->windows->KillTimer(backend->window, kTimer)); break;
+      case Op::kTicks: EXPECT_EQ(static_cast<int>(backend->counter.ticks.size()), s.expect); break;
+    }
+  }
+  // Whatever the loop did, no two ticks fell in one millisecond.
+  const std::vector<std::int64_t>& ticks = backend->counter.ticks;
+  for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_LT(ticks[i - 1], ticks[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackendSemantics,
+                         testing::Combine(testing::Values(Kind::kHeadless, Kind::kSdl), testing::ValuesIn(kCases)),
+                         [](const testing::TestParamInfo<BackendSemantics::ParamType>& info) {
+                           return std::string(std::get<0>(info.param) == Kind::kHeadless ? "Headless_" : "Sdl_") +
+                                  std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace platform
