@@ -15,10 +15,14 @@ Command RenderCommand();
 // flythrough_command.cpp
 Command FlythroughCommand();
 
+// view_command.cpp
+Command ViewCommand();
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       RenderCommand(),
       FlythroughCommand(),
+      ViewCommand(),
       SettingsCommand(),
       SectionsCommand(),
       ImportCommand(),

@@ -34,7 +34,7 @@ const char* FlythroughUsage() {
           "  --fps N               frames per second of walking (default 25)\n"
           "  --max-frames N        stop after N frames\n"
           "  --overwrite           replace frame files already in DIR (otherwise they stop the run)\n") +
-      kViewOptionsUsage;
+      kViewOptionsUsage + kFramesOptionUsage;
   return usage.c_str();
 }
 

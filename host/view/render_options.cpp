@@ -34,6 +34,11 @@ int WholeNumber(double value, const std::string& option, double low, double high
   return static_cast<int>(value);
 }
 
+// Render and view take the eye from the command line.
+const char* const kEyeOptionsUsage =
+    "  --eye X,Y             eye position in metres (default the centre of the region)\n"
+    "  --bearing DEG         view bearing clockwise from north (default 0)\n";
+
 }  // namespace
 
 const char* const kViewOptionsUsage =
@@ -52,7 +57,8 @@ const char* const kViewOptionsUsage =
     "  --dem FILE.asc        heights from an ESRI ASCII grid instead of the built-in sample:\n"
     "                        a file or a stream (--dem <(zcat grid.asc.gz)), at most 100 million\n"
     "                        cells, which take 4 bytes each in memory (8 while no-data is filled)\n"
-    "  --map FILE.png        a map image stretched over the grid's extent\n"
+    "  --map FILE.png        a map image stretched over the grid's extent\n";
+const char* const kFramesOptionUsage =
     "  --frames N            most frames drawn before a picture is taken (default 20000)\n";
 
 CommandLine ViewOptionsLine(const std::vector<std::string>& args, std::set<std::string> more,
@@ -110,11 +116,30 @@ const char* RenderUsage() {
       std::string("usage: tolvex3d render --out FILE.png [options]\n"
                   "Renders one view of the region through the control, headless, and saves it as a PNG.\n"
                   "A file at FILE.png is replaced whole once the picture is complete; a link is followed\n"
-                  "to its target; a device or named pipe is written to, not replaced.\n"
-                  "  --eye X,Y             eye position in metres (default the centre of the region)\n"
-                  "  --bearing DEG         view bearing clockwise from north (default 0)\n") +
-      kViewOptionsUsage;
+                  "to its target; a device or named pipe is written to, not replaced.\n") +
+      kEyeOptionsUsage + kViewOptionsUsage + kFramesOptionUsage;
   return usage.c_str();
+}
+
+const char* ViewUsage() {
+  static const std::string usage =
+      std::string("usage: tolvex3d view [options]\n"
+                  "Opens a window over the region: fly with the control's keys (W, S, A, D, ... as the settings\n"
+                  "map them), drag with the left button to look around. F2 saves the view as a PNG and prints\n"
+                  "its name, I cycles the information text, M toggles ground-following and free flight, P\n"
+                  "pauses loading, Esc or closing the window quits.\n") +
+      kEyeOptionsUsage + kViewOptionsUsage +
+      "  --pictures DIR        folder of the pictures F2 saves, view-001.png and on (default .)\n";
+  return usage.c_str();
+}
+
+RenderOptions ParseViewOptions(const std::vector<std::string>& args) {
+  const CommandLine line = ViewOptionsLine(args, {"--eye", "--bearing", "--pictures"});
+  if (line.Has("--frames")) throw UsageError("--frames: view draws for as long as its window is open");
+  RenderOptions o;
+  ReadViewOptions(line, o);
+  o.pictures = line.Value("--pictures").value_or(o.pictures);
+  return o;
 }
 
 RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {

@@ -34,10 +34,13 @@ struct RenderOptions {
   std::string dem;
   std::string map;
   long long frames = 20000;  // enough to load every visible chunk
+  std::string pictures = ".";  // view: the folder of the pictures it saves
 };
 
-// The lines of --help for the options every drawing command takes.
+// The lines of --help for the options every drawing command takes, and for
+// --frames, which those that take pictures of a settled view add.
 extern const char* const kViewOptionsUsage;
+extern const char* const kFramesOptionUsage;
 // A command line of those options, more value options and flags; throws
 // UsageError for an unknown option or any positional argument.
 CommandLine ViewOptionsLine(const std::vector<std::string>& args, std::set<std::string> more,
@@ -46,8 +49,11 @@ CommandLine ViewOptionsLine(const std::vector<std::string>& args, std::set<std::
 // into o; throws UsageError for a bad value.
 void ReadViewOptions(const CommandLine& line, RenderOptions& o);
 
-// Throws UsageError for a bad command line.
+// Throw UsageError for a bad command line. View takes the options of render
+// but --out and --frames, and --pictures.
 RenderOptions ParseRenderOptions(const std::vector<std::string>& args);
 const char* RenderUsage();
+RenderOptions ParseViewOptions(const std::vector<std::string>& args);
+const char* ViewUsage();
 
 }  // namespace host

@@ -1,0 +1,166 @@
+#include "viewer/viewer_window.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+
+#include "control/host_callbacks.h"
+#include "control/module_state.h"
+#include "view/region_setup.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::uint32_t kWatchTimer = 1;
+constexpr std::uint32_t kWatchPeriodMs = 50;
+constexpr std::int32_t kInfoModes = 5;
+
+ViewerWindow* g_viewer = nullptr;
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+// The first free "view-NNN.png" in folder, by its full path: earlier
+// pictures are never written over.
+std::string NextPicturePath(const std::string& folder) {
+  char* real = realpath(folder.c_str(), nullptr);
+  const std::string base = real ? real : folder;
+  std::free(real);
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/view-%03d.png", n);
+    if (!Exists(base + name)) return base + name;
+  }
+}
+
+}  // namespace
+
+ViewerWindow::ViewerWindow(platform::SdlWindowSystem& windows, const RenderOptions& o)
+    : windows_(windows), messageBox_(windows), pictures_(o.pictures), infoMode_(o.infoMode.value_or(0)) {
+  frame_ = windows_.CreateTopLevelWindow(this, "Tolvex3D", o.width, o.height);
+  const platform::Services services{&clock_, &windows_, &windows_.keyboard(), &messageBox_, &modules_};
+  control_ = std::make_unique<control::CTerrain3DCtrl>(services, o.width, o.height);
+  if (frame_) windows_.Embed(control_->GetSafeHwnd(), frame_);
+  g_viewer = this;
+  SetCallBackPositionChanged(&ViewerWindow::OnPositionChanged);
+}
+
+ViewerWindow::~ViewerWindow() {
+  SetCallBackPositionChanged(nullptr);
+  g_viewer = nullptr;
+  control_.reset();
+  if (frame_) windows_.DestroyWindow(frame_);
+}
+
+void ViewerWindow::Watch() {
+  control_->RegisterKeyHWND(static_cast<std::int32_t>(frame_));
+  windows_.SetTimer(frame_, kWatchTimer, kWatchPeriodMs);
+}
+
+std::string ViewerWindow::Title(double x, double y, double bearing, double height) {
+  char title[160];
+  // 0xBA is the degree mark in Windows-1252.
+  std::snprintf(title, sizeof title, "Tolvex3D - E %.0f N %.0f - bearing %.1f\xBA - height %.0f m", x, y,
+                bearing * 180.0 / std::numbers::pi, height);
+  return title;
+}
+
+void ViewerWindow::OnPositionChanged(double eyeX, double eyeY, double eyeHor, double, double heightAboveGround) {
+  if (g_viewer) g_viewer->windows_.SetWindowText(g_viewer->frame_, Title(eyeX, eyeY, eyeHor, heightAboveGround));
+}
+
+platform::LRESULT ViewerWindow::HandleMessage(platform::HWND hwnd, std::uint32_t message, platform::WPARAM wParam,
+                                              platform::LPARAM lParam) {
+  switch (message) {
+    case platform::WM_SIZE: {
+      // The control fills the client area.
+      const auto size = static_cast<std::uint32_t>(lParam);
+      windows_.Resize(control_->GetSafeHwnd(), static_cast<int>(size & 0xFFFF), static_cast<int>(size >> 16));
+      return 0;
+    }
+    case platform::WM_CLOSE:
+      windows_.PostQuitMessage(0);
+      return 0;
+    case platform::WM_KEYDOWN:
+      if ((static_cast<std::uint64_t>(lParam) & platform::kKeyWasDown) == 0) OnKey(static_cast<int>(wParam));
+      return 0;
+    case platform::WM_TIMER:
+      if (wParam == kWatchTimer) WatchView();
+      return 0;
+    default:
+      return windows_.DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+void ViewerWindow::OnKey(int virtualKey) {
+  control::CTerrain3DCtrl& c = *control_;
+  switch (virtualKey) {
+    case platform::VK_F2:
+      SavePicture();
+      break;
+    case 'I':
+      infoMode_ = (infoMode_ + 1) % kInfoModes;
+      c.SetInfoDisplayMode(infoMode_);
+      c.NeedUpdate();
+      std::fprintf(stderr, "view: information mode %d\n", infoMode_);
+      break;
+    case 'M':
+      freeFlight_ = !freeFlight_;
+      c.SetMoveMode(freeFlight_ ? 1 : 0);
+      std::fprintf(stderr, "view: %s\n", freeFlight_ ? "free flight" : "ground-following");
+      break;
+    case 'P': {
+      const bool pause = !c.loadPaused();
+      c.PauseLoad(pause ? platform::kTrue : platform::kFalse);
+      std::fprintf(stderr, "view: loading %s\n", pause ? "paused (any move resumes it)" : "resumed");
+      break;
+    }
+    case platform::VK_ESCAPE:
+      windows_.PostQuitMessage(0);
+      break;
+    default:
+      break;
+  }
+}
+
+void ViewerWindow::SavePicture() {
+  // One request at a time: a second one would replace the first.
+  if (!savingPicture_.empty()) {
+    std::fprintf(stderr, "view: still saving %s\n", Shown(savingPicture_).c_str());
+    return;
+  }
+  savingPicture_ = NextPicturePath(pictures_);
+  const platform::Rect client = windows_.ClientRect(control_->GetSafeHwnd());
+  control_->PrintToFile(savingPicture_.c_str(), client.Width(), client.Height());
+  control_->NeedUpdate();
+  if (control_->loadPaused()) std::fprintf(stderr, "view: the picture is saved when loading resumes (P)\n");
+}
+
+void ViewerWindow::WatchView() {
+  if (!savingPicture_.empty() && !control::Module().PrintPending) {
+    if (control::Module().PrintResult == 0) {
+      std::printf("%s\n", savingPicture_.c_str());
+      std::fflush(stdout);
+    } else {
+      std::fprintf(stderr, "view: could not write %s\n", Shown(savingPicture_).c_str());
+    }
+    savingPicture_.clear();
+  }
+  if (!control_->IsInitialised()) {
+    if (!stopped_) Fail("view", "drawing stopped: " + control::Module().LastErrorText);
+    stopped_ = true;
+    return;
+  }
+  const bool pending = control_->FramePending();
+  if (!pending && !settled_) {
+    std::fprintf(stderr, "view: view settled, %zu chunks loaded\n", control_->terrain().Chunks.size());
+  }
+  settled_ = !pending;
+}
+
+}  // namespace host
