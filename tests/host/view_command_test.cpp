@@ -137,6 +137,18 @@ class ViewInXServer : public testing::Test {
     return host::LoadPng(path);
   }
   Eye CurrentEye() { return EyeFromTitle(x_.WindowTitle(window_)); }
+  // The eye once the title has stopped changing: the position reaches the
+  // host at most so often, so the last move may come a little later.
+  Eye SteadyEye() {
+    Eye last = CurrentEye();
+    for (int i = 0; i < 100; ++i) {
+      std::this_thread::sleep_for(milliseconds(500));
+      const Eye now = CurrentEye();
+      if (now.read && now.x == last.x && now.y == last.y && now.bearing == last.bearing) return now;
+      last = now;
+    }
+    return last;
+  }
   void Xdotool(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {"xdotool"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -167,8 +179,9 @@ TEST_F(ViewInXServer, FliesTurnsResizesSavesAndQuitsOnEscape) {
   Eye moved;
   EXPECT_TRUE(WaitFor([&] { return (moved = CurrentEye()).read && moved.y > start.y + 1; }, seconds(60)))
       << x_.WindowTitle(window_) << "\n" << view_->err();
-  EXPECT_NEAR(moved.x, start.x, 1.0);
   ASSERT_TRUE(WaitForSettled(2)) << view_->err();
+  moved = SteadyEye();
+  EXPECT_NEAR(moved.x, start.x, 1.0);
   EXPECT_LT(SamePixels(first, Screenshot("moved")), 0.9);
 
   // Dragging to the right turns the view to the left.
@@ -179,6 +192,7 @@ TEST_F(ViewInXServer, FliesTurnsResizesSavesAndQuitsOnEscape) {
   EXPECT_TRUE(WaitFor([&] { return (turned = CurrentEye()).read && turned.bearing > 300 && turned.bearing < 359.5; },
                       seconds(60)))
       << x_.WindowTitle(window_);
+  turned = SteadyEye();
   EXPECT_NEAR(turned.x, moved.x, 1.0);
   EXPECT_NEAR(turned.y, moved.y, 1.0);
 
