@@ -44,9 +44,9 @@ int RunView(const std::vector<std::string>& args) {
   }
   const RegionBinding binding(*region.heights, *region.map, 1000.0 / o.pixelsPerKm);
 
-  ViewerWindow viewer(*windows, o);
+  ViewerWindow viewer(*windows, o, binding);
   if (!viewer.ok()) return Fail("view", "cannot open a window: " + windows->lastError());
-  if (const std::optional<std::string> failure = StartView(viewer.control(), o, region)) {
+  if (const std::optional<std::string> failure = StartView(viewer.control(), o, region, binding)) {
     return Fail("view", *failure);
   }
   viewer.Watch();

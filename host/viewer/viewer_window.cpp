@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
+#include <utility>
 
-#include "control/host_callbacks.h"
 #include "control/module_state.h"
 #include "view/region_setup.h"
 
@@ -17,8 +18,6 @@ namespace {
 constexpr std::uint32_t kWatchTimer = 1;
 constexpr std::uint32_t kWatchPeriodMs = 50;
 constexpr std::int32_t kInfoModes = 5;
-
-ViewerWindow* g_viewer = nullptr;
 
 bool Exists(const std::string& path) {
   struct stat info {};
@@ -40,19 +39,19 @@ std::string NextPicturePath(const std::string& folder) {
 
 }  // namespace
 
-ViewerWindow::ViewerWindow(platform::SdlWindowSystem& windows, const RenderOptions& o)
-    : windows_(windows), messageBox_(windows), pictures_(o.pictures), infoMode_(o.infoMode.value_or(0)) {
+ViewerWindow::ViewerWindow(platform::SdlWindowSystem& windows, const RenderOptions& o, const RegionBinding& binding)
+    : windows_(windows),
+      binding_(binding),
+      messageBox_(windows),
+      pictures_(o.pictures),
+      infoMode_(o.infoMode.value_or(0)) {
   frame_ = windows_.CreateTopLevelWindow(this, "Tolvex3D", o.width, o.height);
   const platform::Services services{&clock_, &windows_, &windows_.keyboard(), &messageBox_, &modules_};
   control_ = std::make_unique<control::CTerrain3DCtrl>(services, o.width, o.height);
   if (frame_) windows_.Embed(control_->GetSafeHwnd(), frame_);
-  g_viewer = this;
-  SetCallBackPositionChanged(&ViewerWindow::OnPositionChanged);
 }
 
 ViewerWindow::~ViewerWindow() {
-  SetCallBackPositionChanged(nullptr);
-  g_viewer = nullptr;
   control_.reset();
   if (frame_) windows_.DestroyWindow(frame_);
 }
@@ -62,16 +61,12 @@ void ViewerWindow::Watch() {
   windows_.SetTimer(frame_, kWatchTimer, kWatchPeriodMs);
 }
 
-std::string ViewerWindow::Title(double x, double y, double bearing, double height) {
+std::string ViewerWindow::Title(const EyeReport& eye) {
   char title[160];
   // 0xBA is the degree mark in Windows-1252.
-  std::snprintf(title, sizeof title, "Tolvex3D - E %.0f N %.0f - bearing %.1f\xBA - height %.0f m", x, y,
-                bearing * 180.0 / std::numbers::pi, height);
+  std::snprintf(title, sizeof title, "Tolvex3D - E %.0f N %.0f - bearing %.1f\xBA - height %.0f m", eye.eye.x,
+                eye.eye.y, eye.bearing * 180.0 / std::numbers::pi, eye.heightAboveGround);
   return title;
-}
-
-void ViewerWindow::OnPositionChanged(double eyeX, double eyeY, double eyeHor, double, double heightAboveGround) {
-  if (g_viewer) g_viewer->windows_.SetWindowText(g_viewer->frame_, Title(eyeX, eyeY, eyeHor, heightAboveGround));
 }
 
 platform::LRESULT ViewerWindow::HandleMessage(platform::HWND hwnd, std::uint32_t message, platform::WPARAM wParam,
@@ -142,6 +137,11 @@ void ViewerWindow::SavePicture() {
 }
 
 void ViewerWindow::WatchView() {
+  if (const std::optional<EyeReport> eye = binding_.lastReport()) {
+    std::string title = Title(*eye);
+    if (title != title_) windows_.SetWindowText(frame_, title);
+    title_ = std::move(title);
+  }
   if (!savingPicture_.empty() && !control::Module().PrintPending) {
     if (control::Module().PrintResult == 0) {
       std::printf("%s\n", savingPicture_.c_str());

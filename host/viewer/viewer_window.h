@@ -2,11 +2,10 @@
 // filling its client area, the control's keyboard registered for it, and
 // the host's own keys beside the control's: F2 saves the view as a PNG, I
 // cycles the information modes, M toggles the move mode, P pauses loading,
-// Esc (or closing the window) quits. The title follows the eye through the
-// position-changed callback.
+// Esc (or closing the window) quits. The title follows the eye as the
+// control reports it through the region binding's position callback.
 //
-// One viewer at a time in a process (the callbacks are plain function
-// pointers); everything runs on the window thread.
+// Everything runs on the window thread.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include "platform/module_loader.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window_system.h"
+#include "view/region_binding.h"
 #include "view/render_options.h"
 
 namespace host {
@@ -25,9 +25,9 @@ namespace host {
 class ViewerWindow final : public platform::WindowProcedure {
  public:
   // Opens the window at the options' size with the control in it, not yet
-  // started. windows must outlive the viewer; ok() is false when the window
-  // could not be made.
-  ViewerWindow(platform::SdlWindowSystem& windows, const RenderOptions& o);
+  // started. windows and binding must outlive the viewer; ok() is false
+  // when the window could not be made.
+  ViewerWindow(platform::SdlWindowSystem& windows, const RenderOptions& o, const RegionBinding& binding);
   ~ViewerWindow();
   ViewerWindow(const ViewerWindow&) = delete;
   ViewerWindow& operator=(const ViewerWindow&) = delete;
@@ -41,24 +41,24 @@ class ViewerWindow final : public platform::WindowProcedure {
   platform::LRESULT HandleMessage(platform::HWND hwnd, std::uint32_t message, platform::WPARAM wParam,
                                   platform::LPARAM lParam) override;
 
-  // The title for an eye at (x, y) looking along bearing (radians) from
-  // height metres above the ground; Windows-1252.
-  static std::string Title(double x, double y, double bearing, double height);
+  // The title for a reported eye; Windows-1252.
+  static std::string Title(const EyeReport& eye);
 
  private:
-  static void OnPositionChanged(double eyeX, double eyeY, double eyeHor, double eyeVert, double heightAboveGround);
   void OnKey(int virtualKey);
   void SavePicture();
   void WatchView();
 
   platform::SystemClock clock_;
   platform::SdlWindowSystem& windows_;
+  const RegionBinding& binding_;
   platform::SdlMessageBox messageBox_;
   platform::SharedObjectLoader modules_;
   platform::HWND frame_ = 0;
   std::unique_ptr<control::CTerrain3DCtrl> control_;
   std::string pictures_;
   std::string savingPicture_;  // asked for and not yet written
+  std::string title_;
   std::int32_t infoMode_ = 0;
   bool freeFlight_ = false;
   bool settled_ = false;
