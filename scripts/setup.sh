@@ -10,6 +10,11 @@ packages=(
   # libegl-mesa0 and libgl1-mesa-dri: Mesa's surfaceless EGL and its drivers
   libegl-dev libgl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
+  # tolvex3d view: SDL2 windows. Its tests run it in an X server of their
+  # own: Xvfb with core fonts (SDL's message box draws with them), xdotool
+  # to play the user, ImageMagick's import and xwininfo to look; libX11 for
+  # the close request a window manager sends.
+  libsdl2-dev libx11-dev xvfb xfonts-base xdotool imagemagick x11-utils
 )
 
 missing=()
