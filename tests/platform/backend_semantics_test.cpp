@@ -201,9 +201,9 @@ TEST_P(BackendSemantics, Agree) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackendSemantics,
                          testing::Combine(testing::Values(Kind::kHeadless, Kind::kSdl), testing::ValuesIn(kCases)),
-                         [](const testing::TestParamInfo<BackendSemantics::ParamType>& info) {
-                           return std::string(std::get<0>(info.param) == Kind::kHeadless ? "Headless_" : "Sdl_") +
-                                  std::get<1>(info.param).name;
+                         [](const testing::TestParamInfo<BackendSemantics::ParamType>& test) {
+                           return std::string(std::get<0>(test.param) == Kind::kHeadless ? "Headless_" : "Sdl_") +
+                                  std::get<1>(test.param).name;
                          });
 
 }  // namespace
