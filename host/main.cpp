@@ -43,11 +43,6 @@ int Run(const host::Command& c, const std::vector<std::string>& args) {
 
 }  // namespace
 
-// Read by LeakSanitizer in the sanitizer build, unused otherwise. SDL keeps
-// D-Bus's process-wide state (screen saver and input method services) until
-// exit, as D-Bus asks of a library; it is not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {

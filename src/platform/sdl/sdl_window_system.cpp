@@ -338,3 +338,9 @@ void SdlWindowSystem::DestroyTop(TopLevel& top) {
 }
 
 }  // namespace platform
+
+// Read by LeakSanitizer in the sanitizer build of any program that uses this
+// backend, unused otherwise. SDL keeps D-Bus's process-wide state (screen
+// saver and input method services) until exit, as D-Bus asks of a library;
+// it is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
