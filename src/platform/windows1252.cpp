@@ -21,6 +21,14 @@ char32_t Windows1252ToCodePoint(unsigned char byte) {
   return byte;
 }
 
+int CodePointToWindows1252(char32_t codePoint) {
+  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return static_cast<int>(codePoint);
+  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+    if (kHighControls[i] == codePoint) return static_cast<int>(0x80 + i);
+  }
+  return -1;
+}
+
 std::string Windows1252ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());

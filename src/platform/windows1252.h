@@ -14,4 +14,9 @@ char32_t Windows1252ToCodePoint(unsigned char byte);
 
 std::string Windows1252ToUtf8(std::string_view text);
 
+// The Windows-1252 byte for a code point, or -1 when the code page has
+// none (the caller then writes "?", as Windows' own conversion does without
+// best-fit mapping).
+int CodePointToWindows1252(char32_t codePoint);
+
 }  // namespace platform

@@ -68,6 +68,15 @@ TEST(TextEngine, Windows1252BytesMeanTheirCodePageCharacters) {
   EXPECT_LT(font->MeasureWidth("\xBA"), font->MeasureWidth("0"));
 }
 
+TEST(TextEngine, EveryWindows1252ByteComesBackFromItsCodePointAndOthersHaveNone) {
+  for (int byte = 0; byte < 256; ++byte) {
+    EXPECT_EQ(CodePointToWindows1252(Windows1252ToCodePoint(static_cast<unsigned char>(byte))), byte) << byte;
+  }
+  for (const char32_t c : {U'\u0100', U'\u2015', U'\uFFFD', U'\U0001F600', char32_t{0x80}}) {
+    EXPECT_EQ(CodePointToWindows1252(c), -1) << static_cast<std::uint32_t>(c);
+  }
+}
+
 TEST(DrawText, MeasuringGivesTheExtentAndDrawsNothing) {
   Bitmap bitmap(200, 100, kWhitePixel);
   DeviceContext dc(bitmap);

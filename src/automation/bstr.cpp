@@ -1,0 +1,190 @@
+#include "automation/bstr.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "platform/windows1252.h"
+
+namespace {
+
+// The byte count in front of the characters.
+constexpr std::size_t kPrefix = sizeof(std::uint32_t);
+constexpr std::uint32_t kMaxLength = (std::numeric_limits<std::uint32_t>::max() - kPrefix) / 2 - 1;
+
+std::uint32_t* PrefixOf(BSTR text) { return reinterpret_cast<std::uint32_t*>(text) - 1; }
+
+}  // namespace
+
+extern "C" {
+
+BSTR SysAllocStringLen(const OLECHAR* text, std::uint32_t length) {
+  if (length > kMaxLength) return nullptr;
+  const std::size_t bytes = static_cast<std::size_t>(length) * sizeof(OLECHAR);
+  auto* block = static_cast<unsigned char*>(std::malloc(kPrefix + bytes + sizeof(OLECHAR)));
+  if (!block) return nullptr;
+  const auto count = static_cast<std::uint32_t>(bytes);
+  std::memcpy(block, &count, kPrefix);
+  auto* chars = reinterpret_cast<OLECHAR*>(block + kPrefix);
+  if (text) {
+    std::memcpy(chars, text, bytes);
+  } else {
+    std::memset(chars, 0, bytes);
+  }
+  chars[length] = u'\0';
+  return chars;
+}
+
+BSTR SysAllocString(const OLECHAR* text) {
+  if (!text) return nullptr;
+  std::size_t length = 0;
+  while (text[length] != u'\0') ++length;
+  if (length > kMaxLength) return nullptr;
+  return SysAllocStringLen(text, static_cast<std::uint32_t>(length));
+}
+
+void SysFreeString(BSTR text) {
+  if (text) std::free(PrefixOf(text));
+}
+
+std::uint32_t SysStringLen(BSTR text) { return text ? *PrefixOf(text) / sizeof(OLECHAR) : 0; }
+
+}  // extern "C"
+
+namespace automation {
+
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Calls emit for each character of text: a code point, or U+FFFD in place
+// of an unpaired surrogate.
+template <class Emit>
+void ForEachCodePoint(std::u16string_view text, Emit emit) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      emit(static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00)));
+      ++i;
+    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+      emit(U'\uFFFD');
+    } else {
+      emit(static_cast<char32_t>(c));
+    }
+  }
+}
+
+void AppendUtf16(std::u16string& out, char32_t c) {
+  if (c < 0x10000) {
+    out += static_cast<char16_t>(c);
+  } else {
+    c -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (c >> 10));
+    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+  }
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Decodes UTF-8; each malformed or overlong sequence, surrogate or value
+// past U+10FFFF reads as U+FFFD and resynchronises at the next byte.
+std::u16string Utf16FromUtf8(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t extra = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+      c = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      extra = 1, c = lead & 0x1Fu, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2, c = lead & 0x0Fu, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3, c = lead & 0x07u, least = 0x10000;
+    } else {
+      out += u'\uFFFD';
+      ++i;
+      continue;
+    }
+    bool ok = i + extra < text.size();
+    for (std::size_t k = 1; ok && k <= extra; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if ((b & 0xC0) != 0x80) {
+        ok = false;
+      } else {
+        c = (c << 6) | (b & 0x3Fu);
+      }
+    }
+    if (ok && extra > 0 && (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
+    if (!ok) {
+      out += u'\uFFFD';
+      ++i;
+      continue;
+    }
+    AppendUtf16(out, c);
+    i += extra + 1;
+  }
+  return out;
+}
+
+BSTR BstrFromUtf16(const std::u16string& text) {
+  if (text.size() > kMaxLength) return nullptr;
+  return SysAllocStringLen(text.data(), static_cast<std::uint32_t>(text.size()));
+}
+
+}  // namespace
+
+std::u16string_view BstrView(BSTR text) {
+  if (!text) return {};
+  return std::u16string_view(text, SysStringLen(text));
+}
+
+BSTR BstrFromWindows1252(std::string_view text) {
+  std::u16string wide;
+  wide.reserve(text.size());
+  for (const char c : text) AppendUtf16(wide, platform::Windows1252ToCodePoint(static_cast<unsigned char>(c)));
+  return BstrFromUtf16(wide);
+}
+
+std::string Windows1252FromUtf16(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachCodePoint(text, [&out](char32_t c) {
+    const int byte = platform::CodePointToWindows1252(c);
+    out += byte < 0 ? '?' : static_cast<char>(byte);
+  });
+  return out;
+}
+
+BSTR BstrFromUtf8(std::string_view text) { return BstrFromUtf16(Utf16FromUtf8(text)); }
+
+std::string Utf8FromUtf16(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachCodePoint(text, [&out](char32_t c) { AppendUtf8(out, c); });
+  return out;
+}
+
+}  // namespace automation
