@@ -4,127 +4,13 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/reg_format.h"
 #include "platform/shared_file.h"
 #include "platform/unicode.h"
 
 namespace platform {
 
-namespace {
-
-constexpr std::string_view kHeaderVersion5 = "Windows Registry Editor Version 5.00";
-constexpr std::string_view kHeaderVersion4 = "REGEDIT4";
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeByteOrderMark = "\xFF\xFE";
-constexpr std::string_view kDwordPrefix = "DWORD:";
-constexpr std::size_t kMaxDwordDigits = 8;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-// ASCII only, so bytes of other code pages compare as they stand.
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string_view RootName(RootKey root) {
-  switch (root) {
-    case RootKey::CurrentUser:
-      return "HKEY_CURRENT_USER";
-    case RootKey::ClassesRoot:
-      return "HKEY_CLASSES_ROOT";
-    case RootKey::LocalMachine:
-      return "HKEY_LOCAL_MACHINE";
-  }
-  return {};
-}
-
-// A full key path as compared: upper case, no trailing backslash.
-std::string ComparablePath(std::string_view path) {
-  while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
-  return Upper(path);
-}
-
-bool IsAtOrBelow(const std::string& path, const std::string& key) {
-  return path.size() >= key.size() && path.compare(0, key.size(), key) == 0 &&
-         (path.size() == key.size() || path[key.size()] == '\\');
-}
-
-// Takes a quoted text with \\ and \" escapes off the front of s.
-std::optional<std::string> TakeQuoted(std::string_view& s) {
-  if (s.empty() || s.front() != '"') return std::nullopt;
-  std::string text;
-  for (std::size_t i = 1; i < s.size(); ++i) {
-    char c = s[i];
-    if (c == '"') {
-      s.remove_prefix(i + 1);
-      return text;
-    }
-    if (c == '\\') {
-      if (++i == s.size() || (s[i] != '\\' && s[i] != '"')) return std::nullopt;
-      c = s[i];
-    }
-    text.push_back(c);
-  }
-  return std::nullopt;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::uint32_t> ParseDword(std::string_view digits) {
-  if (digits.empty() || digits.size() > kMaxDwordDigits) return std::nullopt;
-  std::uint32_t value = 0;
-  for (const char c : digits) {
-    const int digit = HexDigit(c);
-    if (digit < 0) return std::nullopt;
-    value = value << 4 | static_cast<std::uint32_t>(digit);
-  }
-  return value;
-}
-
-std::optional<RegistryValue> ParseData(std::string_view data) {
-  if (!data.empty() && data.front() == '"') {
-    auto text = TakeQuoted(data);
-    if (!text || !Trim(data).empty()) return std::nullopt;
-    return RegistryValue{std::move(*text)};
-  }
-  if (Upper(data.substr(0, kDwordPrefix.size())) == kDwordPrefix) {
-    if (auto number = ParseDword(data.substr(kDwordPrefix.size()))) return RegistryValue{*number};
-  }
-  return std::nullopt;
-}
-
-// One value line, trimmed: its name and value, or empty when malformed.
-std::optional<std::pair<std::string, RegistryValue>> ParseValueLine(std::string_view line) {
-  std::string name;
-  if (!line.empty() && line.front() == '@') {
-    line.remove_prefix(1);
-  } else if (auto quoted = TakeQuoted(line)) {
-    name = std::move(*quoted);
-  } else {
-    return std::nullopt;
-  }
-  line = Trim(line);
-  if (line.empty() || line.front() != '=') return std::nullopt;
-  auto value = ParseData(Trim(line.substr(1)));
-  if (!value) return std::nullopt;
-  return std::make_pair(std::move(name), std::move(*value));
-}
-
-}  // namespace
+using namespace reg;
 
 std::optional<RegistryKey> RegistryKey::Open(RootKey root, const std::string& subKey) {
   const auto file = ReadWholeFile(RegistryStorePath());
@@ -159,10 +45,9 @@ std::optional<RegistryKey> RegistryKey::Open(RootKey root, const std::string& su
       continue;
     } else if (line.front() == '[') {
       inKey = false;
-      if (line.size() >= 2 && line.back() == ']') {
-        const std::string path = ComparablePath(line.substr(1, line.size() - 2));
-        inKey = path == wanted;
-        exists = exists || IsAtOrBelow(path, wanted);
+      if (const auto path = KeyLinePath(line)) {
+        inKey = *path == wanted;
+        exists = exists || IsAtOrBelow(*path, wanted);
       }
     } else if (inKey && !spoiled) {
       if (auto value = ParseValueLine(line)) {

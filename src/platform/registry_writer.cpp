@@ -1,0 +1,305 @@
+#include "platform/registry_writer.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/reg_format.h"
+#include "platform/shared_file.h"
+
+namespace platform {
+
+namespace {
+
+using namespace reg;
+
+// The store as lines, each without its '\n' (a '\r' before it stays part of
+// the line), so that untouched lines are written back byte for byte.
+struct Document {
+  std::vector<std::string> lines;
+  bool endsWithNewline = true;
+  bool crlf = false;  // line ends of lines this writer adds
+
+  std::string_view Content(std::size_t i) const {
+    std::string_view line = lines[i];
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return Trim(line);
+  }
+  std::string Line(std::string text) const { return crlf ? text + "\r" : text; }
+
+  std::string Text() const {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      text += lines[i];
+      if (i + 1 < lines.size() || endsWithNewline) text += '\n';
+    }
+    return text;
+  }
+};
+
+struct Section {
+  std::size_t header = 0;  // the "[...]" line
+  std::size_t end = 0;     // one past its last line
+  std::string path;        // comparable
+};
+
+std::vector<Section> Sections(const Document& doc) {
+  std::vector<Section> sections;
+  for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+    const std::string_view content = doc.Content(i);
+    if (content.empty() || content.front() != '[') continue;
+    if (!sections.empty()) sections.back().end = i;
+    // A '[' line without its ']' ends the key before it and starts none.
+    if (auto path = KeyLinePath(content)) sections.push_back(Section{i, doc.lines.size(), std::move(*path)});
+  }
+  return sections;
+}
+
+std::string FullPath(const RegistryEntry& entry) { return std::string(RootName(entry.root)) + "\\" + entry.key; }
+
+bool IsValueLine(const Document& doc, std::size_t i, const std::string& upperName) {
+  const auto value = ParseValueLine(doc.Content(i));
+  return value && Upper(value->first) == upperName;
+}
+
+// Parses the store's text. False when it is not a registry file.
+bool Parse(const std::string& text, Document* doc) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      doc->lines.push_back(text.substr(start));
+      doc->endsWithNewline = false;
+      break;
+    }
+    doc->lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  doc->crlf = !doc->lines.empty() && !doc->lines.front().empty() && doc->lines.front().back() == '\r';
+  for (std::size_t i = 0; i < doc->lines.size(); ++i) {
+    std::string_view content = doc->Content(i);
+    if (i == 0 && content.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+      content.remove_prefix(kUtf8ByteOrderMark.size());
+    }
+    if (content.empty()) continue;
+    return content == kHeaderVersion5 || content == kHeaderVersion4;
+  }
+  return true;  // empty: a header is added with the first key
+}
+
+void Add(Document& doc, const RegistryEntry& entry) {
+  const std::string path = ComparablePath(FullPath(entry));
+  std::vector<Section> sections = Sections(doc);
+  const bool exists = std::any_of(sections.begin(), sections.end(), [&](const Section& s) { return s.path == path; });
+  if (!exists) {
+    if (doc.lines.empty()) doc.lines.push_back(doc.Line(std::string(kHeaderVersion5)));
+    doc.endsWithNewline = true;
+    doc.lines.push_back(doc.Line(""));
+    doc.lines.push_back(doc.Line("[" + FullPath(entry) + "]"));
+    for (const auto& [name, value] : entry.values) doc.lines.push_back(doc.Line(FormatValueLine(name, value)));
+    return;
+  }
+  for (const auto& [name, value] : entry.values) {
+    const std::string upperName = Upper(name);
+    const std::string line = doc.Line(FormatValueLine(name, value));
+    bool replaced = false;
+    for (const Section& s : sections) {
+      if (s.path != path) continue;
+      for (std::size_t i = s.header + 1; i < s.end; ++i) {
+        if (IsValueLine(doc, i, upperName)) {
+          doc.lines[i] = line;
+          replaced = true;
+        }
+      }
+    }
+    if (replaced) continue;
+    // After the last line with something on it in the key's last part.
+    const Section* last = nullptr;
+    for (const Section& s : sections)
+      if (s.path == path) last = &s;
+    std::size_t at = last->end;
+    while (at > last->header + 1 && doc.Content(at - 1).empty()) --at;
+    doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+    if (at == doc.lines.size() - 1) doc.endsWithNewline = true;
+    sections = Sections(doc);
+  }
+}
+
+void RemoveValues(Document& doc, const RegistryEntry& entry) {
+  const std::string path = ComparablePath(FullPath(entry));
+  std::vector<std::string> names;
+  for (const auto& named : entry.values) names.push_back(Upper(named.first));
+  std::vector<std::size_t> doomed;
+  for (const Section& s : Sections(doc)) {
+    if (s.path != path) continue;
+    for (std::size_t i = s.header + 1; i < s.end; ++i) {
+      const auto value = ParseValueLine(doc.Content(i));
+      if (value && std::find(names.begin(), names.end(), Upper(value->first)) != names.end()) doomed.push_back(i);
+    }
+  }
+  for (auto i = doomed.rbegin(); i != doomed.rend(); ++i) {
+    doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(*i));
+  }
+}
+
+// Removes the key's parts that hold nothing but blank lines, with the blank
+// line before each (the one Add puts there), while no key lies below it.
+void RemoveKeyIfEmpty(Document& doc, const RegistryEntry& entry) {
+  const std::string path = ComparablePath(FullPath(entry));
+  bool removed = true;
+  while (removed) {
+    removed = false;
+    const std::vector<Section> sections = Sections(doc);
+    const bool hasChild = std::any_of(sections.begin(), sections.end(),
+                                      [&](const Section& s) { return s.path != path && IsAtOrBelow(s.path, path); });
+    if (hasChild) return;
+    for (const Section& s : sections) {
+      if (s.path != path) continue;
+      bool empty = true;
+      for (std::size_t i = s.header + 1; i < s.end && empty; ++i) empty = doc.Content(i).empty();
+      if (!empty) continue;
+      std::size_t from = s.header;
+      if (from > 0 && doc.Content(from - 1).empty()) --from;
+      doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(from),
+                      doc.lines.begin() + static_cast<std::ptrdiff_t>(s.end));
+      removed = true;
+      break;
+    }
+  }
+}
+
+std::string Reason(const std::string& store, const std::string& why) {
+  return "cannot write the registry store " + store + ": " + why;
+}
+
+// Holds an exclusive lock on a folder while it lives.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder) : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0 && flock(fd_, LOCK_EX) != 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) close(fd_);  // closing lets the lock go
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// Writes text to a new file beside path and renames it over path; the
+// permission bits of the file it replaces carry over.
+std::optional<std::string> ReplaceFile(const std::string& path, const std::string& text, const struct stat* old) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return Reason(path, std::strerror(errno));
+  auto fail = [&](int error) {
+    close(fd);
+    unlink(temporary.c_str());
+    return Reason(path, std::strerror(error));
+  };
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
+    written += static_cast<std::size_t>(n);
+  }
+  mode_t mode = 0666;
+  if (old) {
+    mode = old->st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode &= ~mask;
+  }
+  if (fchmod(fd, mode) != 0 || fsync(fd) != 0) return fail(errno);
+  if (close(fd) != 0) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    return Reason(path, std::strerror(error));
+  }
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    return Reason(path, std::strerror(error));
+  }
+  return std::nullopt;
+}
+
+template <class Change>
+std::optional<std::string> Edit(bool createStore, Change change) {
+  const std::string store = RegistryStorePath();
+  if (store.empty()) return std::string("no registry store: neither TOLVEX3D_REGISTRY nor XDG_CONFIG_HOME nor HOME is set");
+  std::string target = store;
+  std::error_code ec;
+  // Links are followed: the file they name is the store.
+  if (const auto resolved = std::filesystem::weakly_canonical(store, ec); !ec) target = resolved.string();
+  const std::string folder = std::filesystem::path(target).parent_path().string();
+
+  struct stat info {};
+  const bool exists = stat(target.c_str(), &info) == 0;
+  if (!exists && !createStore) return std::nullopt;
+  if (!exists) {
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return Reason(store, "cannot create the folder " + folder + ": " + ec.message());
+  }
+  FolderLock lock(folder);
+  if (!lock.held()) return Reason(store, "cannot lock the folder " + folder + ": " + std::strerror(errno));
+
+  std::string text;
+  if (stat(target.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) return Reason(store, "it is not a regular file");
+    if ((info.st_mode & 0222) == 0) return Reason(store, "it is read-only");
+    if (access(target.c_str(), W_OK) != 0) return Reason(store, std::strerror(errno));
+    const auto bytes = ReadWholeFile(target);
+    if (!bytes) return Reason(store, "it cannot be read");
+    text.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  } else if (!createStore) {
+    return std::nullopt;
+  }
+  Document doc;
+  if (!Parse(text, &doc)) return Reason(store, "it is not a registry file (no \"Windows Registry Editor Version 5.00\" line)");
+  change(doc);
+  const std::string changed = doc.Text();
+  if (changed == text) return std::nullopt;
+  const bool hadFile = stat(target.c_str(), &info) == 0;
+  return ReplaceFile(target, changed, hadFile ? &info : nullptr);
+}
+
+}  // namespace
+
+std::optional<std::string> AddRegistryEntries(const std::vector<RegistryEntry>& entries) {
+  return Edit(true, [&](Document& doc) {
+    for (const RegistryEntry& e : entries) Add(doc, e);
+  });
+}
+
+std::optional<std::string> RemoveRegistryEntries(const std::vector<RegistryEntry>& entries) {
+  return Edit(false, [&](Document& doc) {
+    for (const RegistryEntry& e : entries) RemoveValues(doc, e);
+    // Deeper keys first, so that a key whose keys below it were all
+    // removed goes too.
+    std::vector<const RegistryEntry*> byDepth;
+    for (const RegistryEntry& e : entries) byDepth.push_back(&e);
+    std::stable_sort(byDepth.begin(), byDepth.end(), [](const RegistryEntry* a, const RegistryEntry* b) {
+      return std::count(a->key.begin(), a->key.end(), '\\') > std::count(b->key.begin(), b->key.end(), '\\');
+    });
+    for (const RegistryEntry* e : byDepth) RemoveKeyIfEmpty(doc, *e);
+  });
+}
+
+}  // namespace platform
