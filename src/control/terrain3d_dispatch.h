@@ -1,0 +1,13 @@
+// The dispatch table of _DTerrain3D: the 47 methods a host calls by name or
+// identifier, bound to the control's member functions with the parameter
+// types the type library declares.
+#pragma once
+
+#include "automation/dispatch_table.h"
+#include "control/terrain3d_ctrl.h"
+
+namespace control {
+
+const automation::DispatchTable<CTerrain3DCtrl>& Terrain3DDispatchTable();
+
+}  // namespace control
