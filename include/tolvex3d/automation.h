@@ -237,7 +237,8 @@ typedef struct PROPPAGEINFO {
   SIZE32 size; /* in pixels */
 } PROPPAGEINFO;
 
-/* Interface identifiers. */
+/* Interface identifiers. TOLVEX_IID stays defined for the module's own
+ * identifiers (tolvex3d/module.h). */
 #ifdef __cplusplus
 #define TOLVEX_IID(name, d1, d2, d3, b0, b1, b2, b3, b4, b5, b6, b7) \
   inline constexpr GUID name = {d1, d2, d3, {b0, b1, b2, b3, b4, b5, b6, b7}};
@@ -340,8 +341,9 @@ struct IPropertyPage : IUnknown {
   /* The objects the page shows; ppUnk may hold cObjects pointers or be
    * null with 0 to let them go. */
   virtual HRESULT SetObjects(uint32_t cObjects, IUnknown** ppUnk) = 0;
-  /* Creates the page's window as a child of the window hWndParent. */
-  virtual HRESULT Activate(uint32_t hWndParent, int32_t x, int32_t y, int32_t bModal) = 0;
+  /* Creates the page's window beside the window hWndParent, in the same
+   * window system; E_INVALIDARG when hWndParent is no window. */
+  virtual HRESULT Activate(uint32_t hWndParent, int32_t bModal) = 0;
   virtual HRESULT Deactivate() = 0;
   virtual HRESULT GetPageInfo(PROPPAGEINFO* pPageInfo) = 0;
   /* S_OK when the page holds changes not yet applied, else S_FALSE. */
@@ -441,7 +443,7 @@ struct ISpecifyPropertyPages {
 typedef struct IPropertyPageVtbl {
   TOLVEX_IUNKNOWN_METHODS(IPropertyPage)
   HRESULT (*SetObjects)(IPropertyPage* This, uint32_t cObjects, IUnknown** ppUnk);
-  HRESULT (*Activate)(IPropertyPage* This, uint32_t hWndParent, int32_t x, int32_t y, int32_t bModal);
+  HRESULT (*Activate)(IPropertyPage* This, uint32_t hWndParent, int32_t bModal);
   HRESULT (*Deactivate)(IPropertyPage* This);
   HRESULT (*GetPageInfo)(IPropertyPage* This, PROPPAGEINFO* pPageInfo);
   HRESULT (*IsPageDirty)(IPropertyPage* This);

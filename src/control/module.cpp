@@ -1,0 +1,103 @@
+#include "control/module.h"
+
+#include <dlfcn.h>
+
+#include "automation/guid.h"
+#include "automation/registration.h"
+#include "control/property_pages.h"
+#include "control/raster_map_ctrl.h"
+#include "control/string_table.h"
+#include "control/terrain3d_object.h"
+#include "control/type_library.h"
+#include "tolvex3d/module.h"
+
+namespace control {
+
+namespace {
+
+// Both controls activate when visible, want their client site first, are
+// drawn inside out, cannot link inside and recompose on resize.
+constexpr std::uint32_t kControlMiscStatus = 0x20191;
+constexpr std::int32_t kRasterMapToolboxBitmap = 1;
+constexpr std::int32_t kTerrain3DToolboxBitmap = 224;
+
+automation::ControlClass ControlClassOf(const CLSID& clsid, const char* progId, std::uint32_t typeName,
+                                        std::int32_t toolboxBitmap) {
+  return {clsid, progId, ModuleString(typeName), toolboxBitmap, kControlMiscStatus, LIBID_RASTERMAPLib, 1, 0};
+}
+
+std::vector<platform::RegistryEntry> ClassEntries(const std::string& module) {
+  std::vector<platform::RegistryEntry> entries;
+  auto append = [&entries](std::vector<platform::RegistryEntry> more) {
+    entries.insert(entries.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  };
+  append(automation::ControlClassEntries(
+      ControlClassOf(CLSID_RasterMap, TOLVEX3D_PROGID_RASTERMAP, IDS_RASTERMAP, kRasterMapToolboxBitmap), module));
+  append(automation::ControlClassEntries(
+      ControlClassOf(CLSID_Terrain3D, TOLVEX3D_PROGID_TERRAIN3D, IDS_TERRAIN3D, kTerrain3DToolboxBitmap), module));
+  append(automation::PropertyPageEntries(CLSID_RasterMapPropPage, ModuleString(IDS_RASTERMAP_PPG), module));
+  append(automation::PropertyPageEntries(CLSID_Terrain3DPropPage, ModuleString(IDS_TERRAIN3D_PPG), module));
+  return entries;
+}
+
+}  // namespace
+
+CRasterMapApp::CRasterMapApp()
+    : factories_{{automation::ClassFactory(*this, CLSID_RasterMap, &RasterMapObject::Create),
+                  automation::ClassFactory(*this, CLSID_Terrain3D, &Terrain3DObject::Create),
+                  automation::ClassFactory(*this, CLSID_RasterMapPropPage, &CRasterMapPropPage::Create),
+                  automation::ClassFactory(*this, CLSID_Terrain3DPropPage, &CTerrain3DPropPage::Create)}} {}
+
+automation::ClassFactory* CRasterMapApp::FactoryFor(const CLSID& clsid) {
+  for (automation::ClassFactory& f : factories_)
+    if (f.clsid() == clsid) return &f;
+  return nullptr;
+}
+
+std::string CRasterMapApp::ModulePath() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&DllGetClassObject), &info) == 0 || !info.dli_fname) return {};
+  return info.dli_fname;
+}
+
+HRESULT CRasterMapApp::RegisterServer() {
+  const std::string module = ModulePath();
+  if (platform::AddRegistryEntries(automation::TypeLibraryEntries(RasterMapTypeLibrary(), module)))
+    return SELFREG_E_TYPELIB;
+  if (platform::AddRegistryEntries(ClassEntries(module))) return SELFREG_E_CLASS;
+  return S_OK;
+}
+
+HRESULT CRasterMapApp::UnregisterServer() {
+  const std::string module = ModulePath();
+  if (platform::RemoveRegistryEntries(automation::TypeLibraryEntries(RasterMapTypeLibrary(), module)))
+    return SELFREG_E_TYPELIB;
+  if (platform::RemoveRegistryEntries(ClassEntries(module))) return SELFREG_E_CLASS;
+  return S_OK;
+}
+
+CRasterMapApp& TheModule() {
+  static CRasterMapApp app;
+  return app;
+}
+
+}  // namespace control
+
+extern "C" {
+
+HRESULT DllGetClassObject(const CLSID* rclsid, const IID* riid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  *ppv = nullptr;
+  if (!rclsid) return E_INVALIDARG;
+  automation::ClassFactory* factory = control::TheModule().FactoryFor(*rclsid);
+  if (!factory) return CLASS_E_CLASSNOTAVAILABLE;
+  return factory->QueryInterface(riid, ppv);
+}
+
+HRESULT DllCanUnloadNow() { return control::TheModule().CanUnload() ? S_OK : S_FALSE; }
+
+HRESULT DllRegisterServer() { return control::TheModule().RegisterServer(); }
+
+HRESULT DllUnregisterServer() { return control::TheModule().UnregisterServer(); }
+
+}  // extern "C"

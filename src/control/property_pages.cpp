@@ -1,0 +1,38 @@
+#include "control/property_pages.h"
+
+#include "control/module.h"
+#include "control/string_table.h"
+
+namespace control {
+
+namespace {
+
+using automation::DialogItem;
+using automation::DialogTemplate;
+
+}  // namespace
+
+const DialogTemplate& CRasterMapPropPage::Dialog() {
+  static const DialogTemplate dialog{
+      kDialog, 250, 62, "", true, "MS Sans Serif", 8,
+      {DialogItem{DialogItem::Kind::StaticText, 7, 25, 229, 16,
+                  "TODO: Place controls to manipulate properties of Tolvex3D Control on this dialog."}}};
+  return dialog;
+}
+
+IUnknown* CRasterMapPropPage::Create() {
+  return new automation::PropertyPage(TheModule(), ModuleString(IDS_RASTERMAP_PPG_CAPTION), Dialog());
+}
+
+const DialogTemplate& CTerrain3DPropPage::Dialog() {
+  static const DialogTemplate dialog{kDialog, 235, 156, "Property Page", true, "MS Sans Serif", 8,
+                                     {DialogItem{DialogItem::Kind::StaticText, 73, 74, 90, 8,
+                                                 "TODO: layout property page"}}};
+  return dialog;
+}
+
+IUnknown* CTerrain3DPropPage::Create() {
+  return new automation::PropertyPage(TheModule(), ModuleString(IDS_TERRAIN3D_PPG_CAPTION), Dialog());
+}
+
+}  // namespace control

@@ -1,0 +1,51 @@
+#include "control/terrain3d_object.h"
+
+#include "automation/property_page.h"
+#include "control/host_callbacks.h"
+#include "control/module.h"
+#include "control/terrain3d_dispatch.h"
+#include "control/type_library.h"
+#include "platform/services.h"
+
+namespace control {
+
+IUnknown* Terrain3DObject::Create() {
+  return static_cast<IDispatch*>(new Terrain3DObject(platform::ProcessServices()));
+}
+
+Terrain3DObject::Terrain3DObject(const platform::Services& services) : count_(TheModule()), control_(services) {}
+
+const automation::DispatchInvoker& Terrain3DObject::Table() { return Terrain3DDispatchTable().invoker(); }
+
+const automation::TypeLibraryData& Terrain3DObject::Library() { return RasterMapTypeLibrary(); }
+
+HRESULT Terrain3DObject::GetPages(CAUUID* pages) { return automation::OnePage(CLSID_Terrain3DPropPage, pages); }
+
+HRESULT Terrain3DObject::GetWindow(std::uint32_t* hwnd) {
+  if (!hwnd) return E_POINTER;
+  *hwnd = control_.GetSafeHwnd();
+  return S_OK;
+}
+
+HRESULT Terrain3DObject::IsFramePending(std::int32_t* pending) {
+  if (!pending) return E_POINTER;
+  *pending = control_.FramePending() ? 1 : 0;
+  return S_OK;
+}
+
+HRESULT Terrain3DObject::GetEyeState(TERRAIN3DEYESTATE* state) {
+  if (!state) return E_POINTER;
+  const navigation::Camera& eye = control_.camera();
+  state->x = eye.EyeX;
+  state->y = eye.EyeY;
+  state->height = eye.EyeHeight;
+  state->ground = GroundHeight(eye.EyeX, eye.EyeY);
+  state->bearing = eye.EyeHor;
+  state->pitch = eye.EyeVert;
+  state->moveMode = control_.keyCommands().MoveMode;
+  state->walking = control_.walk().Walking ? 1 : 0;
+  state->walked = control_.walk().WalkLengthDone;
+  return S_OK;
+}
+
+}  // namespace control

@@ -1,0 +1,48 @@
+// The 3D control as a COM object, what its class factory hands out: the
+// control itself, IDispatch over its dispatch table with _DTerrain3D's type
+// information, its property page, and the view state its container reads.
+#pragma once
+
+#include "automation/dispatch_object.h"
+#include "automation/server_module.h"
+#include "control/terrain3d_ctrl.h"
+#include "tolvex3d/module.h"
+
+namespace automation {
+template <>
+struct InterfaceId<ITerrain3DViewState> {
+  static constexpr const GUID& value = IID_ITerrain3DViewState;
+};
+}  // namespace automation
+
+namespace control {
+
+class Terrain3DObject final
+    : public automation::DispatchObject<Terrain3DObject, ISpecifyPropertyPages, ITerrain3DViewState> {
+ public:
+  // A new control on the process's services, holding one reference.
+  static IUnknown* Create();
+
+  void* DispatchTarget() { return &control_; }
+  static const automation::DispatchInvoker& Table();
+  static const automation::TypeLibraryData& Library();
+  static const GUID& DispatchInterface() { return DIID__DTerrain3D; }
+
+  HRESULT GetPages(CAUUID* pages) override;
+
+  HRESULT GetWindow(std::uint32_t* hwnd) override;
+  HRESULT IsFramePending(std::int32_t* pending) override;
+  HRESULT GetEyeState(TERRAIN3DEYESTATE* state) override;
+
+  CTerrain3DCtrl& control() { return control_; }
+
+ private:
+  friend class automation::ComObject<Terrain3DObject, IDispatch, ISpecifyPropertyPages, ITerrain3DViewState>;
+  explicit Terrain3DObject(const platform::Services& services);
+  ~Terrain3DObject() = default;
+
+  automation::ModuleObjectCount count_;
+  CTerrain3DCtrl control_;
+};
+
+}  // namespace control
