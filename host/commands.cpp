@@ -18,6 +18,13 @@ Command FlythroughCommand();
 // view_command.cpp
 Command ViewCommand();
 
+// register_command.cpp
+Command RegisterCommand();
+Command UnregisterCommand();
+
+// script/script_command.cpp
+Command ScriptCommand();
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       RenderCommand(),
@@ -26,6 +33,9 @@ const std::vector<Command>& Commands() {
       SettingsCommand(),
       SectionsCommand(),
       ImportCommand(),
+      ScriptCommand(),
+      RegisterCommand(),
+      UnregisterCommand(),
   };
   return commands;
 }

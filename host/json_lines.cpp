@@ -51,21 +51,40 @@ JsonLine& JsonLine::Text(std::string_view key, std::string_view utf8) {
   return *this;
 }
 
-JsonLine& JsonLine::Number(std::string_view key, double value) {
-  Key(key);
-  if (!std::isfinite(value)) {
-    body_ += "null";
-    return *this;
-  }
+std::string JsonNumber(double value) {
+  if (!std::isfinite(value)) return "null";
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  body_.append(buffer, result.ptr);
+  return std::string(buffer, result.ptr);
+}
+
+JsonLine& JsonLine::Number(std::string_view key, double value) {
+  Key(key);
+  body_ += JsonNumber(value);
   return *this;
 }
 
 JsonLine& JsonLine::Integer(std::string_view key, std::int64_t value) {
   Key(key);
   body_ += std::to_string(value);
+  return *this;
+}
+
+JsonLine& JsonLine::Bool(std::string_view key, bool value) {
+  Key(key);
+  body_ += value ? "true" : "false";
+  return *this;
+}
+
+JsonLine& JsonLine::Null(std::string_view key) {
+  Key(key);
+  body_ += "null";
+  return *this;
+}
+
+JsonLine& JsonLine::Raw(std::string_view key, std::string_view json) {
+  Key(key);
+  body_ += json;
   return *this;
 }
 

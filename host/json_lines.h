@@ -18,6 +18,10 @@ class JsonLine {
   // infinities, which JSON cannot hold.
   JsonLine& Number(std::string_view key, double value);
   JsonLine& Integer(std::string_view key, std::int64_t value);
+  JsonLine& Bool(std::string_view key, bool value);
+  JsonLine& Null(std::string_view key);
+  // A value that is already JSON: an object built here, or an array.
+  JsonLine& Raw(std::string_view key, std::string_view json);
   // The object, "{...}", without a line break.
   std::string str() const { return body_ + "}"; }
 
@@ -25,6 +29,10 @@ class JsonLine {
   void Key(std::string_view key);
   std::string body_ = "{";
 };
+
+// The shortest decimal that reads back to value; "null" for NaN and
+// infinities.
+std::string JsonNumber(double value);
 
 // Appends text as a JSON string with its quotes: " and \ escaped, LF, CR
 // and TAB as \n, \r, \t, every other byte below 0x20 as \u00XX; all other

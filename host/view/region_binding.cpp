@@ -27,7 +27,9 @@ Bound g_bound;
 // A point the control gives, in the region's coordinates.
 MapPoint Real(double x, double y) { return {x + g_bound.pixels.originX, y + g_bound.pixels.originY}; }
 
-double Height(double x, double y) {
+}  // namespace
+
+double RegionBinding::Height(double x, double y) {
   ++g_bound.heightCalls;
   if (!g_bound.heights) return 0.0;
   const MapPoint real = Real(x, y);
@@ -36,8 +38,8 @@ double Height(double x, double y) {
 
 // Draws through the C API a host in any language would use: paint the
 // rectangle into a buffer of our own, then blit it into the context.
-void MapTile(TolvexDC* dc, std::int32_t, std::int32_t, const char*, std::int32_t left, std::int32_t top,
-             std::int32_t width, std::int32_t height) {
+void RegionBinding::MapTile(TolvexDC* dc, std::int32_t, std::int32_t, const char*, std::int32_t left,
+                            std::int32_t top, std::int32_t width, std::int32_t height) {
   ++g_bound.tileCalls;
   if (!g_bound.map || width <= 0 || height <= 0) return;
   const int w = std::min(width, TolvexDcWidth(dc));
@@ -48,22 +50,23 @@ void MapTile(TolvexDC* dc, std::int32_t, std::int32_t, const char*, std::int32_t
   TolvexDcBlit(dc, 0, 0, w, h, tile.pixels.data(), w * 4);
 }
 
-void PositionChanged(double eyeX, double eyeY, double eyeHor, double eyeVert, double heightAboveGround) {
+void RegionBinding::PositionChanged(double eyeX, double eyeY, double eyeHor, double eyeVert,
+                                    double heightAboveGround) {
   if (!g_bound.heights) return;
   g_bound.report = EyeReport{Real(eyeX, eyeY), eyeHor, eyeVert, heightAboveGround};
 }
-
-}  // namespace
 
 MapPoint RegionBinding::OriginFor(const Extent& extent) {
   return {std::round(extent.CentreX() / kOriginStep) * kOriginStep,
           std::round(extent.CentreY() / kOriginStep) * kOriginStep};
 }
 
-RegionBinding::RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel) {
+RegionBinding::RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel,
+                             bool registerCallbacks) {
   const MapPoint origin = OriginFor(heights.extent());
   assert(std::isfinite(origin.x) && std::isfinite(origin.y));
   g_bound = Bound{&heights, &map, PixelGrid{metresPerPixel, origin.x, origin.y}, std::nullopt, 0, 0};
+  if (!registerCallbacks) return;
   SetCallBackPointerHeight(&Height);
   SetCallBackPointerMapTile(&MapTile);
   SetCallBackPositionChanged(&PositionChanged);

@@ -12,8 +12,10 @@
 // coordinates only.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
+#include "platform/dc_api.h"
 #include "region/height_source.h"
 #include "region/map_painter.h"
 
@@ -33,8 +35,18 @@ struct EyeReport {
 class RegionBinding {
  public:
   // metresPerPixel turns the control's map pixels into metres. heights and
-  // map must outlive the binding; heights' extent must be finite.
-  RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel);
+  // map must outlive the binding; heights' extent must be finite. Unless
+  // told not to, the binding registers its callbacks with the control
+  // module the host is linked with; a host that loads a module of its own
+  // registers Height, MapTile and PositionChanged there itself.
+  RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel,
+                bool registerCallbacks = true);
+
+  // The callbacks, answering from the region bound now.
+  static double Height(double x, double y);
+  static void MapTile(TolvexDC* dc, std::int32_t showUserData, std::int32_t showUserData2, const char* mapTypeName,
+                      std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+  static void PositionChanged(double eyeX, double eyeY, double eyeHor, double eyeVert, double heightAboveGround);
   ~RegionBinding();
   RegionBinding(const RegionBinding&) = delete;
   RegionBinding& operator=(const RegionBinding&) = delete;

@@ -103,13 +103,15 @@ typedef struct TERRAIN3DEYESTATE {
 
 /* The 3D control's state for its container: its window (the one to size,
  * to send mouse messages to, to take the picture of), whether a frame is
- * still to be drawn, and the eye. */
+ * still to be drawn, the eye, and the frames drawn. */
 #ifdef __cplusplus
 struct ITerrain3DViewState : IUnknown {
   virtual HRESULT GetWindow(uint32_t* hwnd) = 0;
   /* *pending TRUE while coming timer ticks will draw a frame. */
   virtual HRESULT IsFramePending(int32_t* pending) = 0;
   virtual HRESULT GetEyeState(TERRAIN3DEYESTATE* state) = 0;
+  /* Frames drawn since the control was created. */
+  virtual HRESULT GetFrameCount(uint32_t* frames) = 0;
 
  protected:
   ~ITerrain3DViewState() = default;
@@ -123,6 +125,7 @@ typedef struct ITerrain3DViewStateVtbl {
   HRESULT (*GetWindow)(ITerrain3DViewState* This, uint32_t* hwnd);
   HRESULT (*IsFramePending)(ITerrain3DViewState* This, int32_t* pending);
   HRESULT (*GetEyeState)(ITerrain3DViewState* This, TERRAIN3DEYESTATE* state);
+  HRESULT (*GetFrameCount)(ITerrain3DViewState* This, uint32_t* frames);
 } ITerrain3DViewStateVtbl;
 struct ITerrain3DViewState {
   const ITerrain3DViewStateVtbl* lpVtbl;

@@ -48,4 +48,10 @@ HRESULT Terrain3DObject::GetEyeState(TERRAIN3DEYESTATE* state) {
   return S_OK;
 }
 
+HRESULT Terrain3DObject::GetFrameCount(std::uint32_t* frames) {
+  if (!frames) return E_POINTER;
+  *frames = static_cast<std::uint32_t>(control_.framesDrawn());
+  return S_OK;
+}
+
 }  // namespace control

@@ -33,6 +33,7 @@ class Terrain3DObject final
   HRESULT GetWindow(std::uint32_t* hwnd) override;
   HRESULT IsFramePending(std::int32_t* pending) override;
   HRESULT GetEyeState(TERRAIN3DEYESTATE* state) override;
+  HRESULT GetFrameCount(std::uint32_t* frames) override;
 
   CTerrain3DCtrl& control() { return control_; }
 

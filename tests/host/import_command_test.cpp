@@ -12,6 +12,7 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "command_runner.h"
 #include "support/user_data_fixture.h"
 
 namespace {
@@ -28,37 +29,9 @@ using testing_support::UserDataFixture;
 using testing_support::WaypointEntry;
 using testing_support::WaypointFile;
 
-struct Output {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Output = testing_support::CommandOutput;
 
-// Runs "tolvex3d import ARGS" as main would, with both streams captured.
-Output RunImport(const std::vector<std::string>& args) {
-  const host::Command* import = nullptr;
-  for (const host::Command& command : host::Commands()) {
-    if (std::string(command.name) == "import") import = &command;
-  }
-  if (import == nullptr) throw std::logic_error("no import command");
-  std::ostringstream out;
-  std::ostringstream err;
-  std::streambuf* const savedOut = std::cout.rdbuf(out.rdbuf());
-  std::streambuf* const savedErr = std::cerr.rdbuf(err.rdbuf());
-  Output result;
-  try {
-    result.status = import->run(args);
-  } catch (...) {
-    std::cout.rdbuf(savedOut);
-    std::cerr.rdbuf(savedErr);
-    throw;
-  }
-  std::cout.rdbuf(savedOut);
-  std::cerr.rdbuf(savedErr);
-  result.out = out.str();
-  result.err = err.str();
-  return result;
-}
+Output RunImport(const std::vector<std::string>& args) { return testing_support::RunCommand("import", args); }
 
 TEST(ImportCommand, PrintsEveryCallAsOneJsonLineWithUtf8TextsAndExactNumbers) {
   UserDataFixture fixture;

@@ -45,6 +45,13 @@ TEST(JsonLine, WritesMembersInOrderOnOneLine) {
                 .str(),
             R"({"call":"end_route","value":-2147483648,"x":0.5,"text":"two\nlines"})");
   EXPECT_EQ(host::JsonLine().Text("a\"b", "").str(), R"({"a\"b":""})");
+  EXPECT_EQ(host::JsonLine()
+                .Bool("yes", true)
+                .Bool("no", false)
+                .Null("none")
+                .Raw("out", host::JsonLine().Number("h", 2.5).str())
+                .str(),
+            R"({"yes":true,"no":false,"none":null,"out":{"h":2.5}})");
 }
 
 TEST(JsonLine, NumbersReadBackToTheSameDouble) {

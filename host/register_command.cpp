@@ -1,0 +1,97 @@
+// tolvex3d register / unregister: the module's self-registration, called
+// the way an installer calls it, through the module's own entry points.
+#include <stdlib.h>
+
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "automation/guid.h"
+#include "automation/result_names.h"
+#include "command_line.h"
+#include "commands.h"
+#include "module_file.h"
+#include "platform/registry.h"
+#include "tolvex3d/module.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kRegisterUsage =
+    "usage: tolvex3d register [--registry FILE]\n"
+    "Registers the control module installed with this program: its type library\n"
+    "RASTERMAPLib 1.0 and interfaces, the classes RASTERMAP.RasterMapCtrl.1 and\n"
+    "Tolvex3D.Terrain3DCtrl.1 and both property pages, under HKEY_CLASSES_ROOT of\n"
+    "the registry store. Registering again changes nothing.\n"
+    "  --registry FILE  the registry store (.reg text) instead of $TOLVEX3D_REGISTRY,\n"
+    "                   $XDG_CONFIG_HOME/tolvex3d/registry.reg or\n"
+    "                   ~/.config/tolvex3d/registry.reg\n"
+    "Exits 1, printing the module's result code, when registration fails.\n";
+
+constexpr const char* kUnregisterUsage =
+    "usage: tolvex3d unregister [--registry FILE]\n"
+    "Removes exactly what 'tolvex3d register' writes; every other key and value of\n"
+    "the registry store stays as it was.\n"
+    "  --registry FILE  the registry store, as for register\n"
+    "Exits 1, printing the module's result code, when unregistration fails.\n";
+
+const char* StepOf(HRESULT hr) {
+  if (hr == SELFREG_E_TYPELIB) return " (SELFREG_E_TYPELIB: the type library step failed, nothing was changed)";
+  if (hr == SELFREG_E_CLASS) return " (SELFREG_E_CLASS: the class step failed)";
+  return "";
+}
+
+void PrintWhat() {
+  using automation::GuidToString;
+  std::cout << "  type library RASTERMAPLib 1.0 " << GuidToString(LIBID_RASTERMAPLib) << " and its 4 interfaces\n"
+            << "  control class " << TOLVEX3D_PROGID_RASTERMAP << ' ' << GuidToString(CLSID_RasterMap) << '\n'
+            << "  control class " << TOLVEX3D_PROGID_TERRAIN3D << ' ' << GuidToString(CLSID_Terrain3D) << '\n'
+            << "  property page class " << GuidToString(CLSID_RasterMapPropPage) << '\n'
+            << "  property page class " << GuidToString(CLSID_Terrain3DPropPage) << '\n';
+}
+
+int Run(const std::vector<std::string>& args, const char* name, const char* entryPoint, const char* verb) {
+  const CommandLine line(args, {"--registry"});
+  if (!line.positional().empty()) throw UsageError("unexpected argument " + line.positional().front());
+  // The store is found through the environment, by the module as by us.
+  if (const auto registry = line.Value("--registry")) setenv("TOLVEX3D_REGISTRY", registry->c_str(), 1);
+  const std::string store = platform::RegistryStorePath();
+
+  std::string error;
+  const auto module = ModuleFile::Load(ModuleFile::BesideProgram(), &error);
+  if (!module) throw std::runtime_error(error);
+  const auto entry = module->ExportAs<HRESULT (*)()>(entryPoint);
+  if (!entry) throw std::runtime_error(module->path() + " has no export " + entryPoint);
+  const HRESULT hr = entry();
+  if (hr != S_OK) {
+    std::cerr << "tolvex3d " << name << ": " << entryPoint << " of " << module->path() << " failed with "
+              << automation::ResultHex(hr) << StepOf(hr) << "; registry store " << store << '\n';
+    return 1;
+  }
+  std::cout << name << ": " << entryPoint << " of " << module->path() << ' ' << verb << ' ' << store << ":\n";
+  PrintWhat();
+  std::cout.flush();
+  if (!std::cout) throw std::runtime_error("cannot write to standard output");
+  return 0;
+}
+
+int RunRegister(const std::vector<std::string>& args) {
+  return Run(args, "register", "DllRegisterServer", "wrote into");
+}
+
+int RunUnregister(const std::vector<std::string>& args) {
+  return Run(args, "unregister", "DllUnregisterServer", "removed from");
+}
+
+}  // namespace
+
+Command RegisterCommand() {
+  return {"register", "register the control module's classes and type library", kRegisterUsage, &RunRegister};
+}
+
+Command UnregisterCommand() {
+  return {"unregister", "remove the control module's registration", kUnregisterUsage, &RunUnregister};
+}
+
+}  // namespace host

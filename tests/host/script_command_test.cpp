@@ -1,0 +1,156 @@
+// tolvex3d script and tolvex3d register/unregister, run in this process on
+// the OpenGL module, with a registry store of the test's own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "command_runner.h"
+#include "platform/scoped_env.h"
+#include "platform/shared_file.h"
+#include "platform/temp_folder.h"
+#include "region/png_file.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+using testing_support::CommandOutput;
+using testing_support::RunCommand;
+
+const std::string kUnrelated =
+    "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Kept\"=\"yes\"\n";
+
+class ScriptCommandTest : public ::testing::Test {
+ protected:
+  ScriptCommandTest() : env_("TOLVEX3D_REGISTRY", store_.c_str()) { folder_.Write("registry.reg", kUnrelated); }
+
+  CommandOutput Script(const std::string& script, std::vector<std::string> args = {}) {
+    args.push_back("-");
+    return RunCommand("script", args, script);
+  }
+  std::string Store() const {
+    const auto bytes = platform::ReadWholeFile(store_);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  }
+
+  TempFolder folder_;
+  std::string store_ = folder_.PathOf("registry.reg");
+  ScopedEnv env_;
+};
+
+TEST_F(ScriptCommandTest, RunsAShortScriptWithExactOutputAndItsFailures) {
+  const std::string script =
+      "# before Init the out-parameters keep what the caller gave\n"
+      "GetPositionValues &1.5 &-2 &3\n"
+      "CheckForSaveFiles\n"
+      "Init \"Sample\" 400.0 25000.0 \"\" \"\" 0 0   # at the sample's centre\n"
+      "SetSunAngle 30.5\n"
+      "SetSunAngle \"north\"\n"
+      "SetPositionValues 0.5 -0.25 120.0\n"
+      "GetPositionValues & & &\n"
+      "SSFindNext &7 &true\n"
+      "Unknown\n"
+      "Init 1\n"
+      "!frobnicate\n"
+      "IsInitialised\n"
+      "!state\n";
+  const CommandOutput run = Script(script, {"--size", "64x32"});
+  EXPECT_EQ(run.status, 1);
+  const std::string ground = "20.000153977627562";
+  EXPECT_EQ(run.out,
+            "{\"call\":\"GetPositionValues\",\"result\":null,\"out\":{\"aEyeHor\":1.5,\"aEyeVert\":-2,\"aHeight\":3}}\n"
+            "{\"call\":\"CheckForSaveFiles\",\"result\":true}\n"
+            "{\"call\":\"Init\",\"result\":0}\n"
+            "{\"call\":\"SetSunAngle\",\"result\":null}\n"
+            "{\"call\":\"SetSunAngle\",\"error\":\"DISP_E_TYPEMISMATCH\",\"hresult\":\"0x80020005\",\"arg\":0,"
+            "\"line\":6}\n"
+            "{\"call\":\"SetPositionValues\",\"result\":null}\n"
+            "{\"call\":\"GetPositionValues\",\"result\":null,\"out\":{\"aEyeHor\":0.5,\"aEyeVert\":-0.25,"
+            "\"aHeight\":120.00000000000001}}\n"
+            "{\"call\":\"SSFindNext\",\"result\":\"\",\"out\":{\"aTheLong\":7,\"aNoMore\":false}}\n"
+            "{\"call\":\"Unknown\",\"error\":\"DISP_E_UNKNOWNNAME\",\"hresult\":\"0x80020006\",\"line\":10}\n"
+            "{\"call\":\"Init\",\"error\":\"DISP_E_BADPARAMCOUNT\",\"hresult\":\"0x8002000E\",\"line\":11}\n"
+            "{\"directive\":\"!frobnicate\",\"error\":\"no such directive\",\"line\":12}\n"
+            "{\"call\":\"IsInitialised\",\"result\":true}\n"
+            "{\"state\":{\"x\":0,\"y\":0,\"height\":" +
+                std::string("140.00015397762758") + ",\"ground\":" + ground +
+                ",\"bearing\":0.5,\"pitch\":-0.25,\"move_mode\":1,\"walking\":false,\"walked\":0}}\n");
+  EXPECT_THAT(run.err, HasSubstr("creating it through DllGetClassObject of"));
+  EXPECT_THAT(run.err, HasSubstr("4 lines failed: 6 10 11 12"));
+}
+
+TEST_F(ScriptCommandTest, TimeKeysAndPicturesRepeatExactly) {
+  const std::string picture = folder_.PathOf("view.png");
+  const std::string script =
+      "Init \"Sample\" 400.0 25000.0 \"\" \"\" 0 0\n"
+      "RegisterKeyHWND $control\n"
+      "!foreground control\n"
+      "!settle 3\n"
+      "GetInfo & &\n"
+      "!key down W\n"
+      "!tick 100\n"
+      "!key up W\n"
+      "!settle 3\n"
+      "!state\n"
+      "!snapshot " + picture + "\n";
+  const CommandOutput first = Script(script, {"--size", "80x40", "--clock", "09:30:00.250"});
+  ASSERT_EQ(first.status, 0) << first.out << first.err;
+  const platform::Bitmap taken = host::LoadPng(picture);
+  EXPECT_EQ(taken.width, 80);
+  EXPECT_EQ(taken.height, 40);
+  const CommandOutput second = Script(script, {"--size", "80x40", "--clock", "09:30:00.250"});
+  EXPECT_EQ(second.out, first.out);
+  EXPECT_EQ(host::LoadPng(picture).pixels, taken.pixels);
+}
+
+TEST_F(ScriptCommandTest, ListsTheTypeLibrary) {
+  const CommandOutput list = RunCommand("script", {"--list"});
+  ASSERT_EQ(list.status, 0);
+  EXPECT_THAT(list.out, StartsWith("{\"library\":\"RASTERMAPLib\",\"version\":\"1.0\","));
+  EXPECT_THAT(list.out, HasSubstr("{\"method\":\"SetSunAngle\",\"interface\":\"_DTerrain3D\",\"id\":40,\"params\":[{"
+                                  "\"name\":\"aAngle\",\"type\":\"R8\"}],\"result\":\"VOID\"}\n"));
+  EXPECT_THAT(list.out, HasSubstr("{\"type\":\"Terrain3D\",\"kind\":\"coclass\""));
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 1 + 6 + 1 + 47);
+}
+
+TEST_F(ScriptCommandTest, CreatesTheRegisteredClassThroughTheRegistry) {
+  const CommandOutput reg = RunCommand("register", {});
+  ASSERT_EQ(reg.status, 0) << reg.err;
+  EXPECT_THAT(reg.out, HasSubstr("control class Tolvex3D.Terrain3DCtrl.1 {61FD35FE-2B9E-45D7-9987-D77D73DB11AF}"));
+  const CommandOutput raster = Script("AboutBox\nIsInitialised\n", {"--progid", "RASTERMAP.RasterMapCtrl.1"});
+  EXPECT_THAT(raster.err, HasSubstr("RASTERMAP.RasterMapCtrl.1 is registered as"));
+  EXPECT_EQ(raster.out,
+            "{\"call\":\"AboutBox\",\"error\":\"DISP_E_UNKNOWNNAME\",\"hresult\":\"0x80020006\",\"line\":1}\n"
+            "{\"call\":\"IsInitialised\",\"error\":\"DISP_E_UNKNOWNNAME\",\"hresult\":\"0x80020006\",\"line\":2}\n");
+  EXPECT_THROW(Script("", {"--progid", "No.Such.1"}), std::runtime_error);
+}
+
+TEST_F(ScriptCommandTest, RegistrationRoundTripsAndAReadOnlyStoreFails) {
+  ASSERT_EQ(RunCommand("register", {"--registry", store_}).status, 0);
+  EXPECT_NE(Store(), kUnrelated);
+  const CommandOutput un = RunCommand("unregister", {"--registry", store_});
+  ASSERT_EQ(un.status, 0) << un.err;
+  EXPECT_EQ(Store(), kUnrelated);
+
+  ASSERT_EQ(chmod(store_.c_str(), 0444), 0);
+  const CommandOutput refused = RunCommand("register", {});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_THAT(refused.err, HasSubstr("failed with 0x80040200"));
+  EXPECT_EQ(Store(), kUnrelated);
+}
+
+TEST_F(ScriptCommandTest, RefusesBadArguments) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--size", "0x10"}, {"--size", "10"}, {"--clock", "24:00:00.000"}, {"--clock", "12:00:00"},
+           {"--frobnicate"}, {"a.txt", "b.txt"}, {"--map", "x.png"}, {folder_.PathOf("missing.txt")}}) {
+    EXPECT_THROW(RunCommand("script", args), host::UsageError) << args[0];
+  }
+}
+
+}  // namespace
