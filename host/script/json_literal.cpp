@@ -2,29 +2,14 @@
 
 #include <charconv>
 
+#include "platform/unicode.h"
+
 namespace host {
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 std::optional<std::uint32_t> Hex4(const std::string& text, std::size_t at) {
   if (at + 4 > text.size()) return std::nullopt;
@@ -77,7 +62,7 @@ std::optional<std::string> ParseString(const std::string& text, std::string* err
           *error = "a \\u surrogate without its pair";
           return std::nullopt;
         }
-        AppendUtf8(out, code);
+        platform::AppendUtf8(out, code);
         break;
       }
       default:

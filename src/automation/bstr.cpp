@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/unicode.h"
 #include "platform/windows1252.h"
 
 namespace {
@@ -76,78 +77,7 @@ void ForEachCodePoint(std::u16string_view text, Emit emit) {
   }
 }
 
-void AppendUtf16(std::u16string& out, char32_t c) {
-  if (c < 0x10000) {
-    out += static_cast<char16_t>(c);
-  } else {
-    c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (c >> 10));
-    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-  }
-}
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Decodes UTF-8; each malformed or overlong sequence, surrogate or value
-// past U+10FFFF reads as U+FFFD and resynchronises at the next byte.
-std::u16string Utf16FromUtf8(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t extra = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-      c = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1, c = lead & 0x1Fu, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, c = lead & 0x0Fu, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, c = lead & 0x07u, least = 0x10000;
-    } else {
-      out += u'\uFFFD';
-      ++i;
-      continue;
-    }
-    bool ok = i + extra < text.size();
-    for (std::size_t k = 1; ok && k <= extra; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + k]);
-      if ((b & 0xC0) != 0x80) {
-        ok = false;
-      } else {
-        c = (c << 6) | (b & 0x3Fu);
-      }
-    }
-    if (ok && extra > 0 && (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
-    if (!ok) {
-      out += u'\uFFFD';
-      ++i;
-      continue;
-    }
-    AppendUtf16(out, c);
-    i += extra + 1;
-  }
-  return out;
-}
 
 BSTR BstrFromUtf16(const std::u16string& text) {
   if (text.size() > kMaxLength) return nullptr;
@@ -164,7 +94,8 @@ std::u16string_view BstrView(BSTR text) {
 BSTR BstrFromWindows1252(std::string_view text) {
   std::u16string wide;
   wide.reserve(text.size());
-  for (const char c : text) AppendUtf16(wide, platform::Windows1252ToCodePoint(static_cast<unsigned char>(c)));
+  // Every character of the code page lies in the Basic Multilingual Plane.
+  for (const char c : text) wide += static_cast<char16_t>(platform::Windows1252ToCodePoint(static_cast<unsigned char>(c)));
   return BstrFromUtf16(wide);
 }
 
@@ -178,12 +109,12 @@ std::string Windows1252FromUtf16(std::u16string_view text) {
   return out;
 }
 
-BSTR BstrFromUtf8(std::string_view text) { return BstrFromUtf16(Utf16FromUtf8(text)); }
+BSTR BstrFromUtf8(std::string_view text) { return BstrFromUtf16(platform::Utf8ToUtf16(text)); }
 
 std::string Utf8FromUtf16(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
-  ForEachCodePoint(text, [&out](char32_t c) { AppendUtf8(out, c); });
+  ForEachCodePoint(text, [&out](char32_t c) { platform::AppendUtf8(out, c); });
   return out;
 }
 

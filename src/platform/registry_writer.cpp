@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/file_output.h"
 #include "platform/reg_format.h"
 #include "platform/shared_file.h"
+#include "platform/unicode.h"
 
 namespace platform {
 
@@ -200,46 +202,6 @@ class FolderLock {
   int fd_;
 };
 
-// Writes text to a new file beside path and renames it over path; the
-// permission bits of the file it replaces carry over.
-std::optional<std::string> ReplaceFile(const std::string& path, const std::string& text, const struct stat* old) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return Reason(path, std::strerror(errno));
-  auto fail = [&](int error) {
-    close(fd);
-    unlink(temporary.c_str());
-    return Reason(path, std::strerror(error));
-  };
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
-    written += static_cast<std::size_t>(n);
-  }
-  mode_t mode = 0666;
-  if (old) {
-    mode = old->st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode &= ~mask;
-  }
-  if (fchmod(fd, mode) != 0 || fsync(fd) != 0) return fail(errno);
-  if (close(fd) != 0) {
-    const int error = errno;
-    unlink(temporary.c_str());
-    return Reason(path, std::strerror(error));
-  }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    unlink(temporary.c_str());
-    return Reason(path, std::strerror(error));
-  }
-  return std::nullopt;
-}
-
 template <class Change>
 std::optional<std::string> Edit(bool createStore, Change change) {
   const std::string store = RegistryStorePath();
@@ -261,6 +223,7 @@ std::optional<std::string> Edit(bool createStore, Change change) {
   if (!lock.held()) return Reason(store, "cannot lock the folder " + folder + ": " + std::strerror(errno));
 
   std::string text;
+  bool utf16 = false;
   if (stat(target.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) return Reason(store, "it is not a regular file");
     if ((info.st_mode & 0222) == 0) return Reason(store, "it is read-only");
@@ -268,6 +231,12 @@ std::optional<std::string> Edit(bool createStore, Change change) {
     const auto bytes = ReadWholeFile(target);
     if (!bytes) return Reason(store, "it cannot be read");
     text.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    // A store regedit wrote is edited as its text and written back as it
+    // came, UTF-16LE with its mark.
+    if (text.compare(0, kUtf16LeByteOrderMark.size(), kUtf16LeByteOrderMark) == 0) {
+      utf16 = true;
+      text = Utf16LeToUtf8(std::string_view(text).substr(kUtf16LeByteOrderMark.size()));
+    }
   } else if (!createStore) {
     return std::nullopt;
   }
@@ -276,8 +245,10 @@ std::optional<std::string> Edit(bool createStore, Change change) {
   change(doc);
   const std::string changed = doc.Text();
   if (changed == text) return std::nullopt;
-  const bool hadFile = stat(target.c_str(), &info) == 0;
-  return ReplaceFile(target, changed, hadFile ? &info : nullptr);
+  const std::string bytes = utf16 ? std::string(kUtf16LeByteOrderMark) + Utf8ToUtf16Le(changed) : changed;
+  std::string error;
+  if (!WriteOutputFile(target, bytes.data(), bytes.size(), &error)) return error;
+  return std::nullopt;
 }
 
 }  // namespace

@@ -3,15 +3,17 @@
 // taken away again.
 //
 // Only the lines that belong to the entries change; every other byte of
-// the store (other keys, comments, blank lines, line ends) stays as it was,
+// the store (other keys, comments, blank lines, line ends, and the UTF-16LE
+// encoding of a store regedit wrote) stays as it was,
 // so adding entries and then removing them gives back the store as it was
 // (the one exception: a store whose last line had no line end gets one).
 //
 // Each call reads, changes and replaces the store under an exclusive lock
 // on its folder, writing a new file beside it and renaming it over the
-// store, so concurrent callers never lose each other's changes and an
-// interrupted call leaves the old store or the new one, never a part. A
-// store that would not change is not written.
+// store (platform::WriteOutputFile, links followed), so concurrent callers
+// never lose each other's changes and an interrupted call leaves the old
+// store or the new one, never a part. A store that would not change is not
+// written.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,5 @@
-// Unicode encodings the platform meets in files: UTF-8 out, UTF-16LE in
-// (what Windows tools write by default).
+// Unicode encodings the platform meets: UTF-8, UTF-16 (automation texts)
+// and UTF-16LE (what Windows tools write to files by default).
 #pragma once
 
 #include <string>
@@ -15,5 +15,12 @@ void AppendUtf8(std::string& out, char32_t c);
 // a character (a surrogate without its partner, an odd last byte) becomes
 // U+FFFD, so the rest still reads.
 std::string Utf16LeToUtf8(std::string_view bytes);
+
+// UTF-8 as UTF-16. Each malformed or overlong sequence, encoded surrogate
+// or value past U+10FFFF becomes one U+FFFD, and reading goes on at the
+// next byte.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+// The same as UTF-16LE bytes, without a byte-order mark.
+std::string Utf8ToUtf16Le(std::string_view utf8);
 
 }  // namespace platform

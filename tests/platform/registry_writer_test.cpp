@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/shared_file.h"
+#include "platform/unicode.h"
 #include "scoped_env.h"
 #include "temp_folder.h"
 
@@ -164,6 +165,18 @@ TEST_F(RegistryWriterTest, AStoreBehindALinkIsWrittenAndTheLinkStays) {
   EXPECT_NE(Store(), kOthers);
   ASSERT_EQ(RemoveRegistryEntries(Entries()), std::nullopt);
   EXPECT_EQ(Store(), kOthers);
+}
+
+TEST_F(RegistryWriterTest, AStoreInUtf16StaysUtf16AndComesBackByteForByte) {
+  const std::string utf16 = "\xFF\xFE" + Utf8ToUtf16Le(kOthers + "[HKEY_CURRENT_USER\\Caf\xC3\xA9]\r\n@=\"\xE2\x82\xAC\"\r\n");
+  folder_.Write("registry.reg", utf16);
+  ASSERT_EQ(AddRegistryEntries(Entries()), std::nullopt);
+  const std::string added = Store();
+  ASSERT_EQ(added.compare(0, 2, "\xFF\xFE"), 0);
+  EXPECT_EQ(RegistryKey::Open(RootKey::ClassesRoot, "Sample.Control.1")->QueryString(""), "Sample Control");
+  EXPECT_EQ(RegistryKey::Open(RootKey::CurrentUser, "Caf\xC3\xA9")->QueryString(""), "\xE2\x82\xAC");
+  ASSERT_EQ(RemoveRegistryEntries(Entries()), std::nullopt);
+  EXPECT_EQ(Store(), utf16);
 }
 
 TEST_F(RegistryWriterTest, ConcurrentWritersLoseNothing) {
