@@ -12,6 +12,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "module_file.h"
+#include "platform/printable_text.h"
 #include "platform/registry.h"
 #include "tolvex3d/module.h"
 
@@ -65,14 +66,13 @@ int Run(const std::vector<std::string>& args, const char* name, const char* entr
   if (!entry) throw std::runtime_error(module->path() + " has no export " + entryPoint);
   const HRESULT hr = entry();
   if (hr != S_OK) {
-    std::cerr << "tolvex3d " << name << ": " << entryPoint << " of " << module->path() << " failed with "
-              << automation::ResultHex(hr) << StepOf(hr) << "; registry store " << store << '\n';
+    std::cerr << "tolvex3d " << name << ": " << entryPoint << " of " << platform::PrintableText(module->path())
+              << " failed with " << automation::ResultHex(hr) << StepOf(hr) << "; registry store "
+              << platform::PrintableText(store) << '\n';
     return 1;
   }
   std::cout << name << ": " << entryPoint << " of " << module->path() << ' ' << verb << ' ' << store << ":\n";
   PrintWhat();
-  std::cout.flush();
-  if (!std::cout) throw std::runtime_error("cannot write to standard output");
   return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "automation/guid.h"
 #include "automation/result_names.h"
+#include "platform/printable_text.h"
 #include "platform/registry.h"
 
 namespace host {
@@ -42,8 +43,8 @@ ControlSite::ControlSite(const std::string& progId, int width, int height, platf
     if (registeredClsid && server && !server->empty()) {
       clsid = *registeredClsid;
       modulePath = *server;
-      log << "script: " << progId << " is registered as " << *registered << "; creating it through the registry from "
-          << modulePath << '\n';
+      log << "script: " << platform::PrintableText(progId) << " is registered as " << *registered
+          << "; creating it through the registry from " << platform::PrintableText(modulePath) << '\n';
     } else {
       const KnownClass* known = nullptr;
       for (const KnownClass& k : kKnownClasses)
@@ -52,8 +53,8 @@ ControlSite::ControlSite(const std::string& progId, int width, int height, platf
       if (!known) throw std::runtime_error(progId + " is not registered in " + store + " and is no class of this module");
       clsid = *known->clsid;
       modulePath = ModuleFile::BesideProgram();
-      log << "script: " << progId << " is not registered in " << store << "; creating it through DllGetClassObject of "
-          << modulePath << '\n';
+      log << "script: " << platform::PrintableText(progId) << " is not registered in " << platform::PrintableText(store)
+          << "; creating it through DllGetClassObject of " << platform::PrintableText(modulePath) << '\n';
     }
 
     std::string error;

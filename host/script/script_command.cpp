@@ -12,6 +12,7 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "platform/printable_text.h"
 #include "region/ascii_grid.h"
 #include "region/image_map.h"
 #include "region/png_file.h"
@@ -155,12 +156,12 @@ int RunScript(const std::vector<std::string>& args) {
   ScriptRegion region(o);
   ControlSite site(o.progId, o.width, o.height, o.clock, std::cerr);
   if (const std::string missing = RegisterScriptCallbacks(site.module()); !missing.empty()) {
-    std::cerr << "script: note: " << site.module().path() << " has no " << missing << '\n';
+    std::cerr << "script: note: " << platform::PrintableText(site.module().path()) << " has no " << missing << '\n';
   }
   if (o.list) {
     const HRESULT hr = ListTypeLibrary(site.dispatch(), std::cout);
     if (hr != S_OK) throw std::runtime_error("the control's type information could not be read");
-    return std::cout ? 0 : 1;
+    return 0;
   }
   if (!o.dem.empty()) {
     std::cerr << "script: the control's coordinates have their origin at (" << region.origin().x << ", "
@@ -171,8 +172,6 @@ int RunScript(const std::vector<std::string>& args) {
   runner.OnInit([&region](double pixelsPerKm) { region.Bind(pixelsPerKm); });
   const std::vector<int> failed = runner.Run(o.script == "-" ? std::cin : file);
   PrintCallbacks(nullptr);
-  std::cout.flush();
-  if (!std::cout) throw std::runtime_error("cannot write the results to standard output");
   if (failed.empty()) return 0;
   std::cerr << "script: " << failed.size() << (failed.size() == 1 ? " line" : " lines") << " failed:";
   for (const int line : failed) std::cerr << ' ' << line;
