@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "callback_lines.h"
 #include "command_line.h"
 #include "commands.h"
 #include "control/host_callbacks.h"
@@ -14,7 +15,6 @@
 #include "import/user_data_folder.h"
 #include "json_lines.h"
 #include "platform/printable_text.h"
-#include "platform/windows1252.h"
 #include "platform/registry.h"
 #include "platform/shared_file.h"
 
@@ -44,28 +44,15 @@ constexpr const char* kUsage =
 
 void Print(const JsonLine& line) { std::cout << line.str() << '\n'; }
 
-std::string Utf8(const char* windows1252) { return platform::Windows1252ToUtf8(windows1252); }
-
 void OnWaypoint(double x, double y, const char* name, const char* text, const char* hsText, const char* category) {
-  Print(JsonLine()
-            .Text("call", "waypoint")
-            .Number("x", x)
-            .Number("y", y)
-            .Text("name", Utf8(name))
-            .Text("text", Utf8(text))
-            .Text("hs", Utf8(hsText))
-            .Text("category", Utf8(category)));
+  Print(WaypointLine("call", x, y, name, text, hsText, category));
 }
 
-void OnStartRoute(std::int32_t startValue, const char* text) {
-  Print(JsonLine().Text("call", "start_route").Integer("value", startValue).Text("text", Utf8(text)));
-}
+void OnStartRoute(std::int32_t startValue, const char* text) { Print(StartRouteLine("call", startValue, text)); }
 
-void OnRouteInternalPoint(double x, double y) {
-  Print(JsonLine().Text("call", "route_point").Number("x", x).Number("y", y));
-}
+void OnRouteInternalPoint(double x, double y) { Print(RoutePointLine("call", x, y)); }
 
-void OnEndRoute(std::int32_t endValue) { Print(JsonLine().Text("call", "end_route").Integer("value", endValue)); }
+void OnEndRoute(std::int32_t endValue) { Print(EndRouteLine("call", endValue)); }
 
 // The import itself never fails: without a folder it quietly reads the
 // current folder. A user running this command wants to hear why instead.

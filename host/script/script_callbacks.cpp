@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "callback_lines.h"
 #include "control/host_callbacks.h"
 #include "json_lines.h"
 #include "platform/windows1252.h"
@@ -58,25 +59,14 @@ void OnSetMiddleOfScreen(double x, double y) {
 }
 
 void OnWaypoint(double x, double y, const char* name, const char* text, const char* hsText, const char* category) {
-  Print(JsonLine()
-            .Text("callback", "waypoint")
-            .Number("x", x)
-            .Number("y", y)
-            .Text("name", Utf8(name))
-            .Text("text", Utf8(text))
-            .Text("hs", Utf8(hsText))
-            .Text("category", Utf8(category)));
+  Print(WaypointLine("callback", x, y, name, text, hsText, category));
 }
 
-void OnStartRoute(std::int32_t startValue, const char* text) {
-  Print(JsonLine().Text("callback", "start_route").Integer("value", startValue).Text("text", Utf8(text)));
-}
+void OnStartRoute(std::int32_t startValue, const char* text) { Print(StartRouteLine("callback", startValue, text)); }
 
-void OnRouteInternalPoint(double x, double y) {
-  Print(JsonLine().Text("callback", "route_point").Number("x", x).Number("y", y));
-}
+void OnRouteInternalPoint(double x, double y) { Print(RoutePointLine("callback", x, y)); }
 
-void OnEndRoute(std::int32_t endValue) { Print(JsonLine().Text("callback", "end_route").Integer("value", endValue)); }
+void OnEndRoute(std::int32_t endValue) { Print(EndRouteLine("callback", endValue)); }
 
 template <class Callback>
 void Register(const ModuleFile& module, const char* setter, Callback callback, std::string& missing) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "platform/unicode.h"
@@ -49,7 +50,9 @@ void SysFreeString(BSTR text) {
   if (text) std::free(PrefixOf(text));
 }
 
-std::uint32_t SysStringLen(BSTR text) { return text ? *PrefixOf(text) / sizeof(OLECHAR) : 0; }
+std::uint32_t SysStringLen(BSTR text) {
+  return text ? static_cast<std::uint32_t>(*PrefixOf(text) / sizeof(OLECHAR)) : 0;
+}
 
 }  // extern "C"
 
@@ -92,11 +95,15 @@ std::u16string_view BstrView(BSTR text) {
 }
 
 BSTR BstrFromWindows1252(std::string_view text) {
-  std::u16string wide;
-  wide.reserve(text.size());
-  // Every character of the code page lies in the Basic Multilingual Plane.
-  for (const char c : text) wide += static_cast<char16_t>(platform::Windows1252ToCodePoint(static_cast<unsigned char>(c)));
-  return BstrFromUtf16(wide);
+  try {
+    std::u16string wide;
+    wide.reserve(text.size());
+    // Every character of the code page lies in the Basic Multilingual Plane.
+    for (const char c : text) wide += static_cast<char16_t>(platform::Windows1252ToCodePoint(static_cast<unsigned char>(c)));
+    return BstrFromUtf16(wide);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 std::string Windows1252FromUtf16(std::u16string_view text) {
@@ -109,7 +116,13 @@ std::string Windows1252FromUtf16(std::u16string_view text) {
   return out;
 }
 
-BSTR BstrFromUtf8(std::string_view text) { return BstrFromUtf16(platform::Utf8ToUtf16(text)); }
+BSTR BstrFromUtf8(std::string_view text) {
+  try {
+    return BstrFromUtf16(platform::Utf8ToUtf16(text));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 std::string Utf8FromUtf16(std::u16string_view text) {
   std::string out;

@@ -49,8 +49,9 @@ BSTR BstrFromWindows1252(std::string_view text);
 // and every unpaired surrogate, becomes one '?'.
 std::string Windows1252FromUtf16(std::u16string_view text);
 
-// The same with UTF-8 on the narrow side. Malformed UTF-8 bytes read as
-// U+FFFD; unpaired surrogates write as U+FFFD.
+// The same with UTF-8 on the narrow side (null only when memory runs out).
+// Malformed UTF-8 bytes read as U+FFFD; unpaired surrogates write as
+// U+FFFD.
 BSTR BstrFromUtf8(std::string_view text);
 std::string Utf8FromUtf16(std::u16string_view text);
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "automation/guid.h"
 #include "tolvex3d/automation.h"
@@ -89,6 +90,19 @@ class ComObject : public First, public Others... {
 
   std::uint32_t references_ = 1;
 };
+
+// Runs body, which returns an HRESULT, so that no exception leaves a COM
+// method: running out of memory is E_OUTOFMEMORY, any other throw E_FAIL.
+template <class Body>
+HRESULT NoThrow(Body body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
 
 // A reference to an interface that releases itself.
 template <class Interface>

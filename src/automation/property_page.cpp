@@ -52,6 +52,11 @@ HRESULT PropertyPage::SetObjects(std::uint32_t count, IUnknown** objects) {
   if (count > 0 && !objects) return E_POINTER;
   for (std::uint32_t i = 0; i < count; ++i)
     if (!objects[i]) return E_POINTER;
+  try {
+    objects_.reserve(objects_.size() + count);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
   ReleaseObjects();
   for (std::uint32_t i = 0; i < count; ++i) {
     objects[i]->AddRef();

@@ -109,12 +109,12 @@ class TypeInfoObject final : public ComObject<TypeInfoObject, ITypeInfo> {
     *count = 0;
     const FuncInfo* f = Find(memid);
     if (!f) return TYPE_E_ELEMENTNOTFOUND;
-    std::vector<const std::string*> all{&f->name};
-    for (const ParamInfo& p : f->params) all.push_back(&p.name);
-    for (std::uint32_t i = 0; i < maxNames && i < all.size(); ++i) {
-      names[i] = BstrFromWindows1252(*all[i]);
+    const std::size_t available = f->params.size() + 1;
+    for (std::uint32_t i = 0; i < maxNames && i < available; ++i) {
+      names[i] = BstrFromWindows1252(i == 0 ? f->name : f->params[i - 1].name);
       if (!names[i]) {
         for (std::uint32_t k = 0; k < i; ++k) SysFreeString(names[k]);
+        *count = 0;
         return E_OUTOFMEMORY;
       }
       *count = i + 1;
@@ -136,13 +136,15 @@ class TypeInfoObject final : public ComObject<TypeInfoObject, ITypeInfo> {
   HRESULT GetIDsOfNames(OLECHAR** names, std::uint32_t count, MEMBERID* ids) override {
     if (count == 0) return S_OK;
     if (!names || !ids) return E_POINTER;
-    std::vector<MemberNames> members;
-    for (const FuncInfo& f : type_.funcs) {
-      MemberNames m{f.id, f.name, {}};
-      for (const ParamInfo& p : f.params) m.params.push_back(p.name);
-      members.push_back(std::move(m));
-    }
-    return LookUpNames(members, names, count, ids);
+    return NoThrow([&] {
+      std::vector<MemberNames> members;
+      for (const FuncInfo& f : type_.funcs) {
+        MemberNames m{f.id, f.name, {}};
+        for (const ParamInfo& p : f.params) m.params.push_back(p.name);
+        members.push_back(std::move(m));
+      }
+      return LookUpNames(members, names, count, ids);
+    });
   }
   HRESULT GetDocumentation(MEMBERID memid, BSTR* name, BSTR* doc, std::uint32_t* helpContext,
                            BSTR* helpFile) override {

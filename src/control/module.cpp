@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "automation/com_object.h"
 #include "automation/guid.h"
 #include "automation/registration.h"
 #include "control/property_pages.h"
@@ -60,20 +61,24 @@ std::string CRasterMapApp::ModulePath() {
   return info.dli_fname;
 }
 
-HRESULT CRasterMapApp::RegisterServer() {
-  const std::string module = ModulePath();
-  if (platform::AddRegistryEntries(automation::TypeLibraryEntries(RasterMapTypeLibrary(), module)))
-    return SELFREG_E_TYPELIB;
-  if (platform::AddRegistryEntries(ClassEntries(module))) return SELFREG_E_CLASS;
+namespace {
+
+// The two steps of (un)registration, each one change of the store: a
+// failed first step changes nothing.
+using StoreChange = std::optional<std::string> (*)(const std::vector<platform::RegistryEntry>&);
+
+HRESULT ChangeRegistration(StoreChange change, const std::string& module) {
+  if (change(automation::TypeLibraryEntries(RasterMapTypeLibrary(), module))) return SELFREG_E_TYPELIB;
+  if (change(ClassEntries(module))) return SELFREG_E_CLASS;
   return S_OK;
 }
 
+}  // namespace
+
+HRESULT CRasterMapApp::RegisterServer() { return ChangeRegistration(&platform::AddRegistryEntries, ModulePath()); }
+
 HRESULT CRasterMapApp::UnregisterServer() {
-  const std::string module = ModulePath();
-  if (platform::RemoveRegistryEntries(automation::TypeLibraryEntries(RasterMapTypeLibrary(), module)))
-    return SELFREG_E_TYPELIB;
-  if (platform::RemoveRegistryEntries(ClassEntries(module))) return SELFREG_E_CLASS;
-  return S_OK;
+  return ChangeRegistration(&platform::RemoveRegistryEntries, ModulePath());
 }
 
 CRasterMapApp& TheModule() {
@@ -96,8 +101,12 @@ HRESULT DllGetClassObject(const CLSID* rclsid, const IID* riid, void** ppv) {
 
 HRESULT DllCanUnloadNow() { return control::TheModule().CanUnload() ? S_OK : S_FALSE; }
 
-HRESULT DllRegisterServer() { return control::TheModule().RegisterServer(); }
+HRESULT DllRegisterServer() {
+  return automation::NoThrow([] { return control::TheModule().RegisterServer(); });
+}
 
-HRESULT DllUnregisterServer() { return control::TheModule().UnregisterServer(); }
+HRESULT DllUnregisterServer() {
+  return automation::NoThrow([] { return control::TheModule().UnregisterServer(); });
+}
 
 }  // extern "C"

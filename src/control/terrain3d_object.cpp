@@ -35,6 +35,11 @@ HRESULT Terrain3DObject::IsFramePending(std::int32_t* pending) {
 
 HRESULT Terrain3DObject::GetEyeState(TERRAIN3DEYESTATE* state) {
   if (!state) return E_POINTER;
+  // The ground comes from the host's callback, which may throw.
+  return automation::NoThrow([&] { return FillEyeState(state); });
+}
+
+HRESULT Terrain3DObject::FillEyeState(TERRAIN3DEYESTATE* state) {
   const navigation::Camera& eye = control_.camera();
   state->x = eye.EyeX;
   state->y = eye.EyeY;

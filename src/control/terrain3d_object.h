@@ -41,6 +41,7 @@ class Terrain3DObject final
   friend class automation::ComObject<Terrain3DObject, IDispatch, ISpecifyPropertyPages, ITerrain3DViewState>;
   explicit Terrain3DObject(const platform::Services& services);
   ~Terrain3DObject() = default;
+  HRESULT FillEyeState(TERRAIN3DEYESTATE* state);
 
   automation::ModuleObjectCount count_;
   CTerrain3DCtrl control_;

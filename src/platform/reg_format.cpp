@@ -29,14 +29,19 @@ std::optional<std::uint32_t> ParseDword(std::string_view digits) {
   return value;
 }
 
+// The values are built in place: moving a temporary variant into the
+// optional makes GCC 12 with the sanitizers take its string for
+// uninitialised.
 std::optional<RegistryValue> ParseData(std::string_view data) {
   if (!data.empty() && data.front() == '"') {
     auto text = TakeQuoted(data);
     if (!text || !Trim(data).empty()) return std::nullopt;
-    return RegistryValue{std::move(*text)};
+    return std::optional<RegistryValue>(std::in_place, std::in_place_type<std::string>, std::move(*text));
   }
   if (Upper(data.substr(0, kDwordPrefix.size())) == kDwordPrefix) {
-    if (auto number = ParseDword(data.substr(kDwordPrefix.size()))) return RegistryValue{*number};
+    if (auto number = ParseDword(data.substr(kDwordPrefix.size()))) {
+      return std::optional<RegistryValue>(std::in_place, std::in_place_type<std::uint32_t>, *number);
+    }
   }
   return std::nullopt;
 }
