@@ -109,6 +109,55 @@ TEST_F(ScriptCommandTest, TimeKeysAndPicturesRepeatExactly) {
   EXPECT_EQ(host::LoadPng(picture).pixels, taken.pixels);
 }
 
+TEST_F(ScriptCommandTest, HostSideDirectivesReachTheControl) {
+  const std::string picture = folder_.PathOf("small.png");
+  const std::string script =
+      "Init \"Sample\" 400.0 25000.0 \"\" \"\" 20000 20000\n"
+      "!tick 2\n"
+      // A drag to the left turns the view right; one ended by a lost focus
+      // turns nothing more.
+      "!mouse down 8 4\n"
+      "!mouse move 2 4\n"
+      "!mouse up 2 4\n"
+      "GetPositionValues & & &\n"
+      "!mouse down 8 4\n"
+      "!focus lost\n"
+      "!mouse move 2 4\n"
+      "GetPositionValues & & &\n"
+      "!size 32 16\n"
+      "!tick 2\n"
+      "!snapshot " + picture + "\n"
+      "!callbacks on\n"
+      "UpdatePosition 20010.0 20000.0\n"
+      "!callbacks off\n"
+      "!path walk 20000,20000 20000,21000\n"
+      "SetPathToWalk $walk\n"
+      "SetWalkSpeed 1000 2\n"
+      "StartWalk\n"
+      "!tick 20\n"
+      "GetWalkLengthDone &\n"
+      "!key press W\n"
+      "!path empty\n";
+  const CommandOutput run = Script(script, {"--size", "16x8"});
+  EXPECT_EQ(run.status, 1);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(run.out.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 13u) << run.out;
+  EXPECT_THAT(lines[1], HasSubstr("\"aEyeHor\":0.55")) << "the drag turned the view";
+  EXPECT_EQ(lines[2], lines[1]) << "a drag ended by the lost focus turns nothing";
+  EXPECT_EQ(host::LoadPng(picture).width, 32);
+  EXPECT_EQ(lines[3], "{\"callback\":\"height\",\"x\":20000,\"y\":20000,\"height\":109.86019755660895}");
+  EXPECT_THAT(lines[4], StartsWith("{\"callback\":\"height\",\"x\":20010,"));
+  EXPECT_EQ(lines[6], "{\"path\":{\"name\":\"walk\",\"handle\":1,\"points\":2}}");
+  // 20 ms at 1000 m/s, to the precision of the seconds of the day.
+  const std::string walked = "{\"call\":\"GetWalkLengthDone\",\"result\":null,\"out\":{\"aLength\":";
+  ASSERT_THAT(lines[10], StartsWith(walked));
+  EXPECT_NEAR(std::stod(lines[10].substr(walked.size())), 20.0, 1e-6);
+  EXPECT_EQ(lines[11], "{\"directive\":\"!key\",\"error\":\"expected !key down|up|tap KEY\",\"line\":23}");
+  EXPECT_EQ(lines[12], "{\"directive\":\"!path\",\"error\":\"expected !path NAME X,Y X,Y ...\",\"line\":24}");
+}
+
 TEST_F(ScriptCommandTest, ListsTheTypeLibrary) {
   const CommandOutput list = RunCommand("script", {"--list"});
   ASSERT_EQ(list.status, 0);
