@@ -3,13 +3,14 @@
 
 #include <numbers>
 
+#include "process_state/module_state.h"
 #include "settings/display_settings.h"
 #include "settings/terrain_settings.h"
 #include "support/memory_surface.h"
+#include "support/resource_recording_device.h"
+#include "support/view_volume.h"
 #include "terrain/chunk_grid.h"
 #include "terrain/chunk_loader.h"
-#include "terrain/recording_device.h"
-#include "terrain/view_volume.h"
 
 namespace {
 
@@ -28,16 +29,17 @@ struct Region {
 
   settings::DisplaySettings display;
   settings::TerrainSettings terrain{25000, "Bench", "/nonexistent/bench.ini"};
-  terrain::ChunkGrid grid{display};
+  process_state::ModuleState module;
+  terrain::ChunkGrid grid{display, module};
 };
 
 double Hills(double x, double y) { return 0.01 * x + 0.02 * y; }
 
 void BM_BuildChunk(benchmark::State& state) {
   Region region(5000);
-  auto device = terrain_test::RecordingDevice::Create();
+  auto device = testing_support::ResourceRecordingDevice::Create();
   auto tile = testing_support::MemorySurface::Create(256, 256, d3d::D3DFMT_X8R8G8B8);
-  terrain::ChunkLoader loader(region.grid, region.display, {Hills, nullptr, [] { return 0.0; }});
+  terrain::ChunkLoader loader(region.grid, region.display, region.module, {Hills, nullptr, [] { return 0.0; }});
   for (auto _ : state) {
     benchmark::DoNotOptimize(loader.LoadChunk({device.get(), tile.get()}, {3, 4}));
     state.PauseTiming();
@@ -54,8 +56,8 @@ void BM_SelectionPass(benchmark::State& state) {
   Region region(farPlane, static_cast<double>(state.range(1)) * 1e6);
   const terrain::EyePosition eye{20000, 20000, 300};
   const navigation::Frustum frustum =
-      terrain_test::ViewVolume({20000, 20000, 300}, {20000, 21000, 250}, static_cast<float>(std::numbers::pi / 4),
-                               2.0f, 1.0f, static_cast<float>(farPlane));
+      testing_support::ViewVolume({20000, 20000, 300}, {20000, 21000, 250}, static_cast<float>(std::numbers::pi / 4),
+                                  2.0f, 1.0f, static_cast<float>(farPlane));
   for (auto _ : state) {
     benchmark::DoNotOptimize(region.grid.UpdateChunkSelection(eye, frustum));
   }

@@ -2,11 +2,44 @@
 
 function(tolvex_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
-  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+  # Only what a header marks for export (TOLVEX3D_API, TOLVEX_PLATFORM_API)
+  # leaves a shared library.
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF CXX_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(TOLVEX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+endfunction()
+
+# tolvex_include_root(TARGET SCOPE FOLDER_PATH)
+# Makes the headers of one folder reachable as "<folder name>/x.h" through
+# an include root in the build tree that holds that folder alone, so that a
+# target reaches them only by linking TARGET.
+function(tolvex_include_root target scope folder_path)
+  get_filename_component(name ${folder_path} NAME)
+  set(root ${PROJECT_BINARY_DIR}/include_roots/${name})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${folder_path} ${root}/${name} SYMBOLIC)
+  target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${root}>)
+endfunction()
+
+# tolvex_subsystem(NAME FOLDER TYPE)
+# The library of one source folder: every .cpp in it, its headers reachable
+# only by targets that link it. TYPE is STATIC, SHARED, MODULE or INTERFACE
+# (headers only).
+function(tolvex_subsystem name folder type)
+  set(path ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  if(type STREQUAL "INTERFACE")
+    add_library(${name} INTERFACE)
+    target_compile_features(${name} INTERFACE cxx_std_20)
+    tolvex_include_root(${name} INTERFACE ${path})
+    return()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${path}/*.cpp)
+  add_library(${name} ${type} ${sources})
+  tolvex_defaults(${name})
+  tolvex_include_root(${name} PUBLIC ${path})
 endfunction()
 
 # tolvex_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "commands.h"
-#include "control/module_state.h"
-#include "control/path_api.h"
 #include "platform/file_output.h"
 #include "platform/printable_text.h"
+#include "tolvex3d/path.h"
 #include "view/flythrough_options.h"
 #include "view/path_file.h"
 #include "view/progress.h"
@@ -138,14 +137,14 @@ int RunFlythrough(const std::vector<std::string>& args) {
     session.DrawUntilSettled(view.frames);
     if (!c.IsInitialised()) {
       progress.Finish();
-      return Fail(kCommand, "drawing stopped: " + control::Module().LastErrorText);
+      return Fail(kCommand, "drawing stopped: " + c.LastErrorText());
     }
     const std::string file = (std::filesystem::path(o.outDir) / FrameName(i + 1)).string();
     if (!session.Print(file, view.width, view.height)) {
       progress.Finish();
       return Fail(kCommand, "no frame took the print request (map type \"" + view.mapType + "\")");
     }
-    if (control::Module().PrintResult != 0) {
+    if (c.PrintResult() != 0) {
       progress.Finish();
       return Fail(kCommand, "the control could not write " + file);
     }

@@ -10,13 +10,13 @@
 #include "callback_lines.h"
 #include "command_line.h"
 #include "commands.h"
-#include "control/host_callbacks.h"
-#include "import/database_import.h"
-#include "import/user_data_folder.h"
+#include "control/import_report.h"
 #include "json_lines.h"
 #include "platform/printable_text.h"
 #include "platform/registry.h"
 #include "platform/shared_file.h"
+#include "platform/windows1252.h"
+#include "tolvex3d/host_callbacks.h"
 
 namespace host {
 namespace {
@@ -60,16 +60,15 @@ void CheckUserPath() {
   const std::string store = platform::RegistryStorePath();
   if (store.empty()) throw std::runtime_error("no registry store: HOME is not set (use --registry FILE)");
   if (!platform::SharedFile::OpenForReading(store)) throw std::runtime_error("cannot read registry store " + store);
-  const std::string key = std::string("HKEY_CURRENT_USER\\") + dbimport::kInstallKey;
-  const auto install = platform::RegistryKey::Open(platform::RootKey::CurrentUser, dbimport::kInstallKey);
+  const std::string key = std::string("HKEY_CURRENT_USER\\") + control::kUserDataKey;
+  const auto install = platform::RegistryKey::Open(platform::RootKey::CurrentUser, control::kUserDataKey);
   if (!install) throw std::runtime_error("registry store " + store + " has no key [" + key + "]");
-  if (!install->Query(dbimport::kUserPathValue)) {
-    throw std::runtime_error("registry store " + store + " has no value \"" + dbimport::kUserPathValue +
-                             "\" under [" + key + "]");
+  if (!install->Query(control::kUserDataValue)) {
+    throw std::runtime_error("registry store " + store + " has no value \"" + control::kUserDataValue + "\" under [" +
+                             key + "]");
   }
-  if (dbimport::ReadUserDataFolder().empty()) {
-    throw std::runtime_error("the value \"" + std::string(dbimport::kUserPathValue) + "\" in " + store +
-                             " is empty");
+  if (control::UserDataFolder().empty()) {
+    throw std::runtime_error("the value \"" + std::string(control::kUserDataValue) + "\" in " + store + " is empty");
   }
 }
 
@@ -85,7 +84,7 @@ int RunImport(const std::vector<std::string>& args) {
   SetCallBackPointerStartRoute(&OnStartRoute);
   SetCallBackPointerRouteInternalPoint(&OnRouteInternalPoint);
   SetCallBackPointerEndRoute(&OnEndRoute);
-  const dbimport::ImportSummary summary = dbimport::DatabaseImport(control::Callbacks(), "");
+  const control::ImportSummary summary = control::DatabaseImportWithSummary();
   // Told from the folder the import itself read: the store may have changed
   // since the check, even to an empty value.
   // The folder is the store's value: any bytes at all.

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "commands.h"
-#include "control/module_state.h"
 #include "platform/file_output.h"
 #include "region/png_file.h"
 #include "view/region_binding.h"
@@ -45,9 +44,9 @@ int RunRender(const std::vector<std::string>& args) {
 
   std::fprintf(stderr, "render: drawing until the view has settled (at most %lld frames)\n", o.frames);
   const long long frames = session.DrawUntilSettled(o.frames);
-  if (!c.IsInitialised()) return Fail(kCommand, "drawing stopped: " + control::Module().LastErrorText);
+  if (!c.IsInitialised()) return Fail(kCommand, "drawing stopped: " + c.LastErrorText());
   std::fprintf(stderr, "render: %zu chunks loaded in %lld frames%s (%lld height and %lld map-tile calls)\n",
-               c.terrain().Chunks.size(), frames, c.FramePending() ? ", stopped at the --frames limit" : "",
+               c.chunksLoaded(), frames, c.FramePending() ? ", stopped at the --frames limit" : "",
                binding.heightCalls(), binding.tileCalls());
   if (const std::optional<EyeReport> report = binding.lastReport()) {
     std::fprintf(stderr, "render: the control reports the eye at (%.1f, %.1f), %.1f m above the ground\n",
@@ -56,7 +55,7 @@ int RunRender(const std::vector<std::string>& args) {
 
   const std::int32_t presentedBefore = c.framesPresented();
   if (session.Print(o.out, o.width, o.height)) {
-    if (control::Module().PrintResult != 0) return Fail(kCommand, "the control could not write " + o.out);
+    if (c.PrintResult() != 0) return Fail(kCommand, "the control could not write " + o.out);
     std::fprintf(stderr, "render: wrote %s\n", Shown(o.out).c_str());
     return 0;
   }

@@ -1,7 +1,7 @@
 // The "settings" and "sections" commands: what a control would read from an
 // INI file for a map type, map scale and settings name, and which settings
-// names the file offers. Both read through the control's own settings code,
-// so they show exactly what Init and SSFindNext see.
+// names the file offers. Both read through the control, so they show
+// exactly what Init and SSFindNext see.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,12 +10,11 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "control/settings_report.h"
+#include "control/terrain3d_ctrl.h"
 #include "platform/printable_text.h"
 #include "platform/shared_file.h"
 #include "platform/win_types.h"
-#include "settings/section_enumeration.h"
-#include "settings/settings.h"
-#include "settings/settings_json.h"
 
 namespace host {
 namespace {
@@ -49,13 +48,7 @@ int RunSettings(const std::vector<std::string>& args) {
   const std::string section = line.Value("--section").value_or("");
 
   NoteIfUnreadable(ini, "every setting takes its default");
-  // The same steps as Init and the first frame: record the location, read
-  // the per-map-type group, then the key and general groups.
-  settings::Settings s;
-  s.SetLocation(mapType, mapScale, ini, section);
-  s.LoadTerrainSettings();
-  s.RereadIfRequested();
-  std::printf("%s\n", settings::SettingsJson(*s.terrain, s.display, s.keys).c_str());
+  std::printf("%s\n", control::SettingsReport(mapType, mapScale, ini, section).c_str());
   return 0;
 }
 
@@ -75,17 +68,17 @@ int RunSections(const std::vector<std::string>& args) {
   const bool withFlags = line.Has("--flags");
 
   NoteIfUnreadable(ini, "it has no sections");
-  settings::SectionEnumeration sections;
-  sections.Start(ini);
+  control::CTerrain3DCtrl ctrl;
+  ctrl.SSFindStart(ini.c_str());
   for (;;) {
     std::int32_t unused = 0;
     platform::BOOL found = platform::kFalse;
-    const std::string name = sections.Next(&unused, &found);
+    const std::string name = ctrl.SSFindNext(&unused, &found);
     if (withFlags) std::printf("%d\t%s\n", static_cast<int>(found), name.c_str());
     if (!found) break;
     if (!withFlags) std::printf("%s\n", name.c_str());
   }
-  sections.End();
+  ctrl.SSFindEnd();
   return 0;
 }
 

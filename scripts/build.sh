@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 kind=${1:-normal}
 case "$kind" in
   normal) dir=build; flags=() ;;
-  sanitize) dir=build-sanitize; flags=(-DTOLVEX_SANITIZE=ON -DTOLVEX_BUILD_BENCHMARKS=OFF) ;;
+  # Debug, so asserts and the graphics module's GL checks run under the
+  # sanitizers.
+  sanitize) dir=build-sanitize; flags=(-DCMAKE_BUILD_TYPE=Debug -DTOLVEX_SANITIZE=ON -DTOLVEX_BUILD_BENCHMARKS=OFF) ;;
   *) echo "build.sh: unknown build kind '$kind' (normal or sanitize)" >&2; exit 2 ;;
 esac
 

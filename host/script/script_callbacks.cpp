@@ -3,9 +3,9 @@
 #include <string>
 
 #include "callback_lines.h"
-#include "control/host_callbacks.h"
 #include "json_lines.h"
 #include "platform/windows1252.h"
+#include "tolvex3d/host_callbacks.h"
 
 namespace host {
 

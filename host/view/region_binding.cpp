@@ -4,8 +4,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "control/host_callbacks.h"
 #include "platform/dc_api.h"
+#include "tolvex3d/host_callbacks.h"
 
 namespace host {
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <numbers>
 
-#include "control/module_state.h"
 #include "platform/printable_text.h"
 #include "platform/shared_file.h"
 #include "region/ascii_grid.h"
@@ -62,8 +61,7 @@ std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOpt
   const std::int32_t started = c.Init(o.mapType.c_str(), o.pixelsPerKm, o.mapScale, o.ini.c_str(),
                                       o.section.c_str(), WholeMetres(eye.x), WholeMetres(eye.y));
   if (started != 0) {
-    return "the graphics start failed (Init returned " + std::to_string(started) +
-           "): " + control::Module().LastErrorText;
+    return "the graphics start failed (Init returned " + std::to_string(started) + "): " + c.LastErrorText();
   }
   if (o.sky) c.SetSkyColour(o.sky->red, o.sky->green, o.sky->blue);
   if (o.sunDegrees) c.SetSunAngle(*o.sunDegrees);

@@ -1,7 +1,5 @@
 #include "view/view_session.h"
 
-#include "control/module_state.h"
-
 namespace host {
 
 namespace {
@@ -31,10 +29,9 @@ void ViewSession::PassTime(std::int64_t ms) {
 bool ViewSession::Print(const std::string& path, int width, int height) {
   control_->PrintToFile(path.c_str(), width, height);
   control_->NeedUpdate();
-  control::ModuleState& module = control::Module();
-  for (int ms = 0; ms < kPrintWaitMs && module.PrintPending; ++ms) windows_.Advance(1);
-  if (!module.PrintPending) return true;
-  module.PrintPending = false;
+  for (int ms = 0; ms < kPrintWaitMs && control_->PrintPending(); ++ms) windows_.Advance(1);
+  if (!control_->PrintPending()) return true;
+  control_->CancelPrintRequest();
   return false;
 }
 

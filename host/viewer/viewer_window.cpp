@@ -8,7 +8,6 @@
 #include <optional>
 #include <utility>
 
-#include "control/module_state.h"
 #include "view/region_setup.h"
 
 namespace host {
@@ -142,8 +141,8 @@ void ViewerWindow::WatchView() {
     if (title != title_) windows_.SetWindowText(frame_, title);
     title_ = std::move(title);
   }
-  if (!savingPicture_.empty() && !control::Module().PrintPending) {
-    if (control::Module().PrintResult == 0) {
+  if (!savingPicture_.empty() && !control_->PrintPending()) {
+    if (control_->PrintResult() == 0) {
       std::printf("%s\n", savingPicture_.c_str());
       std::fflush(stdout);
     } else {
@@ -152,7 +151,7 @@ void ViewerWindow::WatchView() {
     savingPicture_.clear();
   }
   if (!control_->IsInitialised()) {
-    if (!stopped_) Fail("view", "drawing stopped: " + control::Module().LastErrorText);
+    if (!stopped_) Fail("view", "drawing stopped: " + control_->LastErrorText());
     stopped_ = true;
     return;
   }

@@ -25,6 +25,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "tolvex3d/export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -460,11 +462,11 @@ struct IPropertyPage {
 /* BSTR: allocated texts. SysAllocString(NULL) and SysAllocStringLen(NULL,
  * n) give null and an n-character text of NULs; null on allocation
  * failure. SysFreeString(NULL) does nothing. */
-BSTR SysAllocString(const OLECHAR* text);
-BSTR SysAllocStringLen(const OLECHAR* text, uint32_t length);
-void SysFreeString(BSTR text);
+TOLVEX3D_API BSTR SysAllocString(const OLECHAR* text);
+TOLVEX3D_API BSTR SysAllocStringLen(const OLECHAR* text, uint32_t length);
+TOLVEX3D_API void SysFreeString(BSTR text);
 /* Characters, not counting the terminating NUL; 0 for null. */
-uint32_t SysStringLen(BSTR text);
+TOLVEX3D_API uint32_t SysStringLen(BSTR text);
 
 /* VARIANT. VariantClear frees what the variant owns (a BSTR, an interface
  * reference) and leaves it VT_EMPTY. VariantChangeType converts src into
@@ -476,14 +478,14 @@ uint32_t SysStringLen(BSTR text);
  * read as the type; DISP_E_OVERFLOW when it lies outside it;
  * DISP_E_BADVARTYPE for a type outside that set. dest is unchanged on
  * failure. */
-void VariantInit(VARIANT* v);
-HRESULT VariantClear(VARIANT* v);
-HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
-HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, uint16_t flags, VARTYPE vt);
+TOLVEX3D_API void VariantInit(VARIANT* v);
+TOLVEX3D_API HRESULT VariantClear(VARIANT* v);
+TOLVEX3D_API HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
+TOLVEX3D_API HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, uint16_t flags, VARTYPE vt);
 
 /* Task memory, for CAUUID arrays and PROPPAGEINFO titles. */
-void* CoTaskMemAlloc(size_t size);
-void CoTaskMemFree(void* p);
+TOLVEX3D_API void* CoTaskMemAlloc(size_t size);
+TOLVEX3D_API void CoTaskMemFree(void* p);
 
 #ifdef __cplusplus
 }

@@ -11,6 +11,7 @@
 #define TOLVEX3D_MODULE_H
 
 #include "tolvex3d/automation.h"
+#include "tolvex3d/export.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -140,10 +141,10 @@ struct ITerrain3DViewState {
  * (SELFREG_E_TYPELIB when the store cannot be written: nothing is written
  * then; SELFREG_E_CLASS when the classes cannot be); DllUnregisterServer
  * removes exactly what it writes. */
-HRESULT DllGetClassObject(const CLSID* rclsid, const IID* riid, void** ppv);
-HRESULT DllCanUnloadNow(void);
-HRESULT DllRegisterServer(void);
-HRESULT DllUnregisterServer(void);
+TOLVEX3D_API HRESULT DllGetClassObject(const CLSID* rclsid, const IID* riid, void** ppv);
+TOLVEX3D_API HRESULT DllCanUnloadNow(void);
+TOLVEX3D_API HRESULT DllRegisterServer(void);
+TOLVEX3D_API HRESULT DllUnregisterServer(void);
 
 #ifdef __cplusplus
 }

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "tolvex3d/export.h"
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -14,12 +15,12 @@ extern "C" {
 /* Lets milliseconds pass in the process's window system, one at a time:
  * after each, pending messages and paints, then every timer that falls
  * due. */
-void TolvexPumpMessages(uint32_t milliseconds);
+TOLVEX3D_API void TolvexPumpMessages(uint32_t milliseconds);
 
 /* Gives the window hwnd a client area of width x height pixels (1 to
  * 8192 each) and has it repainted. 1 on success, 0 for a window the
  * process's window system does not hold or a size outside that range. */
-int32_t TolvexResizeWindow(uint32_t hwnd, int32_t width, int32_t height);
+TOLVEX3D_API int32_t TolvexResizeWindow(uint32_t hwnd, int32_t width, int32_t height);
 
 #ifdef __cplusplus
 }

@@ -9,12 +9,13 @@
 #include <string_view>
 #include <utility>
 
+#include "automation/automation_api.h"
 #include "tolvex3d/automation.h"
 
 namespace automation {
 
 // Owns one BSTR and frees it.
-class Bstr {
+class TOLVEX_AUTOMATION_API Bstr {
  public:
   Bstr() = default;
   explicit Bstr(BSTR owned) : text_(owned) {}
@@ -41,18 +42,18 @@ class Bstr {
 
 // The characters of a BSTR (its full length, NULs included); empty for
 // null.
-std::u16string_view BstrView(BSTR text);
+TOLVEX_AUTOMATION_API std::u16string_view BstrView(BSTR text);
 
 // A new BSTR from Windows-1252 bytes; null only when memory runs out.
-BSTR BstrFromWindows1252(std::string_view text);
+TOLVEX_AUTOMATION_API BSTR BstrFromWindows1252(std::string_view text);
 // Windows-1252 bytes from UTF-16: every character outside the code page,
 // and every unpaired surrogate, becomes one '?'.
-std::string Windows1252FromUtf16(std::u16string_view text);
+TOLVEX_AUTOMATION_API std::string Windows1252FromUtf16(std::u16string_view text);
 
 // The same with UTF-8 on the narrow side (null only when memory runs out).
 // Malformed UTF-8 bytes read as U+FFFD; unpaired surrogates write as
 // U+FFFD.
-BSTR BstrFromUtf8(std::string_view text);
-std::string Utf8FromUtf16(std::u16string_view text);
+TOLVEX_AUTOMATION_API BSTR BstrFromUtf8(std::string_view text);
+TOLVEX_AUTOMATION_API std::string Utf8FromUtf16(std::u16string_view text);
 
 }  // namespace automation

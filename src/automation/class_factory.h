@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+#include "automation/automation_api.h"
 #include "automation/server_module.h"
 #include "tolvex3d/automation.h"
 
 namespace automation {
 
-class ClassFactory final : public IClassFactory {
+class TOLVEX_AUTOMATION_API ClassFactory final : public IClassFactory {
  public:
   // Makes a new object holding one reference, or null when it cannot.
   // It may throw; the factory turns that into a result code.

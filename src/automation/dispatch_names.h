@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "automation/automation_api.h"
 #include "tolvex3d/automation.h"
 
 namespace automation {
 
-struct MemberNames {
+struct TOLVEX_AUTOMATION_API MemberNames {
   DISPID id = 0;
   std::string name;
   std::vector<std::string> params;
@@ -20,12 +21,13 @@ struct MemberNames {
 
 // Whether an OLECHAR name is the ASCII name, letters compared without
 // regard to case.
-bool NameMatches(const OLECHAR* name, std::string_view ascii);
+TOLVEX_AUTOMATION_API bool NameMatches(const OLECHAR* name, std::string_view ascii);
 
 // ids[0] = the identifier of the member names[0]; ids[i] = the position of
 // the parameter names[i] among the member's parameters. A name not found
 // gets DISPID_UNKNOWN and the result is DISP_E_UNKNOWNNAME; S_OK when every
 // name was found. E_POINTER for null arrays.
-HRESULT LookUpNames(const std::vector<MemberNames>& members, OLECHAR** names, std::uint32_t count, DISPID* ids);
+TOLVEX_AUTOMATION_API HRESULT LookUpNames(const std::vector<MemberNames>& members, OLECHAR** names, std::uint32_t count,
+                                          DISPID* ids);
 
 }  // namespace automation

@@ -41,13 +41,14 @@
 #include <utility>
 #include <vector>
 
+#include "automation/automation_api.h"
 #include "automation/dispatch_names.h"
 #include "automation/type_library.h"
 #include "tolvex3d/automation.h"
 
 namespace automation {
 
-struct Param {
+struct TOLVEX_AUTOMATION_API Param {
   const char* name;
   VARTYPE declared;
   // The type the function receives when it differs from the declared one
@@ -56,7 +57,7 @@ struct Param {
 };
 
 // The converted arguments of one call, in the function's order.
-class Arguments {
+class TOLVEX_AUTOMATION_API Arguments {
  public:
   std::int32_t Int(std::size_t i) const { return slots_[i].value.lVal; }
   double Real(std::size_t i) const { return slots_[i].value.dblVal; }
@@ -78,7 +79,7 @@ class Arguments {
 };
 
 // The part of Invoke that does not depend on the object's class.
-class DispatchInvoker {
+class TOLVEX_AUTOMATION_API DispatchInvoker {
  public:
   struct Member {
     FuncInfo info;                // as the type library declares it
@@ -216,8 +217,8 @@ class DispatchTable {
 };
 
 // Result conversions shared by every table.
-void StoreInt32Result(std::int32_t value, VARTYPE declared, VARIANT* result);
-void StoreTextResult(const std::string& windows1252, VARIANT* result);
+TOLVEX_AUTOMATION_API void StoreInt32Result(std::int32_t value, VARTYPE declared, VARIANT* result);
+TOLVEX_AUTOMATION_API void StoreTextResult(const std::string& windows1252, VARIANT* result);
 
 template <class T>
 void DispatchTable<T>::StoreResult(std::int32_t value, VARTYPE declared, VARIANT* result) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "automation/automation_api.h"
 #include "tolvex3d/automation.h"
 
 inline bool operator==(const GUID& a, const GUID& b) {
@@ -18,8 +19,8 @@ inline bool operator==(const GUID& a, const GUID& b) {
 namespace automation {
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
-std::string GuidToString(const GUID& guid);
+TOLVEX_AUTOMATION_API std::string GuidToString(const GUID& guid);
 // Reads that form (either case, braces required); empty for anything else.
-std::optional<GUID> ParseGuid(std::string_view text);
+TOLVEX_AUTOMATION_API std::optional<GUID> ParseGuid(std::string_view text);
 
 }  // namespace automation

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/automation_api.h"
 #include "automation/com_object.h"
 #include "automation/server_module.h"
 #include "platform/control_base.h"
@@ -17,14 +18,14 @@
 namespace automation {
 
 // One control of a dialog, in dialog units.
-struct DialogItem {
+struct TOLVEX_AUTOMATION_API DialogItem {
   enum class Kind { StaticText };
   Kind kind = Kind::StaticText;
   std::int32_t x = 0, y = 0, width = 0, height = 0;
   std::string text;  // Windows-1252
 };
 
-struct DialogTemplate {
+struct TOLVEX_AUTOMATION_API DialogTemplate {
   std::int32_t id = 0;
   std::int32_t width = 0, height = 0;  // dialog units
   std::string title;                   // empty: none
@@ -37,10 +38,11 @@ struct DialogTemplate {
 // Dialog units to pixels for the template font: a horizontal unit is a
 // quarter, a vertical one an eighth of the font's base cell (6 x 13 pixels
 // for MS Sans Serif 8 pt on a 96 dpi screen).
-platform::Rect DialogUnitsToPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+TOLVEX_AUTOMATION_API platform::Rect DialogUnitsToPixels(std::int32_t x, std::int32_t y, std::int32_t width,
+                                                         std::int32_t height);
 
 // The window of an active page: dialog background with its static texts.
-class PropertyPageWindow final : public platform::ControlBase {
+class TOLVEX_AUTOMATION_API PropertyPageWindow final : public platform::ControlBase {
  public:
   PropertyPageWindow(const platform::Services& services, const DialogTemplate& dialog);
 
@@ -51,7 +53,7 @@ class PropertyPageWindow final : public platform::ControlBase {
   const DialogTemplate& dialog_;
 };
 
-class PropertyPage final : public ComObject<PropertyPage, IPropertyPage> {
+class TOLVEX_AUTOMATION_API PropertyPage final : public ComObject<PropertyPage, IPropertyPage> {
  public:
   // caption is Windows-1252; module counts the page while it lives; dialog
   // must outlive the page.
@@ -83,6 +85,6 @@ class PropertyPage final : public ComObject<PropertyPage, IPropertyPage> {
 
 // What ISpecifyPropertyPages::GetPages hands out for an object with one
 // page: the page's class id in task memory.
-HRESULT OnePage(const CLSID& page, CAUUID* pages);
+TOLVEX_AUTOMATION_API HRESULT OnePage(const CLSID& page, CAUUID* pages);
 
 }  // namespace automation

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/automation_api.h"
 #include "automation/type_library.h"
 #include "platform/registry_writer.h"
 
@@ -17,9 +18,10 @@ namespace automation {
 // module), FLAGS ("0") and HELPDIR (the module's folder); and for each
 // dispatch interface Interface\{iid} (its name) with TypeLib ({libid},
 // "Version" MAJOR.MINOR).
-std::vector<platform::RegistryEntry> TypeLibraryEntries(const TypeLibraryData& library, const std::string& modulePath);
+TOLVEX_AUTOMATION_API std::vector<platform::RegistryEntry> TypeLibraryEntries(const TypeLibraryData& library,
+                                                                              const std::string& modulePath);
 
-struct ControlClass {
+struct TOLVEX_AUTOMATION_API ControlClass {
   CLSID clsid{};
   std::string progId;
   std::string typeName;
@@ -34,11 +36,13 @@ struct ControlClass {
 // "ThreadingModel" "Apartment"), ProgID, Control, ToolboxBitmap32
 // ("module, bitmap"), MiscStatus\1 (the status in decimal), TypeLib and
 // Version; and the ProgID's key (the type name) with its CLSID.
-std::vector<platform::RegistryEntry> ControlClassEntries(const ControlClass& control, const std::string& modulePath);
+TOLVEX_AUTOMATION_API std::vector<platform::RegistryEntry> ControlClassEntries(const ControlClass& control,
+                                                                               const std::string& modulePath);
 
 // CLSID\{clsid} (the type name) with InprocServer32 (the module). A
 // property page has no ProgID in the registry.
-std::vector<platform::RegistryEntry> PropertyPageEntries(const CLSID& clsid, const std::string& typeName,
-                                                         const std::string& modulePath);
+TOLVEX_AUTOMATION_API std::vector<platform::RegistryEntry> PropertyPageEntries(const CLSID& clsid,
+                                                                               const std::string& typeName,
+                                                                               const std::string& modulePath);
 
 }  // namespace automation

@@ -3,13 +3,14 @@
 
 #include <string>
 
+#include "automation/automation_api.h"
 #include "tolvex3d/automation.h"
 
 namespace automation {
 
 // "DISP_E_TYPEMISMATCH" and the like; null for a code without a name here.
-const char* ResultName(HRESULT hr);
+TOLVEX_AUTOMATION_API const char* ResultName(HRESULT hr);
 // "0x80020005": the code's 32 bits in hexadecimal.
-std::string ResultHex(HRESULT hr);
+TOLVEX_AUTOMATION_API std::string ResultHex(HRESULT hr);
 
 }  // namespace automation

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#include "automation/automation_api.h"
+
 namespace automation {
 
-class ServerModule {
+class TOLVEX_AUTOMATION_API ServerModule {
  public:
   // S_OK-style answer: true when no object is alive and no lock is held.
   bool CanUnload() const { return objects_ == 0 && locks_ == 0; }
@@ -25,7 +27,7 @@ class ServerModule {
 
 // Held by every object a module hands out, so that the module counts it
 // for as long as it lives.
-class ModuleObjectCount {
+class TOLVEX_AUTOMATION_API ModuleObjectCount {
  public:
   explicit ModuleObjectCount(ServerModule& module) : module_(module) { module_.ObjectCreated(); }
   ~ModuleObjectCount() { module_.ObjectDestroyed(); }

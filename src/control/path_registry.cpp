@@ -3,10 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <new>
 #include <utility>
-
-#include "control/path_api.h"
 
 namespace control {
 
@@ -46,17 +43,3 @@ PathRegistry& Paths() {
 }
 
 }  // namespace control
-
-extern "C" {
-
-int32_t TolvexCreatePath(const double* xy, int32_t count) {
-  // No exception may cross into a C host.
-  try {
-    return control::Paths().Create(xy, count);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-}
-
-void TolvexDestroyPath(int32_t handle) { control::Paths().Destroy(handle); }
-}

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "control/module_state.h"
+#include "control/module_globals.h"
 #include "control/path_registry.h"
 #include "import/database_import.h"
 #include "platform/device_context.h"
@@ -33,12 +33,24 @@ constexpr const char* kMessageCaption = "Tolvex3D";
 
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
 
+// The eye asks the host through the module's table, entry by entry at each
+// call, so a callback registered later is used from then on.
+navigation::CameraHost CameraHostOf(const process_state::HostCallbacks& host) {
+  return navigation::CameraHost{
+      [&host](double x, double y) { return host.GroundHeight(x, y); },
+      [&host](double eyeX, double eyeY, double eyeHor, double eyeVert, double heightAboveGround) {
+        host.CallPositionChanged(eyeX, eyeY, eyeHor, eyeVert, heightAboveGround);
+      },
+      [&host](double x, double y) { host.CallSetMiddleOfScreen(x, y); }};
+}
+
 }  // namespace
 
 CTerrain3DCtrl::CTerrain3DCtrl(const platform::Services& services, int width, int height)
     : ControlBase(services, width, height),
       graphics_(*services.modules, settings_.display, Module(), *this, GetSafeHwnd(), ClientRect),
       printer_(Module()),
+      camera_(CameraHostOf(Callbacks())),
       keys_(camera_, settings_, navigation::KeySystem{services.clock, services.keyboard, services.windows}),
       mouse_(camera_, ClientRect,
              [this]() -> std::optional<d3d::Matrix> {
@@ -48,12 +60,13 @@ CTerrain3DCtrl::CTerrain3DCtrl(const platform::Services& services, int width, in
                return world;
              }),
       walk_(camera_, [this] { return SecondsOfDay(); }),
-      loader_(grid_, settings_.display,
-              terrain::LoaderHost{GroundHeight,
-                                  [this](TolvexDC* dc, std::int32_t left, std::int32_t top, std::int32_t width,
-                                         std::int32_t height) {
-                                    CallMapTile(dc, info_.GetShowUserData(), info_.ShowUserData2 ? 1 : 0,
-                                                settings_.MapTypeName.c_str(), left, top, width, height);
+      grid_(settings_.display, Module()),
+      loader_(grid_, settings_.display, Module(),
+              terrain::LoaderHost{[&host = Callbacks()](double x, double y) { return host.GroundHeight(x, y); },
+                                  [this, &host = Callbacks()](TolvexDC* dc, std::int32_t left, std::int32_t top,
+                                                              std::int32_t tileWidth, std::int32_t tileHeight) {
+                                    host.CallMapTile(dc, info_.GetShowUserData(), info_.ShowUserData2 ? 1 : 0,
+                                                     settings_.MapTypeName.c_str(), left, top, tileWidth, tileHeight);
                                   },
                                   [this] { return SecondsOfDay(); }}),
       frame_(graphics_, sky_, printer_, *this, settings_.MapTypeName, ClientRect) {
@@ -240,6 +253,12 @@ void CTerrain3DCtrl::DatabaseImport(const char* aDatabaseDir) {
 platform::BOOL CTerrain3DCtrl::CheckForSaveFiles() {
   return dbimport::CheckForSaveFiles() ? platform::kTrue : platform::kFalse;
 }
+
+bool CTerrain3DCtrl::PrintPending() const { return Module().PrintPending; }
+void CTerrain3DCtrl::CancelPrintRequest() { Module().PrintPending = false; }
+platform::HRESULT CTerrain3DCtrl::PrintResult() const { return Module().PrintResult; }
+const std::string& CTerrain3DCtrl::LastErrorText() const { return Module().LastErrorText; }
+platform::HRESULT CTerrain3DCtrl::LastResult() const { return Module().LastResult; }
 
 double CTerrain3DCtrl::SecondsOfDay() const {
   const platform::SystemTime t = services().clock->Now();

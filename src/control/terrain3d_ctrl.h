@@ -16,6 +16,7 @@
 // message box.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -82,6 +83,19 @@ class CTerrain3DCtrl : public platform::ControlBase,
   platform::BOOL PrintToFile(const char* aFileName, std::int32_t width, std::int32_t height) {
     return printer_.PrintToFile(aFileName, width, height);
   }
+  // Whether a print request, of this or another control, waits for a
+  // terrain frame.
+  bool PrintPending() const;
+  // Withdraws that request, for a host that stops waiting for it.
+  void CancelPrintRequest();
+  // How the last request a frame consumed ended: S_OK, or the code of the
+  // step that failed (taking the back buffer, writing the file).
+  platform::HRESULT PrintResult() const;
+
+  // The module's error text and last Direct3D result, shared by every
+  // control: what the window shows while the control is not initialised.
+  const std::string& LastErrorText() const;
+  platform::HRESULT LastResult() const;
 
   // The eye, delegated to the camera. Get/SetPositionValues do nothing
   // while the control is not initialised.
@@ -160,6 +174,7 @@ class CTerrain3DCtrl : public platform::ControlBase,
   const navigation::MouseLook& mouseLook() const { return mouse_; }
   const navigation::Walk& walk() const { return walk_; }
   const terrain::ChunkGrid& terrain() const { return grid_; }
+  std::size_t chunksLoaded() const { return grid_.Chunks.size(); }
   const platform::Rect& clientRect() const { return ClientRect; }
   std::int32_t framesDrawn() const { return framesDrawn_; }
   // Frames that reached the window; a frame cut short by a lost device is
@@ -231,7 +246,7 @@ class CTerrain3DCtrl : public platform::ControlBase,
   navigation::MouseLook mouse_;
   navigation::Walk walk_;
   navigation::InfoDisplay info_;
-  terrain::ChunkGrid grid_{settings_.display};
+  terrain::ChunkGrid grid_;
   terrain::ChunkLoader loader_;
   render::FrameRenderer frame_;
 

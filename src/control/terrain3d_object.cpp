@@ -1,8 +1,8 @@
 #include "control/terrain3d_object.h"
 
 #include "automation/property_page.h"
-#include "control/host_callbacks.h"
 #include "control/module.h"
+#include "control/module_globals.h"
 #include "control/terrain3d_dispatch.h"
 #include "control/type_library.h"
 #include "platform/services.h"
@@ -44,7 +44,7 @@ HRESULT Terrain3DObject::FillEyeState(TERRAIN3DEYESTATE* state) {
   state->x = eye.EyeX;
   state->y = eye.EyeY;
   state->height = eye.EyeHeight;
-  state->ground = GroundHeight(eye.EyeX, eye.EyeY);
+  state->ground = Callbacks().GroundHeight(eye.EyeX, eye.EyeY);
   state->bearing = eye.EyeHor;
   state->pitch = eye.EyeVert;
   state->moveMode = control_.keyCommands().MoveMode;

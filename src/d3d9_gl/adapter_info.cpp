@@ -24,7 +24,7 @@ d3d::Caps AdapterCaps() {
   // GL 3.3 textures have any size: no power-of-two or square rule.
   caps.textureCaps = 0;
   GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  GL_CHECK(glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize));
   caps.maxTextureWidth = caps.maxTextureHeight = static_cast<std::uint32_t>(maxSize);
   caps.maxTextureAspectRatio = static_cast<std::uint32_t>(maxSize);
   caps.vertexProcessingCaps = d3d::D3DVTXPCAPS_DIRECTIONALLIGHTS | d3d::D3DVTXPCAPS_MATERIALSOURCE7;
@@ -52,10 +52,10 @@ std::uint32_t AvailableTextureMemory() {
   double kb = kDefaultTextureMemoryMb * 1024.0;
   GLint reported[4] = {};
   if (context && context->HasExtension("GL_NVX_gpu_memory_info")) {
-    glGetIntegerv(kNvxCurrentAvailableVidmemKb, reported);
+    GL_CHECK(glGetIntegerv(kNvxCurrentAvailableVidmemKb, reported));
     if (reported[0] > 0) kb = reported[0];
   } else if (context && context->HasExtension("GL_ATI_meminfo")) {
-    glGetIntegerv(kAtiTextureFreeMemory, reported);
+    GL_CHECK(glGetIntegerv(kAtiTextureFreeMemory, reported));
     if (reported[0] > 0) kb = reported[0];
   }
   // The result is a 32-bit byte count: 4095 MB at most.

@@ -77,15 +77,15 @@ bool GlDevice::Initialise(std::string* error) {
     return false;
   }
   if (!program_.Build(error)) return false;
-  glGenVertexArrays(1, &vertexArray_);
-  glGenSamplers(1, &sampler_);
+  GL_CHECK(glGenVertexArrays(1, &vertexArray_));
+  GL_CHECK(glGenSamplers(1, &sampler_));
   if (context->hasClipControl()) {
-    glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    GL_CHECK(glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE));
   } else {
     remapDepth_ = true;
   }
   backBuffer_.Clear(nullptr, true, 0xFF000000u, true, 1.0f);
-  if (glGetError() != GL_NO_ERROR) {
+  if (GlFailed()) {
     *error = "OpenGL error during set-up";
     return false;
   }
@@ -94,8 +94,8 @@ bool GlDevice::Initialise(std::string* error) {
 
 GlDevice::~GlDevice() {
   if (EglContext::Acquire()) {
-    if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-    if (sampler_) glDeleteSamplers(1, &sampler_);
+    if (vertexArray_) GL_CHECK(glDeleteVertexArrays(1, &vertexArray_));
+    if (sampler_) GL_CHECK(glDeleteSamplers(1, &sampler_));
   }
 }
 
@@ -274,13 +274,13 @@ bool GlDevice::ReadBackBuffer(const d3d::Rect& area, std::uint32_t* pixels, std:
       for (int x = 0; x < area.right - area.left; ++x) row[x] |= 0xFF000000u;
     }
   }
-  return glGetError() == GL_NO_ERROR;
+  return !GlFailed();
 }
 
 bool GlDevice::WriteBackBuffer(const d3d::Rect& area, const std::uint32_t* pixels, std::int32_t pitch) {
   if (!EglContext::Acquire()) return false;
   backBuffer_.Write(area, pixels, pitch);
-  return glGetError() == GL_NO_ERROR;
+  return !GlFailed();
 }
 
 void GlDevice::Forget(GlTexture* texture) {

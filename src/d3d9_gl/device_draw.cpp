@@ -83,9 +83,9 @@ GLint MinFilter(const SamplerStage& s) {
 
 void Attribute(GLuint location, GLint size, GLenum type, GLboolean normalise, std::uint32_t stride,
                std::uint64_t offset) {
-  glEnableVertexAttribArray(location);
-  glVertexAttribPointer(location, size, type, normalise, static_cast<GLsizei>(stride),
-                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
+  GL_CHECK(glEnableVertexAttribArray(location));
+  GL_CHECK(glVertexAttribPointer(location, size, type, normalise, static_cast<GLsizei>(stride),
+                                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset))));
 }
 
 }  // namespace
@@ -106,63 +106,64 @@ d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t star
   backBuffer_.Bind();
   const auto& rs = state_.renderStates;
   if (rs[d3d::D3DRS_ZENABLE] != d3d::D3DZB_FALSE && backBuffer_.hasDepth()) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(DepthFunction(rs[d3d::D3DRS_ZFUNC]));
-    glDepthMask(rs[d3d::D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    GL_CHECK(glEnable(GL_DEPTH_TEST));
+    GL_CHECK(glDepthFunc(DepthFunction(rs[d3d::D3DRS_ZFUNC])));
+    GL_CHECK(glDepthMask(rs[d3d::D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE));
   } else {
-    glDisable(GL_DEPTH_TEST);
+    GL_CHECK(glDisable(GL_DEPTH_TEST));
   }
   // The pipeline flips y, so a triangle clockwise on screen is
   // counter-clockwise in GL's window coordinates.
   switch (rs[d3d::D3DRS_CULLMODE]) {
     case d3d::D3DCULL_CW:
-      glEnable(GL_CULL_FACE);
-      glFrontFace(GL_CW);
-      glCullFace(GL_BACK);
+      GL_CHECK(glEnable(GL_CULL_FACE));
+      GL_CHECK(glFrontFace(GL_CW));
+      GL_CHECK(glCullFace(GL_BACK));
       break;
     case d3d::D3DCULL_CCW:
-      glEnable(GL_CULL_FACE);
-      glFrontFace(GL_CCW);
-      glCullFace(GL_BACK);
+      GL_CHECK(glEnable(GL_CULL_FACE));
+      GL_CHECK(glFrontFace(GL_CCW));
+      GL_CHECK(glCullFace(GL_BACK));
       break;
-    default: glDisable(GL_CULL_FACE); break;
+    default: GL_CHECK(glDisable(GL_CULL_FACE)); break;
   }
   const std::uint32_t fill = rs[d3d::D3DRS_FILLMODE];
-  glPolygonMode(GL_FRONT_AND_BACK, fill == d3d::D3DFILL_POINT ? GL_POINT
-                                   : fill == d3d::D3DFILL_WIREFRAME ? GL_LINE
-                                                                    : GL_FILL);
-  glDisable(GL_BLEND);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  GL_CHECK(glPolygonMode(GL_FRONT_AND_BACK, fill == d3d::D3DFILL_POINT       ? GL_POINT
+                                            : fill == d3d::D3DFILL_WIREFRAME ? GL_LINE
+                                                                             : GL_FILL));
+  GL_CHECK(glDisable(GL_BLEND));
+  GL_CHECK(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
 
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->name() : 0);
+  GL_CHECK(glActiveTexture(GL_TEXTURE0));
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->name() : 0));
   const SamplerStage& s = state_.sampler0;
-  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, Address(s.addressU));
-  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, Address(s.addressV));
-  glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, s.magFilter >= d3d::D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-  glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, MinFilter(s));
-  glBindSampler(0, sampler_);
+  GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, Address(s.addressU)));
+  GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, Address(s.addressV)));
+  GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER,
+                               s.magFilter >= d3d::D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST));
+  GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, MinFilter(s)));
+  GL_CHECK(glBindSampler(0, sampler_));
 
-  glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, stream_->name());
+  GL_CHECK(glBindVertexArray(vertexArray_));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, stream_->name()));
   const std::uint64_t base = streamOffset_;
   Attribute(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, streamStride_, base);
   if (layout.normal >= 0) {
     Attribute(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, streamStride_, base + layout.normal);
   } else {
-    glDisableVertexAttribArray(kNormalAttribute);
+    GL_CHECK(glDisableVertexAttribArray(kNormalAttribute));
   }
   if (layout.diffuse >= 0) {
     // D3DCOLOR is B, G, R, A in memory: GL_BGRA reads it as such.
     Attribute(kDiffuseAttribute, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, streamStride_, base + layout.diffuse);
   } else {
-    glDisableVertexAttribArray(kDiffuseAttribute);
+    GL_CHECK(glDisableVertexAttribArray(kDiffuseAttribute));
   }
   if (layout.texCoord >= 0) {
     Attribute(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, streamStride_, base + layout.texCoord);
   } else {
-    glDisableVertexAttribArray(kTexCoordAttribute);
-    glVertexAttrib2f(kTexCoordAttribute, 0, 0);
+    GL_CHECK(glDisableVertexAttribArray(kTexCoordAttribute));
+    GL_CHECK(glVertexAttrib2f(kTexCoordAttribute, 0, 0));
   }
 
   DrawInputs inputs;
@@ -175,9 +176,9 @@ d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t star
   program_.Apply(state_, inputs);
 
   GL_CHECK(glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(count)));
-  glBindVertexArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  return glGetError() == GL_NO_ERROR ? d3d::S_OK : d3d::E_FAIL;
+  GL_CHECK(glBindVertexArray(0));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, 0));
+  return GlFailed() ? d3d::E_FAIL : d3d::S_OK;
 }
 
 }  // namespace d3d9_gl

@@ -10,12 +10,6 @@
 
 namespace d3d9_gl {
 
-void ReportGlError(const char* call, const char* function, int line) {
-  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
-    std::fprintf(stderr, "tolvex-d3d9: GL error 0x%04X after %s in %s line %d\n", e, call, function, line);
-  }
-}
-
 namespace {
 
 bool HasWord(const char* list, const char* word) {
@@ -104,16 +98,16 @@ bool EglContext::Create() {
   if (!MakeCurrent()) return false;
 
   GLint count = 0;
-  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  GL_CHECK(glGetIntegerv(GL_NUM_EXTENSIONS, &count));
   for (GLint i = 0; i < count; ++i) {
-    extensions_ += reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    extensions_ += reinterpret_cast<const char*>(GL_CHECK(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
     extensions_ += ' ';
   }
   GLint major = 0, minor = 0;
-  glGetIntegerv(GL_MAJOR_VERSION, &major);
-  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  GL_CHECK(glGetIntegerv(GL_MAJOR_VERSION, &major));
+  GL_CHECK(glGetIntegerv(GL_MINOR_VERSION, &minor));
   hasClipControl_ = major > 4 || (major == 4 && minor >= 5) || HasExtension("GL_ARB_clip_control");
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const auto* renderer = reinterpret_cast<const char*>(GL_CHECK(glGetString(GL_RENDERER)));
   renderer_ = renderer ? renderer : "";
   return true;
 }

@@ -122,11 +122,11 @@ bool StatusOk(GLuint object, GLenum status, decltype(&glGetShaderiv) getStatus,
 }
 
 GLuint Compile(GLenum type, const char* source, std::string* log) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
+  GLuint shader = GL_CHECK(glCreateShader(type));
+  GL_CHECK(glShaderSource(shader, 1, &source, nullptr));
+  GL_CHECK(glCompileShader(shader));
   if (!StatusOk(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, log)) {
-    glDeleteShader(shader);
+    GL_CHECK(glDeleteShader(shader));
     return 0;
   }
   return shader;
@@ -164,7 +164,7 @@ void NormalMatrix(const d3d::Matrix& m, float out[9]) {
   for (int k = 0; k < 9; ++k) out[k] = cofactor[k] / det;
 }
 
-void SetColour(GLint location, const d3d::ColorValue& c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
+void SetColour(GLint location, const d3d::ColorValue& c) { GL_CHECK(glUniform4f(location, c.r, c.g, c.b, c.a)); }
 
 int MaterialSource(const FixedFunctionState& state, d3d::RenderState which, bool hasDiffuse) {
   // Only the diffuse vertex colour exists here; COLOR2 (specular) and a
@@ -178,7 +178,7 @@ int MaterialSource(const FixedFunctionState& state, d3d::RenderState which, bool
 }  // namespace
 
 PipelineProgram::~PipelineProgram() {
-  if (program_) glDeleteProgram(program_);
+  if (program_) GL_CHECK(glDeleteProgram(program_));
 }
 
 bool PipelineProgram::Build(std::string* log) {
@@ -186,50 +186,52 @@ bool PipelineProgram::Build(std::string* log) {
   if (!vs) return false;
   GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, log);
   if (!fs) {
-    glDeleteShader(vs);
+    GL_CHECK(glDeleteShader(vs));
     return false;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  program_ = GL_CHECK(glCreateProgram());
+  GL_CHECK(glAttachShader(program_, vs));
+  GL_CHECK(glAttachShader(program_, fs));
+  GL_CHECK(glLinkProgram(program_));
+  GL_CHECK(glDeleteShader(vs));
+  GL_CHECK(glDeleteShader(fs));
   if (!StatusOk(program_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, log)) {
-    glDeleteProgram(program_);
+    GL_CHECK(glDeleteProgram(program_));
     program_ = 0;
     return false;
   }
   return true;
 }
 
-GLint PipelineProgram::Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+GLint PipelineProgram::Uniform(const char* name) const { return GL_CHECK(glGetUniformLocation(program_, name)); }
 
 void PipelineProgram::Apply(const FixedFunctionState& state, const DrawInputs& inputs) {
-  glUseProgram(program_);
+  GL_CHECK(glUseProgram(program_));
   const d3d::Matrix worldView = Multiply(state.world, state.view);
-  glUniformMatrix4fv(Uniform("uWorldView"), 1, GL_FALSE, &worldView.m[0][0]);
-  glUniformMatrix4fv(Uniform("uProjection"), 1, GL_FALSE, &state.projection.m[0][0]);
+  GL_CHECK(glUniformMatrix4fv(Uniform("uWorldView"), 1, GL_FALSE, &worldView.m[0][0]));
+  GL_CHECK(glUniformMatrix4fv(Uniform("uProjection"), 1, GL_FALSE, &state.projection.m[0][0]));
   float normal[9];
   NormalMatrix(worldView, normal);
-  glUniformMatrix3fv(Uniform("uNormalMatrix"), 1, GL_FALSE, normal);
-  glUniform1i(Uniform("uRemapDepth"), inputs.remapDepth);
-  glUniform1i(Uniform("uHasNormal"), inputs.hasNormal);
-  glUniform1i(Uniform("uHasDiffuse"), inputs.hasDiffuse);
+  GL_CHECK(glUniformMatrix3fv(Uniform("uNormalMatrix"), 1, GL_FALSE, normal));
+  GL_CHECK(glUniform1i(Uniform("uRemapDepth"), inputs.remapDepth));
+  GL_CHECK(glUniform1i(Uniform("uHasNormal"), inputs.hasNormal));
+  GL_CHECK(glUniform1i(Uniform("uHasDiffuse"), inputs.hasDiffuse));
 
   const auto& rs = state.renderStates;
-  glUniform1i(Uniform("uLighting"), rs[d3d::D3DRS_LIGHTING] != 0);
-  glUniform1i(Uniform("uNormalize"), rs[d3d::D3DRS_NORMALIZENORMALS] != 0);
+  GL_CHECK(glUniform1i(Uniform("uLighting"), rs[d3d::D3DRS_LIGHTING] != 0));
+  GL_CHECK(glUniform1i(Uniform("uNormalize"), rs[d3d::D3DRS_NORMALIZENORMALS] != 0));
   SetColour(Uniform("uMaterialDiffuse"), state.material.diffuse);
   SetColour(Uniform("uMaterialAmbient"), state.material.ambient);
   SetColour(Uniform("uMaterialEmissive"), state.material.emissive);
-  glUniform1i(Uniform("uDiffuseSource"), MaterialSource(state, d3d::D3DRS_DIFFUSEMATERIALSOURCE, inputs.hasDiffuse));
-  glUniform1i(Uniform("uAmbientSource"), MaterialSource(state, d3d::D3DRS_AMBIENTMATERIALSOURCE, inputs.hasDiffuse));
-  glUniform1i(Uniform("uEmissiveSource"),
-              MaterialSource(state, d3d::D3DRS_EMISSIVEMATERIALSOURCE, inputs.hasDiffuse));
+  GL_CHECK(glUniform1i(Uniform("uDiffuseSource"),
+                       MaterialSource(state, d3d::D3DRS_DIFFUSEMATERIALSOURCE, inputs.hasDiffuse)));
+  GL_CHECK(glUniform1i(Uniform("uAmbientSource"),
+                       MaterialSource(state, d3d::D3DRS_AMBIENTMATERIALSOURCE, inputs.hasDiffuse)));
+  GL_CHECK(glUniform1i(Uniform("uEmissiveSource"),
+                       MaterialSource(state, d3d::D3DRS_EMISSIVEMATERIALSOURCE, inputs.hasDiffuse)));
   const std::uint32_t ambient = rs[d3d::D3DRS_AMBIENT];
-  glUniform4f(Uniform("uAmbient"), ((ambient >> 16) & 0xFFu) / 255.0f, ((ambient >> 8) & 0xFFu) / 255.0f,
-              (ambient & 0xFFu) / 255.0f, (ambient >> 24) / 255.0f);
+  GL_CHECK(glUniform4f(Uniform("uAmbient"), ((ambient >> 16) & 0xFFu) / 255.0f, ((ambient >> 8) & 0xFFu) / 255.0f,
+                       (ambient & 0xFFu) / 255.0f, (ambient >> 24) / 255.0f));
 
   // Directional lights only; the direction is in world space and lighting
   // is done in view space.
@@ -257,21 +259,21 @@ void PipelineProgram::Apply(const FixedFunctionState& state, const DrawInputs& i
     }
     ++count;
   }
-  glUniform1i(Uniform("uLightCount"), count);
-  glUniform3fv(Uniform("uToLight"), kMaxActiveLights, toLight);
-  glUniform4fv(Uniform("uLightDiffuse"), kMaxActiveLights, diffuse);
-  glUniform4fv(Uniform("uLightAmbient"), kMaxActiveLights, lightAmbient);
+  GL_CHECK(glUniform1i(Uniform("uLightCount"), count));
+  GL_CHECK(glUniform3fv(Uniform("uToLight"), kMaxActiveLights, toLight));
+  GL_CHECK(glUniform4fv(Uniform("uLightDiffuse"), kMaxActiveLights, diffuse));
+  GL_CHECK(glUniform4fv(Uniform("uLightAmbient"), kMaxActiveLights, lightAmbient));
 
-  glUniform1i(Uniform("uTexture"), 0);
-  glUniform1i(Uniform("uHasTexture"), inputs.hasTexture && inputs.hasTexCoord);
-  glUniform1i(Uniform("uTextureAlphaIsOne"), inputs.textureAlphaIsOne);
+  GL_CHECK(glUniform1i(Uniform("uTexture"), 0));
+  GL_CHECK(glUniform1i(Uniform("uHasTexture"), inputs.hasTexture && inputs.hasTexCoord));
+  GL_CHECK(glUniform1i(Uniform("uTextureAlphaIsOne"), inputs.textureAlphaIsOne));
   const TextureStage& s = state.stage0;
-  glUniform1i(Uniform("uColourOp"), static_cast<GLint>(s.colourOp));
-  glUniform1i(Uniform("uColourArg1"), static_cast<GLint>(s.colourArg1));
-  glUniform1i(Uniform("uColourArg2"), static_cast<GLint>(s.colourArg2));
-  glUniform1i(Uniform("uAlphaOp"), static_cast<GLint>(s.alphaOp));
-  glUniform1i(Uniform("uAlphaArg1"), static_cast<GLint>(s.alphaArg1));
-  glUniform1i(Uniform("uAlphaArg2"), static_cast<GLint>(s.alphaArg2));
+  GL_CHECK(glUniform1i(Uniform("uColourOp"), static_cast<GLint>(s.colourOp)));
+  GL_CHECK(glUniform1i(Uniform("uColourArg1"), static_cast<GLint>(s.colourArg1)));
+  GL_CHECK(glUniform1i(Uniform("uColourArg2"), static_cast<GLint>(s.colourArg2)));
+  GL_CHECK(glUniform1i(Uniform("uAlphaOp"), static_cast<GLint>(s.alphaOp)));
+  GL_CHECK(glUniform1i(Uniform("uAlphaArg1"), static_cast<GLint>(s.alphaArg1)));
+  GL_CHECK(glUniform1i(Uniform("uAlphaArg2"), static_cast<GLint>(s.alphaArg2)));
 }
 
 }  // namespace d3d9_gl

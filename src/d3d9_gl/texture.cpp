@@ -14,10 +14,10 @@ GlTexture* GlTexture::Create(GlDevice* device, std::uint32_t width, std::uint32_
   if (levels == 0 || levels > fullChain) levels = fullChain;
 
   auto* texture = new GlTexture(device, glFormat);
-  glGenTextures(1, &texture->name_);
-  glBindTexture(GL_TEXTURE_2D, texture->name_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+  GL_CHECK(glGenTextures(1, &texture->name_));
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture->name_));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1)));
   const std::uint32_t bpp = d3d::BytesPerPixel(format);
   std::uint32_t w = width, h = height;
   for (std::uint32_t i = 0; i < levels; ++i) {
@@ -26,14 +26,15 @@ GlTexture* GlTexture::Create(GlDevice* device, std::uint32_t width, std::uint32_
     level.pitch = static_cast<std::int32_t>(w * bpp);
     level.pixels.assign(static_cast<std::size_t>(level.pitch) * h, 0);
     texture->levels_.push_back(std::move(level));
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), glFormat.internalFormat, static_cast<GLsizei>(w),
-                 static_cast<GLsizei>(h), 0, glFormat.format, glFormat.type, texture->levels_.back().pixels.data());
+    GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+    GL_CHECK(glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), glFormat.internalFormat, static_cast<GLsizei>(w),
+                          static_cast<GLsizei>(h), 0, glFormat.format, glFormat.type,
+                          texture->levels_.back().pixels.data()));
     w = w > 1 ? w / 2 : 1;
     h = h > 1 ? h / 2 : 1;
   }
-  glBindTexture(GL_TEXTURE_2D, 0);
-  if (glGetError() != GL_NO_ERROR) {
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
+  if (GlFailed()) {
     texture->Release();
     return nullptr;
   }
@@ -42,7 +43,7 @@ GlTexture* GlTexture::Create(GlDevice* device, std::uint32_t width, std::uint32_
 
 GlTexture::~GlTexture() {
   device_->Forget(this);
-  if (name_ && EglContext::Acquire()) glDeleteTextures(1, &name_);
+  if (name_ && EglContext::Acquire()) GL_CHECK(glDeleteTextures(1, &name_));
 }
 
 d3d::HRESULT GlTexture::GetLevelDesc(std::uint32_t level, d3d::SurfaceDesc* desc) {
@@ -83,11 +84,11 @@ d3d::HRESULT GlTexture::UnlockRect(std::uint32_t level) {
 void GlTexture::Upload(std::uint32_t level) {
   if (!EglContext::Acquire()) return;
   const Level& l = levels_[level];
-  glBindTexture(GL_TEXTURE_2D, name_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, name_));
+  GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
   GL_CHECK(glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.desc.width),
                            static_cast<GLsizei>(l.desc.height), glFormat_.format, glFormat_.type, l.pixels.data()));
-  glBindTexture(GL_TEXTURE_2D, 0);
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
 }
 
 d3d::HRESULT TextureLevelSurface::Map(const d3d::Rect& area, bool readOnly, d3d::LockedRect* locked) {

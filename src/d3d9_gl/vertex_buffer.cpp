@@ -10,11 +10,11 @@ GlVertexBuffer::GlVertexBuffer(GlDevice* device, const d3d::VertexBufferDesc& de
 
 GlVertexBuffer* GlVertexBuffer::Create(GlDevice* device, const d3d::VertexBufferDesc& desc) {
   auto* buffer = new GlVertexBuffer(device, desc);
-  glGenBuffers(1, &buffer->name_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer->name_);
-  glBufferData(GL_ARRAY_BUFFER, desc.size, buffer->data_.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  if (glGetError() != GL_NO_ERROR) {
+  GL_CHECK(glGenBuffers(1, &buffer->name_));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, buffer->name_));
+  GL_CHECK(glBufferData(GL_ARRAY_BUFFER, desc.size, buffer->data_.data(), GL_STATIC_DRAW));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, 0));
+  if (GlFailed()) {
     buffer->Release();
     return nullptr;
   }
@@ -23,7 +23,7 @@ GlVertexBuffer* GlVertexBuffer::Create(GlDevice* device, const d3d::VertexBuffer
 
 GlVertexBuffer::~GlVertexBuffer() {
   device_->Forget(this);
-  if (name_ && EglContext::Acquire()) glDeleteBuffers(1, &name_);
+  if (name_ && EglContext::Acquire()) GL_CHECK(glDeleteBuffers(1, &name_));
 }
 
 d3d::HRESULT GlVertexBuffer::GetDesc(d3d::VertexBufferDesc* desc) {
@@ -47,9 +47,9 @@ d3d::HRESULT GlVertexBuffer::Unlock() {
   locked_ = false;
   if (readOnly_) return d3d::S_OK;
   if (!EglContext::Acquire()) return d3d::E_FAIL;
-  glBindBuffer(GL_ARRAY_BUFFER, name_);
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, name_));
   GL_CHECK(glBufferSubData(GL_ARRAY_BUFFER, 0, desc_.size, data_.data()));
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, 0));
   return d3d::S_OK;
 }
 

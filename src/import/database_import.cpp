@@ -46,13 +46,11 @@ void ReadImportFiles(const std::string& folder, ImportState& state) {
   ReadRouteTexts(folder, state.routes);
 }
 
-void HandOverWaypoints(const control::HostCallbacks& callbacks, ImportedWaypoints& waypoints) {
+void HandOverWaypoints(const process_state::HostCallbacks& callbacks, ImportedWaypoints& waypoints) {
   for (auto& [number, waypoint] : waypoints) {
     waypoint.Text = std::to_string(number) + "#@#" + waypoint.Text;
-    if (callbacks.waypoint) {
-      callbacks.waypoint(waypoint.X, waypoint.Y, waypoint.Name.c_str(), waypoint.Text.c_str(),
-                         waypoint.HsText.c_str(), waypoint.Category.c_str());
-    }
+    callbacks.CallWaypoint(waypoint.X, waypoint.Y, waypoint.Name.c_str(), waypoint.Text.c_str(),
+                           waypoint.HsText.c_str(), waypoint.Category.c_str());
   }
 }
 
@@ -61,19 +59,17 @@ std::string ComposedRouteText(const RouteRecord& route) {
   return route.Text + "\r\nText for other direction\r\n" + route.OtherDirectionText;
 }
 
-void HandOverRoutes(const control::HostCallbacks& callbacks, const ImportedRoutes& routes) {
+void HandOverRoutes(const process_state::HostCallbacks& callbacks, const ImportedRoutes& routes) {
   for (const RouteRecord& route : routes) {
-    if (callbacks.startRoute) callbacks.startRoute(route.StartValue, ComposedRouteText(route).c_str());
-    if (callbacks.routeInternalPoint) {
-      for (const RoutePoint& point : route.Points) callbacks.routeInternalPoint(point.X, point.Y);
-    }
-    if (callbacks.endRoute) callbacks.endRoute(route.EndValue);
+    callbacks.CallStartRoute(route.StartValue, ComposedRouteText(route).c_str());
+    for (const RoutePoint& point : route.Points) callbacks.CallRouteInternalPoint(point.X, point.Y);
+    callbacks.CallEndRoute(route.EndValue);
   }
 }
 
 }  // namespace
 
-ImportSummary DatabaseImport(const control::HostCallbacks& callbacks, std::string_view /*aDatabaseDir*/) {
+ImportSummary DatabaseImport(const process_state::HostCallbacks& callbacks, std::string_view /*aDatabaseDir*/) {
   ImportState& state = Module();
   if (state.running) return {};
   const RunningFlag running(state.running);

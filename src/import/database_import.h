@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/host_callbacks.h"
+#include "process_state/host_callbacks.h"
 
 namespace dbimport {
 
@@ -39,7 +39,7 @@ struct ImportSummary {
 // A call made while an import is running (from inside one of its
 // callbacks) returns at once, reads nothing and makes no call: the first
 // import's collections are still being handed over.
-ImportSummary DatabaseImport(const control::HostCallbacks& callbacks, std::string_view aDatabaseDir);
+ImportSummary DatabaseImport(const process_state::HostCallbacks& callbacks, std::string_view aDatabaseDir);
 
 // Always true; reads nothing.
 bool CheckForSaveFiles();

@@ -4,7 +4,6 @@
 #include <numbers>
 #include <utility>
 
-#include "control/host_callbacks.h"
 #include "d3dx/math.h"
 
 namespace navigation {
@@ -17,10 +16,6 @@ constexpr float kFieldOfView = static_cast<float>(kPi / 4);
 constexpr float kLookLength = 1000.0f;
 
 }  // namespace
-
-CameraHost ModuleCameraHost() {
-  return CameraHost{control::GroundHeight, control::CallPositionChanged, control::CallSetMiddleOfScreen};
-}
 
 double BearingDegrees(double eyeHor) {
   double degrees = std::fmod(std::trunc(eyeHor * 180.0 / kPi), 360.0);

@@ -31,10 +31,6 @@ struct CameraHost {
   std::function<void(double x, double y)> setMiddleOfScreen;
 };
 
-// The module's registered host callbacks (an unregistered one is skipped;
-// the height then reads 0).
-CameraHost ModuleCameraHost();
-
 // The settings UpdateView reads, gathered by the caller from the
 // per-map-type and general groups and the derived clipping distances.
 struct ViewSettings {
@@ -54,7 +50,7 @@ double BearingDegrees(double eyeHor);
 
 class Camera {
  public:
-  explicit Camera(CameraHost host = ModuleCameraHost());
+  explicit Camera(CameraHost host);
 
   // Keeps the eye between ground + minHover and ground + maxHover; when the
   // minimum exceeds the maximum, the minimum wins.

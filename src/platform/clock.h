@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/platform_api.h"
+
 namespace platform {
 
 struct SystemTime {
@@ -13,7 +15,7 @@ struct SystemTime {
   int millisecond = 0;
 };
 
-class Clock {
+class TOLVEX_PLATFORM_API Clock {
  public:
   virtual ~Clock() = default;
   // Current UTC time of day.
@@ -21,13 +23,13 @@ class Clock {
 };
 
 // Reads the system's clock.
-class SystemClock final : public Clock {
+class TOLVEX_PLATFORM_API SystemClock final : public Clock {
  public:
   SystemTime Now() const override;
 };
 
 // A clock that moves only when told; wraps at midnight like the real one.
-class ManualClock final : public Clock {
+class TOLVEX_PLATFORM_API ManualClock final : public Clock {
  public:
   explicit ManualClock(SystemTime start = {});
   SystemTime Now() const override;

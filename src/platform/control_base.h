@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/platform_api.h"
 #include "platform/services.h"
 #include "platform/win_types.h"
 #include "platform/window_system.h"
@@ -21,7 +22,7 @@ struct Point {
   std::int32_t y = 0;
 };
 
-class ControlBase : public WindowProcedure {
+class TOLVEX_PLATFORM_API ControlBase : public WindowProcedure {
  public:
   // Creates the control's window of the given client size in the services'
   // window system. services' members must outlive the control.

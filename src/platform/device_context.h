@@ -8,6 +8,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/font.h"
+#include "platform/platform_api.h"
 #include "platform/win_types.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ constexpr int DKGRAY_BRUSH = 3;
 constexpr int BLACK_BRUSH = 4;
 
 // The stock brush of the given index; an unknown index gives black.
-Brush GetStockBrush(int index);
+TOLVEX_PLATFORM_API Brush GetStockBrush(int index);
 
 // Background modes for text.
 constexpr int TRANSPARENT = 1;
@@ -33,7 +34,7 @@ constexpr int OPAQUE = 2;
 // The screen's dots per inch, as LOGPIXELSY reports it.
 constexpr int kScreenDpi = 96;
 
-class DeviceContext {
+class TOLVEX_PLATFORM_API DeviceContext {
  public:
   // Draws into target, which must outlive the context. The initial state is
   // GDI's: black text on an opaque white background in the default font.

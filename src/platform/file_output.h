@@ -27,10 +27,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/platform_api.h"
+
 namespace platform {
 
 // A file being written; movable, not copyable.
-class OutputFile {
+class TOLVEX_PLATFORM_API OutputFile {
  public:
   // Opens path for new contents as the rule above says. Empty, with a line
   // in *error naming the path and the reason, when that fails.
@@ -68,7 +70,8 @@ class OutputFile {
 };
 
 // Opens, writes and commits in one step; false with *error set on failure.
-bool WriteOutputFile(const std::string& path, const void* data, std::size_t size, std::string* error);
+TOLVEX_PLATFORM_API bool WriteOutputFile(const std::string& path, const void* data, std::size_t size,
+                                         std::string* error);
 
 // Whether path looks writable under the rule above, judged without
 // creating, opening or changing anything (so a pipe's reader sees nothing
@@ -76,6 +79,6 @@ bool WriteOutputFile(const std::string& path, const void* data, std::size_t size
 // exists and may take a new file. False with *error set otherwise. A later
 // write may still fail (a full disk); this only catches a mistyped path
 // early.
-bool CanWriteOutput(const std::string& path, std::string* error);
+TOLVEX_PLATFORM_API bool CanWriteOutput(const std::string& path, std::string* error);
 
 }  // namespace platform

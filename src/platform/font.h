@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/bitmap.h"
+#include "platform/platform_api.h"
 #include "platform/windows1252.h"
 
 namespace platform {
@@ -26,7 +27,7 @@ constexpr int FW_NORMAL = 400;
 constexpr int FW_SEMIBOLD = 600;
 constexpr int FW_BOLD = 700;
 
-class Font {
+class TOLVEX_PLATFORM_API Font {
  public:
   // Finds the face that best matches spec (fontconfig's substitution, so
   // "Arial" gives Liberation Sans) at the requested size. Returns nullptr when

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform_api.h"
+
 namespace platform {
 
 // Copies the value of key in section of the INI file at path into buffer
@@ -28,13 +30,14 @@ namespace platform {
 // bufferSize - 1 characters and bufferSize - 1 is returned. bufferSize 0
 // writes nothing and returns 0. section, key, path and (for a non-zero
 // bufferSize) buffer must not be null.
-std::uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultText, char* buffer,
-                                       std::uint32_t bufferSize, const char* path);
+TOLVEX_PLATFORM_API std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
+                                                           const char* defaultText, char* buffer,
+                                                           std::uint32_t bufferSize, const char* path);
 
 // Convenience form with the buffer of 1023 characters the settings use, so
 // a value reads as at most 1022 characters.
-std::string ReadProfileString(const std::string& section, const std::string& key, const std::string& defaultText,
-                              const std::string& path);
+TOLVEX_PLATFORM_API std::string ReadProfileString(const std::string& section, const std::string& key,
+                                                  const std::string& defaultText, const std::string& path);
 
 // Fills buffer with the names of the file's sections in file order, each
 // ended by a 0 character, the list ended by one more 0 (an empty name).
@@ -47,15 +50,16 @@ std::string ReadProfileString(const std::string& section, const std::string& key
 // A missing file gives an empty list (0). bufferSize 0 writes nothing and
 // returns 0; bufferSize 1 always gives the empty list and 0.
 // Costs one reading of the file, linear in its size.
-std::uint32_t GetPrivateProfileSectionNamesA(char* buffer, std::uint32_t bufferSize, const char* path);
+TOLVEX_PLATFORM_API std::uint32_t GetPrivateProfileSectionNamesA(char* buffer, std::uint32_t bufferSize,
+                                                                 const char* path);
 
 // The two halves of the function above, for a caller that asks again and
 // again with larger buffers: the list is read once, then copied out under
 // the same buffer contract as often as asked.
 // The file's section names as listed above, each with its 0, without the
 // list's final 0; empty for a missing file.
-std::string ReadSectionNameList(const char* path);
+TOLVEX_PLATFORM_API std::string ReadSectionNameList(const char* path);
 // Copies list into buffer exactly as GetPrivateProfileSectionNamesA would.
-std::uint32_t CopySectionNameList(const std::string& list, char* buffer, std::uint32_t bufferSize);
+TOLVEX_PLATFORM_API std::uint32_t CopySectionNameList(const std::string& list, char* buffer, std::uint32_t bufferSize);
 
 }  // namespace platform

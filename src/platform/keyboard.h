@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <set>
 
+#include "platform/platform_api.h"
+
 namespace platform {
 
-class Keyboard {
+class TOLVEX_PLATFORM_API Keyboard {
  public:
   virtual ~Keyboard() = default;
   // As GetAsyncKeyState: bit 15 set while the key is down, bit 0 set when
@@ -16,13 +18,13 @@ class Keyboard {
 };
 
 // No keyboard at all: every key reads as up. The headless default.
-class NoKeyboard final : public Keyboard {
+class TOLVEX_PLATFORM_API NoKeyboard final : public Keyboard {
  public:
   std::int16_t GetAsyncKeyState(int) override { return 0; }
 };
 
 // A key state that tests (and scripted hosts) set.
-class ScriptedKeyboard final : public Keyboard {
+class TOLVEX_PLATFORM_API ScriptedKeyboard final : public Keyboard {
  public:
   std::int16_t GetAsyncKeyState(int virtualKey) override;
   void Press(int virtualKey);    // down, and counted as pressed

@@ -6,21 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform_api.h"
+
 namespace platform {
 
-class MessageBox {
+class TOLVEX_PLATFORM_API MessageBox {
  public:
   virtual ~MessageBox() = default;
   // text and caption are Windows-1252; returns the button chosen (IDOK).
   virtual int Show(const std::string& text, const std::string& caption, std::uint32_t flags) = 0;
 };
 
-class StderrMessageBox final : public MessageBox {
+class TOLVEX_PLATFORM_API StderrMessageBox final : public MessageBox {
  public:
   int Show(const std::string& text, const std::string& caption, std::uint32_t flags) override;
 };
 
-class RecordingMessageBox final : public MessageBox {
+class TOLVEX_PLATFORM_API RecordingMessageBox final : public MessageBox {
  public:
   struct Shown {
     std::string text;

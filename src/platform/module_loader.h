@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/platform_api.h"
+
 namespace platform {
 
 using ModuleHandle = void*;
 
-class ModuleLoader {
+class TOLVEX_PLATFORM_API ModuleLoader {
  public:
   virtual ~ModuleLoader() = default;
   // Returns null when the name maps to nothing or the module cannot load.
@@ -24,7 +26,7 @@ class ModuleLoader {
 // to libtolvex-d3d9.so beside the platform library, or to the path in the
 // environment variable TOLVEX3D_D3D9 when that is set. Any other name maps
 // to nothing.
-class SharedObjectLoader final : public ModuleLoader {
+class TOLVEX_PLATFORM_API SharedObjectLoader final : public ModuleLoader {
  public:
   ModuleHandle Load(const std::string& windowsName) override;
   void* GetProcAddress(ModuleHandle module, const std::string& exportName) override;
@@ -39,7 +41,7 @@ class SharedObjectLoader final : public ModuleLoader {
 // registration: once its name is unregistered or registered again, the
 // handle finds no exports, so a module taken away under its user cannot be
 // called into.
-class InProcessModules final : public ModuleLoader {
+class TOLVEX_PLATFORM_API InProcessModules final : public ModuleLoader {
  public:
   void Register(const std::string& windowsName, std::map<std::string, void*> exports);
   void Unregister(const std::string& windowsName);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform_api.h"
+
 namespace platform {
 
 // What becomes of the bytes above 0x7F that are not control characters.
@@ -19,6 +21,6 @@ enum class NonAscii {
 // form (C2 80 to C2 9F, both bytes escaped). Everything else, backslashes
 // included, stays as it is, so paths and texts read as written; bytes
 // above 0x7F are kept or escaped as nonAscii says.
-std::string PrintableText(std::string_view text, NonAscii nonAscii = NonAscii::kKept);
+TOLVEX_PLATFORM_API std::string PrintableText(std::string_view text, NonAscii nonAscii = NonAscii::kKept);
 
 }  // namespace platform

@@ -42,6 +42,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/platform_api.h"
+
 namespace platform {
 
 enum class RootKey { CurrentUser, ClassesRoot, LocalMachine };
@@ -49,7 +51,7 @@ enum class RootKey { CurrentUser, ClassesRoot, LocalMachine };
 using RegistryValue = std::variant<std::string, std::uint32_t>;
 
 // An opened key: a snapshot of its values taken when it was opened.
-class RegistryKey {
+class TOLVEX_PLATFORM_API RegistryKey {
  public:
   // Opens subKey (backslash-separated, trailing backslashes allowed,
   // compared without regard to ASCII case) under root. A key exists when
@@ -69,6 +71,6 @@ class RegistryKey {
 
 // The file the store lives in, as the rules above give it; empty when
 // neither variable nor HOME is set.
-std::string RegistryStorePath();
+TOLVEX_PLATFORM_API std::string RegistryStorePath();
 
 }  // namespace platform

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform_api.h"
 #include "platform/registry.h"
 
 namespace platform {
@@ -45,13 +46,13 @@ struct RegistryEntry {
 // without any write permission bit (refused even where the process could
 // override it) or one this process may not write, a folder that cannot
 // take the new file, a failed write.
-std::optional<std::string> AddRegistryEntries(const std::vector<RegistryEntry>& entries);
+TOLVEX_PLATFORM_API std::optional<std::string> AddRegistryEntries(const std::vector<RegistryEntry>& entries);
 
 // Removes every named value of the entries from their keys, then each
 // entry's key when nothing is left in it: no value, no comment and no key
 // below it. Keys and values that are not named stay, even inside a removed
 // entry's key. A missing store is nothing to remove. Fails as
 // AddRegistryEntries does.
-std::optional<std::string> RemoveRegistryEntries(const std::vector<RegistryEntry>& entries);
+TOLVEX_PLATFORM_API std::optional<std::string> RemoveRegistryEntries(const std::vector<RegistryEntry>& entries);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/module_loader.h"
+#include "platform/platform_api.h"
 #include "platform/window_system.h"
 
 namespace platform {
@@ -21,6 +22,6 @@ struct Services {
 
 // The process's own: the system clock, a headless window system, no
 // keyboard, message boxes on standard error, shared-object modules.
-Services& ProcessServices();
+TOLVEX_PLATFORM_API Services& ProcessServices();
 
 }  // namespace platform

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform_api.h"
+
 namespace platform {
 
 // A regular file opened for reading while others may read and write it.
 // Owns its descriptor; movable, not copyable. Reads never go past the end:
 // a short read returns what there was.
-class SharedFile {
+class TOLVEX_PLATFORM_API SharedFile {
  public:
   // Empty when the path cannot be opened or is not a regular file (a
   // folder, a device, a pipe).
@@ -43,15 +45,15 @@ class SharedFile {
 };
 
 // The whole file as raw bytes; empty when it cannot be opened as above.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
+TOLVEX_PLATFORM_API std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
 
 // The file as text-mode reading sees it: CR LF reads as LF (a lone CR
 // stays), and a 0x1A byte ends the input. Empty when the file cannot be
 // opened.
-std::optional<std::string> ReadTextFile(const std::string& path);
+TOLVEX_PLATFORM_API std::optional<std::string> ReadTextFile(const std::string& path);
 
 // Text-mode conversion of bytes already read; data may be null when size
 // is 0.
-std::string TextModeView(const std::uint8_t* data, std::size_t size);
+TOLVEX_PLATFORM_API std::string TextModeView(const std::uint8_t* data, std::size_t size);
 
 }  // namespace platform

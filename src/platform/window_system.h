@@ -20,6 +20,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/clock.h"
+#include "platform/platform_api.h"
 #include "platform/win_types.h"
 
 namespace platform {
@@ -28,7 +29,7 @@ using WPARAM = std::uint64_t;
 using LPARAM = std::int64_t;
 using LRESULT = std::int64_t;
 
-class WindowProcedure {
+class TOLVEX_PLATFORM_API WindowProcedure {
  public:
   virtual LRESULT HandleMessage(HWND hwnd, std::uint32_t message, WPARAM wParam, LPARAM lParam) = 0;
 
@@ -44,7 +45,7 @@ struct PaintContext {
   bool erased = false;
 };
 
-class WindowSystem {
+class TOLVEX_PLATFORM_API WindowSystem {
  public:
   // When clock is given, it is advanced together with the loop's time.
   explicit WindowSystem(ManualClock* clock = nullptr);

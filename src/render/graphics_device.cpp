@@ -22,7 +22,7 @@ constexpr const char* kNoDeviceAdvice =
 }  // namespace
 
 GraphicsDevice::GraphicsDevice(platform::ModuleLoader& modules, const settings::DisplaySettings& display,
-                               control::ModuleState& module, DeviceDependents& dependents,
+                               process_state::ModuleState& module, DeviceDependents& dependents,
                                platform::HWND focusWindow, const platform::Rect& clientRect)
     : modules_(modules),
       display_(display),

@@ -12,10 +12,10 @@
 
 #include <cstdint>
 
-#include "control/module_state.h"
 #include "d3d/d3d.h"
 #include "d3d/d3d_ref.h"
 #include "platform/module_loader.h"
+#include "process_state/module_state.h"
 #include "render/device_dependents.h"
 #include "settings/display_settings.h"
 
@@ -27,7 +27,7 @@ class GraphicsDevice {
   // device presents to; clientRect sizes the back buffer; module holds the
   // error text, the last result and the print request.
   GraphicsDevice(platform::ModuleLoader& modules, const settings::DisplaySettings& display,
-                 control::ModuleState& module, DeviceDependents& dependents, platform::HWND focusWindow,
+                 process_state::ModuleState& module, DeviceDependents& dependents, platform::HWND focusWindow,
                  const platform::Rect& clientRect);
   ~GraphicsDevice();
   GraphicsDevice(const GraphicsDevice&) = delete;
@@ -78,7 +78,7 @@ class GraphicsDevice {
 
   platform::ModuleLoader& modules_;
   const settings::DisplaySettings& display_;
-  control::ModuleState& module_;
+  process_state::ModuleState& module_;
   DeviceDependents& dependents_;
   platform::HWND focusWindow_;
   const platform::Rect& clientRect_;

@@ -6,16 +6,16 @@
 
 #include <cstdint>
 
-#include "control/module_state.h"
 #include "d3d/d3d.h"
 #include "platform/win_types.h"
+#include "process_state/module_state.h"
 
 namespace render {
 
 class ViewPrinter {
  public:
   // module must outlive the printer.
-  explicit ViewPrinter(control::ModuleState& module) : module_(module) {}
+  explicit ViewPrinter(process_state::ModuleState& module) : module_(module) {}
 
   // Records the request (a later one replaces name and size). Draws,
   // checks and writes nothing. Always TRUE.
@@ -31,7 +31,7 @@ class ViewPrinter {
   bool PrintRequested = false;
 
  private:
-  control::ModuleState& module_;
+  process_state::ModuleState& module_;
 };
 
 }  // namespace render

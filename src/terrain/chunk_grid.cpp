@@ -271,7 +271,7 @@ void ChunkGrid::RefreshChunks(std::int32_t time, const EyePosition& eye, const n
 }
 
 void ChunkGrid::DrawChunks(d3d::Device& device) {
-  for (auto& [key, chunk] : Chunks) chunk.Draw(device);
+  for (auto& [key, chunk] : Chunks) chunk.Draw(device, module_);
 }
 
 }  // namespace terrain

@@ -33,6 +33,7 @@
 #include "d3d/d3d.h"
 #include "navigation/frustum.h"
 #include "platform/win_types.h"
+#include "process_state/module_state.h"
 #include "settings/display_settings.h"
 #include "settings/terrain_settings.h"
 #include "terrain/chunk_key.h"
@@ -75,9 +76,10 @@ struct EyePosition {
 
 class ChunkGrid {
  public:
-  // display is read at every RecomputeChunkGeometry and selection pass and
-  // must outlive the grid.
-  explicit ChunkGrid(const settings::DisplaySettings& display) : display_(display) {}
+  // display is read at every RecomputeChunkGeometry and selection pass;
+  // module takes the failures of DrawChunks. Both must outlive the grid.
+  ChunkGrid(const settings::DisplaySettings& display, process_state::ModuleState& module)
+      : display_(display), module_(module) {}
   virtual ~ChunkGrid() = default;
   ChunkGrid(const ChunkGrid&) = delete;
   ChunkGrid& operator=(const ChunkGrid&) = delete;
@@ -151,6 +153,7 @@ class ChunkGrid {
   bool IsVisible(const ChunkDistance& position, const navigation::Frustum& frustum) const;
 
   const settings::DisplaySettings& display_;
+  process_state::ModuleState& module_;
   std::vector<std::string> geometryNotes_;
   std::string rangeNote_;
 };

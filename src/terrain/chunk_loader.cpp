@@ -47,8 +47,8 @@ d3d::HRESULT ChunkLoader::LoadChunk(const LoadTarget& target, ChunkKey key) {
   const std::int32_t stretch = std::max(display_.TextureStretchFactor, 1);
   const auto imageWidth = static_cast<std::uint32_t>(grid_.ChunkSizeX / stretch);
   const auto imageHeight = static_cast<std::uint32_t>(grid_.ChunkSizeY / stretch);
-  if (d3d::Failed(chunk.Create(*target.device, world, imageWidth, imageHeight, target.tileSurface,
-                               grid_.SampleSpacing, grid_.ResourcePool, host_.groundHeight)))
+  if (d3d::Failed(chunk.Create(*target.device, world, imageWidth, imageHeight, target.tileSurface, grid_.SampleSpacing,
+                               grid_.ResourcePool, host_.groundHeight, module_)))
     return fail();
   return d3d::S_OK;
 }

@@ -15,6 +15,7 @@
 
 #include "d3d/d3d.h"
 #include "platform/dc_api.h"
+#include "process_state/module_state.h"
 #include "settings/display_settings.h"
 #include "terrain/chunk_grid.h"
 #include "terrain/terrain_chunk.h"
@@ -47,9 +48,11 @@ class ChunkLoader {
   // a given distance; it never builds a list of all loaded chunks.
   static constexpr double NoThreshold = std::numeric_limits<double>::max();
 
-  // grid and display must outlive the loader.
-  ChunkLoader(ChunkGrid& grid, const settings::DisplaySettings& display, LoaderHost host)
-      : grid_(grid), display_(display), host_(std::move(host)) {}
+  // module takes the failures of chunk builds. grid, display and module
+  // must outlive the loader.
+  ChunkLoader(ChunkGrid& grid, const settings::DisplaySettings& display, process_state::ModuleState& module,
+              LoaderHost host)
+      : grid_(grid), display_(display), module_(module), host_(std::move(host)) {}
   virtual ~ChunkLoader() = default;
   ChunkLoader(const ChunkLoader&) = delete;
   ChunkLoader& operator=(const ChunkLoader&) = delete;
@@ -84,6 +87,7 @@ class ChunkLoader {
 
   ChunkGrid& grid_;
   const settings::DisplaySettings& display_;
+  process_state::ModuleState& module_;
   LoaderHost host_;
 };
 

@@ -4,19 +4,11 @@
 #include <limits>
 #include <string>
 
-#include "control/module_state.h"
 #include "d3dx/math.h"
 #include "d3dx/surface_copy.h"
 #include "d3dx/texture.h"
 
 namespace terrain {
-
-namespace {
-
-void RecordResult(d3d::HRESULT hr) { control::Module().LastResult = hr; }
-void SetError(std::string text) { control::Module().LastErrorText = std::move(text); }
-
-}  // namespace
 
 double FloorDivide(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
@@ -42,8 +34,8 @@ bool TerrainChunk::NeedsReload(std::int32_t now) const {
 }
 
 d3d::HRESULT TerrainChunk::Create(d3d::Device& device, const WorldRect& worldRect, std::uint32_t imageWidth,
-                                  std::uint32_t imageHeight, d3d::Surface* sourceSurface,
-                                  std::int32_t sampleSpacing, d3d::Pool pool, const HeightFunction& height) {
+                                  std::uint32_t imageHeight, d3d::Surface* sourceSurface, std::int32_t sampleSpacing,
+                                  d3d::Pool pool, const HeightFunction& height, process_state::ModuleState& module) {
   Release();
 
   TextureWidth = ImageWidth = imageWidth;
@@ -51,19 +43,19 @@ d3d::HRESULT TerrainChunk::Create(d3d::Device& device, const WorldRect& worldRec
   std::uint32_t levels = 1;
   d3d::Format format = d3d::D3DFMT_X4R4G4B4;
   d3d::HRESULT hr = d3dx::CheckTextureRequirements(&device, &TextureWidth, &TextureHeight, &levels, 0, &format, pool);
-  RecordResult(hr);
+  module.LastResult = hr;
   if (d3d::Failed(hr)) {
-    SetError("D3DXCheckTextureRequirements Failed");
+    module.LastErrorText = "D3DXCheckTextureRequirements Failed";
     return d3d::E_FAIL;
   }
 
   hr = device.CreateTexture(TextureWidth, TextureHeight, levels, 0, format, pool, Texture.Receive());
-  RecordResult(hr);
+  module.LastResult = hr;
   if (d3d::Failed(hr)) {
     Texture.Reset();
-    SetError("CreateTexture Failed (" + std::to_string(static_cast<std::int32_t>(TextureWidth)) + "," +
-             std::to_string(static_cast<std::int32_t>(TextureHeight)) +
-             ") F=" + std::to_string(static_cast<std::int32_t>(format)));
+    module.LastErrorText = "CreateTexture Failed (" + std::to_string(static_cast<std::int32_t>(TextureWidth)) + "," +
+                           std::to_string(static_cast<std::int32_t>(TextureHeight)) +
+                           ") F=" + std::to_string(static_cast<std::int32_t>(format));
     return d3d::E_FAIL;
   }
 
@@ -88,9 +80,9 @@ d3d::HRESULT TerrainChunk::Create(d3d::Device& device, const WorldRect& worldRec
            ? device.CreateVertexBuffer(static_cast<std::uint32_t>(length), 0, kVertexFormat, pool,
                                        VertexBuffer.Receive())
            : d3d::D3DERR_INVALIDCALL;
-  RecordResult(hr);
+  module.LastResult = hr;
   if (d3d::Failed(hr)) {
-    SetError("CreateVertexBuffer Failed");
+    module.LastErrorText = "CreateVertexBuffer Failed";
     Release();
     return d3d::E_FAIL;
   }
@@ -160,7 +152,7 @@ d3d::HRESULT TerrainChunk::FillTexture(d3d::Surface* sourceSurface) {
   return d3d::Succeeded(hr) ? d3d::S_OK : d3d::E_FAIL;
 }
 
-void TerrainChunk::Draw(d3d::Device& device) {
+void TerrainChunk::Draw(d3d::Device& device, process_state::ModuleState& module) {
   if (!VertexBuffer || !InView) return;
   device.SetTexture(0, Texture.get());
   device.SetTextureStageState(0, d3d::D3DTSS_COLOROP, d3d::D3DTOP_MODULATE);
@@ -174,8 +166,8 @@ void TerrainChunk::Draw(d3d::Device& device) {
   for (std::int32_t s = 0; s < StripCount; ++s) {
     const d3d::HRESULT hr = device.DrawPrimitive(d3d::D3DPT_TRIANGLESTRIP, static_cast<std::uint32_t>(s * verticesPerStrip),
                                                  static_cast<std::uint32_t>(trianglesPerStrip));
-    RecordResult(hr);
-    if (d3d::Failed(hr)) SetError("DrawPrimitve Failed [" + std::to_string(trianglesPerStrip) + "]");
+    module.LastResult = hr;
+    if (d3d::Failed(hr)) module.LastErrorText = "DrawPrimitve Failed [" + std::to_string(trianglesPerStrip) + "]";
   }
 }
 

@@ -3,8 +3,8 @@
 // surface. The mesh and texture are built once by Create and never changed;
 // a chunk whose host data changed is destroyed and built again.
 //
-// Failures of Create and Draw set the module's LastErrorText and LastResult
-// (the chunk keeps no error state of its own). Single-threaded: everything
+// Failures of Create and Draw set LastErrorText and LastResult of the
+// module state they are given (the chunk keeps no error state of its own). Single-threaded: everything
 // runs on the control's window thread.
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include "d3d/d3d.h"
 #include "d3d/d3d_ref.h"
+#include "process_state/module_state.h"
 
 namespace terrain {
 
@@ -66,11 +67,11 @@ class TerrainChunk {
   // copy does not fail the build.
   d3d::HRESULT Create(d3d::Device& device, const WorldRect& worldRect, std::uint32_t imageWidth,
                       std::uint32_t imageHeight, d3d::Surface* sourceSurface, std::int32_t sampleSpacing,
-                      d3d::Pool pool, const HeightFunction& height);
+                      d3d::Pool pool, const HeightFunction& height, process_state::ModuleState& module);
   // Copies the map image into level 0 of the texture. S_OK or E_FAIL.
   d3d::HRESULT FillTexture(d3d::Surface* sourceSurface);
   // One triangle-strip call per strip; nothing unless built and InView.
-  void Draw(d3d::Device& device);
+  void Draw(d3d::Device& device, process_state::ModuleState& module);
   // Releases the texture, then the vertex buffer. Safe on an empty chunk.
   void Release();
   // time: whole seconds of the day from which the rebuild is due.

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "control/terrain3d_ctrl.h"
-#include "platform/temp_folder.h"
 #include "support/control_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "control/module_state.h"
+#include "control/module_globals.h"
 #include "control/terrain3d_ctrl.h"
-#include "platform/temp_folder.h"
-#include "render/png_file.h"
 #include "support/control_fixture.h"
+#include "support/png_reader.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ TEST_F(FrameLoop, APrintIsWrittenWithTheControlsSizeAtTheSecondTickAfterNeedUpda
   f.Advance(1);
   EXPECT_FALSE(std::filesystem::exists(file));
   f.Advance(1);
-  const render_testing::PngPicture png = render_testing::ReadPng(file);
+  const testing_support::PngPicture png = testing_support::ReadPng(file);
   ASSERT_TRUE(png.read);
   EXPECT_EQ(png.width, 400u);
   EXPECT_EQ(png.height, 200u);
@@ -128,7 +128,7 @@ TEST_F(FrameLoop, ADeviceCreatedWhileAPrintIsPendingHasThePrintSize) {
   ASSERT_EQ(log().createDevice.size(), 2u);
   EXPECT_EQ(log().createDevice[1].parameters.backBufferWidth, 640u);
   EXPECT_EQ(log().createDevice[1].parameters.backBufferHeight, 320u);
-  const render_testing::PngPicture png = render_testing::ReadPng(file);
+  const testing_support::PngPicture png = testing_support::ReadPng(file);
   ASSERT_TRUE(png.read);
   EXPECT_EQ(png.width, 640u);
   EXPECT_EQ(png.height, 320u);
@@ -154,7 +154,7 @@ TEST_F(FrameLoop, OnlyTheRequestingControlWritesButEitherUsesThePrintSize) {
   EXPECT_EQ(log().createDevice.back().parameters.backBufferWidth, 1200u);
   f.control->NeedUpdate();
   f.Advance(2);
-  EXPECT_EQ(render_testing::ReadPng(file).width, 400u);
+  EXPECT_EQ(testing_support::ReadPng(file).width, 400u);
 }
 
 // An eye whose position the terrain cannot hold would give a picture of sky

@@ -1,39 +1,46 @@
-#include "control/host_callbacks.h"
-
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
 #include <string>
 
+#include "control/module_globals.h"
+#include "support/host_callbacks_guard.h"
+#include "tolvex3d/host_callbacks.h"
+
 namespace {
+
+using control::Callbacks;
 
 double FixedHeight(double x, double y) { return x + 2 * y; }
 
 TEST(HostCallbacks, AMissingHeightCallbackAnswersZeroAndTheOthersAreSkipped) {
-  control::Callbacks() = {};
-  EXPECT_EQ(control::GroundHeight(10, 20), 0.0);
-  control::CallPositionChanged(1, 2, 3, 4, 5);
-  control::CallSetMiddleOfScreen(1, 2);
-  control::CallMapTile(nullptr, 0, 0, "Sample", 0, 0, 1, 1);
-  control::CallWaypoint(1, 2, "", "", "", "");
-  control::CallStartRoute(1, "");
-  control::CallRouteInternalPoint(1, 2);
-  control::CallEndRoute(1);
+  const testing_support::ScopedHostCallbacks empty;
+  EXPECT_EQ(Callbacks().GroundHeight(10, 20), 0.0);
+  Callbacks().CallPositionChanged(1, 2, 3, 4, 5);
+  Callbacks().CallSetMiddleOfScreen(1, 2);
+  Callbacks().CallMapTile(nullptr, 0, 0, "Sample", 0, 0, 1, 1);
+  Callbacks().CallWaypoint(1, 2, "", "", "", "");
+  Callbacks().CallStartRoute(1, "");
+  Callbacks().CallRouteInternalPoint(1, 2);
+  Callbacks().CallEndRoute(1);
 }
 
 TEST(HostCallbacks, SettersReturnWhatTheyStoreAndAreExportedUnderTheirOwnNames) {
-  control::Callbacks() = {};
+  const testing_support::ScopedHostCallbacks empty;
   EXPECT_EQ(SetCallBackPointerHeight(&FixedHeight), &FixedHeight);
-  EXPECT_EQ(control::GroundHeight(1, 2), 5.0);
+  EXPECT_EQ(Callbacks().GroundHeight(1, 2), 5.0);
 
-  // A host finds the setters by their undecorated names.
+  // A host that loads the control module finds the setters by their
+  // undecorated names.
+  void* module = dlopen(TOLVEX3D_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
   for (const char* name :
        {"SetCallBackPointerHeight", "SetCallBackPositionChanged", "SetCallBackSetMiddleOfScreen",
         "SetCallBackPointerMapTile", "SetCallBackPointerWaypoint", "SetCallBackPointerStartRoute",
         "SetCallBackPointerRouteInternalPoint", "SetCallBackPointerEndRoute"})
-    EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
-  control::Callbacks() = {};
+    EXPECT_NE(dlsym(module, name), nullptr) << name;
+  dlclose(module);
 }
 
 // Each callback records which one ran and what it was given.
@@ -54,7 +61,7 @@ void OnRoutePoint(double x, double y) { gCall = "point " + std::to_string(x + 2 
 void OnEndRoute(std::int32_t v) { gCall = "end " + std::to_string(v); }
 
 TEST(HostCallbacks, EachSetterFillsItsOwnEntry) {
-  control::Callbacks() = {};
+  const testing_support::ScopedHostCallbacks empty;
   EXPECT_EQ(SetCallBackPositionChanged(&OnPosition), &OnPosition);
   EXPECT_EQ(SetCallBackSetMiddleOfScreen(&OnMiddle), &OnMiddle);
   EXPECT_EQ(SetCallBackPointerMapTile(&OnMapTile), &OnMapTile);
@@ -67,13 +74,13 @@ TEST(HostCallbacks, EachSetterFillsItsOwnEntry) {
     void (*call)();
     const char* expected;
   } cases[] = {
-      {[] { control::CallPositionChanged(1, 2, 3, 4, 5); }, "position 55.000000"},
-      {[] { control::CallSetMiddleOfScreen(1, 2); }, "middle 5.000000"},
-      {[] { control::CallMapTile(nullptr, 1, 0, "Sample", 2, 3, 4, 5); }, "tile Sample 69"},
-      {[] { control::CallWaypoint(1, 2, "n", "t", "h", "c"); }, "waypoint 5.000000nthc"},
-      {[] { control::CallStartRoute(7, "r"); }, "start 7r"},
-      {[] { control::CallRouteInternalPoint(3, 4); }, "point 11.000000"},
-      {[] { control::CallEndRoute(9); }, "end 9"},
+      {[] { Callbacks().CallPositionChanged(1, 2, 3, 4, 5); }, "position 55.000000"},
+      {[] { Callbacks().CallSetMiddleOfScreen(1, 2); }, "middle 5.000000"},
+      {[] { Callbacks().CallMapTile(nullptr, 1, 0, "Sample", 2, 3, 4, 5); }, "tile Sample 69"},
+      {[] { Callbacks().CallWaypoint(1, 2, "n", "t", "h", "c"); }, "waypoint 5.000000nthc"},
+      {[] { Callbacks().CallStartRoute(7, "r"); }, "start 7r"},
+      {[] { Callbacks().CallRouteInternalPoint(3, 4); }, "point 11.000000"},
+      {[] { Callbacks().CallEndRoute(9); }, "end 9"},
   };
   for (const auto& c : cases) {
     gCall.clear();
@@ -81,8 +88,7 @@ TEST(HostCallbacks, EachSetterFillsItsOwnEntry) {
     EXPECT_EQ(gCall, c.expected);
   }
   // The height entry stays unregistered: it answers 0.
-  EXPECT_EQ(control::GroundHeight(1, 2), 0.0);
-  control::Callbacks() = {};
+  EXPECT_EQ(Callbacks().GroundHeight(1, 2), 0.0);
 }
 
 }  // namespace

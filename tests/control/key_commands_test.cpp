@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "control/terrain3d_ctrl.h"
-#include "platform/temp_folder.h"
 #include "support/control_fixture.h"
 #include "support/scoped_host_ground.h"
+#include "support/temp_folder.h"
 
 namespace {
 

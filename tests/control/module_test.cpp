@@ -15,11 +15,11 @@
 #include "control/string_table.h"
 #include "control/terrain3d_object.h"
 #include "platform/registry.h"
-#include "platform/scoped_env.h"
 #include "platform/services.h"
 #include "platform/shared_file.h"
-#include "platform/temp_folder.h"
 #include "support/fake_d3d.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 #include "tolvex3d/module.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "automation/guid.h"
 #include "control/module.h"
 #include "platform/registry.h"
-#include "platform/scoped_env.h"
 #include "platform/shared_file.h"
-#include "platform/temp_folder.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 #include "tolvex3d/module.h"
 
 namespace {

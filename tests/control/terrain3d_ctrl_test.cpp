@@ -5,10 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "control/host_callbacks.h"
-#include "control/module_state.h"
+#include "control/module_globals.h"
 #include "platform/device_context.h"
 #include "support/control_fixture.h"
+#include "support/host_callbacks_guard.h"
+#include "tolvex3d/host_callbacks.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ class PausedLoad : public FrameTrigger {
     ASSERT_FALSE(f.control->camera().ViewChanged);
     framesBefore_ = NewFrames();
   }
-  void TearDown() override { control::Callbacks() = {}; }
+  testing_support::ScopedHostCallbacks hostCallbacks_;
   int framesBefore_ = 0;
 };
 
@@ -281,13 +282,14 @@ void PumpTimerFromTheReport(double, double, double, double, double) {
 }
 
 TEST_F(FrameTrigger, ATickArrivingInsideATickDoesNothing) {
+  const testing_support::ScopedHostCallbacks hostCallbacks;
   gPumped = f.control.get();
   gFramesInsideCallback = -1;
   SetCallBackPositionChanged(&PumpTimerFromTheReport);
   f.Advance(50);  // the report falls due in the next tick
   f.control->SetCameraFromTwoPoints(1500, 2000, 1500, 2500, 300);
   f.Advance(1);
-  control::Callbacks() = {};
+  SetCallBackPositionChanged(nullptr);
   EXPECT_TRUE(gInTimerDuringCallback);
   EXPECT_EQ(gFramesInsideCallback, 0);
   EXPECT_FALSE(f.control->inTimer());

@@ -9,10 +9,10 @@
 #include <numbers>
 #include <vector>
 
-#include "control/path_api.h"
 #include "control/terrain3d_ctrl.h"
 #include "support/control_fixture.h"
 #include "support/scoped_host_ground.h"
+#include "tolvex3d/path.h"
 
 namespace {
 

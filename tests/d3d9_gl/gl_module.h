@@ -12,6 +12,7 @@
 #include "d3d/d3d.h"
 #include "d3d/d3d_ref.h"
 #include "platform/module_loader.h"
+#include "support/scoped_env.h"
 
 namespace d3d9_gl_test {
 
@@ -49,30 +50,6 @@ inline d3d::PresentParameters WindowedParameters(std::uint32_t width, std::uint3
   p.autoDepthStencilFormat = d3d::D3DFMT_D16;
   return p;
 }
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-      had_ = true;
-      old_ = old;
-    }
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_, old_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
 
 struct ColourVertex {
   float x, y, z;

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "d3d9_gl/gl_module.h"
+#include "gl_module.h"
 #include "platform/device_context.h"
 
 namespace d3d9_gl_test {

@@ -1,7 +1,6 @@
 #include "d3dx/save_surface.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,39 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/temp_folder.h"
 #include "support/memory_surface.h"
+#include "support/png_reader.h"
 #include "support/special_files.h"
+#include "support/temp_folder.h"
 
 namespace d3dx {
 namespace {
 
 using testing_support::MemorySurface;
-
-struct PngImage {
-  bool read = false;
-  bool alpha = false;
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // always 4 bytes a pixel
-  std::uint32_t Pixel(int x, int y) const {
-    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-    return static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
-  }
-};
-
-PngImage ReadPng(const std::string& path) {
-  PngImage result;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return result;
-  result.alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-  result.width = static_cast<int>(image.width);
-  result.height = static_cast<int>(image.height);
-  image.format = PNG_FORMAT_RGBA;
-  result.rgba.resize(PNG_IMAGE_SIZE(image));
-  result.read = png_image_finish_read(&image, nullptr, result.rgba.data(), 0, nullptr) != 0;
-  return result;
-}
+using testing_support::PngPicture;
+using testing_support::ReadPng;
 
 // A distinct colour for every position.
 std::uint32_t Colour(int x, int y) { return 0xFF000000u | (x * 40u) << 16 | (y * 50u) << 8 | (x + y) * 9u; }
@@ -71,13 +48,13 @@ TEST_F(SaveSurfaceTest, WritesAnRgbPngTopRowFirstWhateverTheExtension) {
   ASSERT_EQ(SaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::S_OK);
   EXPECT_FALSE(surface->locked());
 
-  const PngImage png = ReadPng(path);
+  const PngPicture png = ReadPng(path);
   ASSERT_TRUE(png.read);
   EXPECT_FALSE(png.alpha);
-  EXPECT_EQ(png.width, 5);
-  EXPECT_EQ(png.height, 3);
+  EXPECT_EQ(png.width, 5u);
+  EXPECT_EQ(png.height, 3u);
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(png.Pixel(x, y), Colour(x, y)) << x << "," << y;
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(png.At(x, y), Colour(x, y)) << x << "," << y;
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"view.jpg"});
 }
 
@@ -86,12 +63,12 @@ TEST_F(SaveSurfaceTest, WritesOnlyTheSourceRectangle) {
   const d3d::Rect rect{2, 1, 5, 3};
   const std::string path = folder_.PathOf("part.png");
   ASSERT_EQ(SaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface.get(), nullptr, &rect), d3d::S_OK);
-  const PngImage png = ReadPng(path);
+  const PngPicture png = ReadPng(path);
   ASSERT_TRUE(png.read);
-  ASSERT_EQ(png.width, 3);
-  ASSERT_EQ(png.height, 2);
+  ASSERT_EQ(png.width, 3u);
+  ASSERT_EQ(png.height, 2u);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(png.Pixel(x, y), Colour(x + 2, y + 1)) << x << "," << y;
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(png.At(x, y), Colour(x + 2, y + 1)) << x << "," << y;
 }
 
 TEST_F(SaveSurfaceTest, ConvertsOtherFormatsAndKeepsAlphaWhereThereIsSome) {
@@ -100,31 +77,31 @@ TEST_F(SaveSurfaceTest, ConvertsOtherFormatsAndKeepsAlphaWhereThereIsSome) {
   argb->SetRaw(1, 0, 0x00FFFFFF);
   const std::string argbPath = folder_.PathOf("alpha.png");
   ASSERT_EQ(SaveSurfaceToFileA(argbPath.c_str(), D3DXIFF_PNG, argb.get(), nullptr, nullptr), d3d::S_OK);
-  const PngImage withAlpha = ReadPng(argbPath);
+  const PngPicture withAlpha = ReadPng(argbPath);
   ASSERT_TRUE(withAlpha.read);
   EXPECT_TRUE(withAlpha.alpha);
-  EXPECT_EQ(withAlpha.Pixel(0, 0), 0x80102030u);
-  EXPECT_EQ(withAlpha.Pixel(1, 0), 0x00FFFFFFu);
+  EXPECT_EQ(withAlpha.At(0, 0), 0x80102030u);
+  EXPECT_EQ(withAlpha.At(1, 0), 0x00FFFFFFu);
 
   auto narrow = MemorySurface::Create(2, 1, d3d::D3DFMT_X4R4G4B4);
   narrow->SetRaw(0, 0, 0x0F80);
   narrow->SetRaw(1, 0, 0x012F);
   const std::string narrowPath = folder_.PathOf("narrow.png");
   ASSERT_EQ(SaveSurfaceToFileA(narrowPath.c_str(), D3DXIFF_PNG, narrow.get(), nullptr, nullptr), d3d::S_OK);
-  const PngImage rgb = ReadPng(narrowPath);
+  const PngPicture rgb = ReadPng(narrowPath);
   ASSERT_TRUE(rgb.read);
   EXPECT_FALSE(rgb.alpha);
-  EXPECT_EQ(rgb.Pixel(0, 0), 0xFFFF8800u);
-  EXPECT_EQ(rgb.Pixel(1, 0), 0xFF1122FFu);
+  EXPECT_EQ(rgb.At(0, 0), 0xFFFF8800u);
+  EXPECT_EQ(rgb.At(1, 0), 0xFF1122FFu);
 }
 
 TEST_F(SaveSurfaceTest, ReplacesAnExistingFile) {
   const std::string path = folder_.Write("old.png", "not a picture");
   auto surface = Picture(2, 2);
   ASSERT_EQ(SaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::S_OK);
-  const PngImage png = ReadPng(path);
+  const PngPicture png = ReadPng(path);
   ASSERT_TRUE(png.read);
-  EXPECT_EQ(png.width, 2);
+  EXPECT_EQ(png.width, 2u);
 }
 
 TEST_F(SaveSurfaceTest, UnwritablePathFailsAndLeavesNoFileBehind) {

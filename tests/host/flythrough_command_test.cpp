@@ -12,8 +12,8 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "platform/temp_folder.h"
 #include "region/png_file.h"
+#include "support/temp_folder.h"
 #include "view/flythrough_options.h"
 
 namespace {

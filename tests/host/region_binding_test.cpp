@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/host_callbacks.h"
+#include "control/module_globals.h"
 #include "platform/dc_api.h"
 #include "platform/device_context.h"
 
@@ -65,21 +65,21 @@ TEST(RegionBinding, EveryCrossingTurnsLocalIntoRealCoordinates) {
   EXPECT_EQ(binding.FromControl(local).y, 9001500);
 
   // Heights are asked at the real point.
-  EXPECT_DOUBLE_EQ(control::GroundHeight(1234.5, 1500), 1234.5 + 1.5);
+  EXPECT_DOUBLE_EQ(control::Callbacks().GroundHeight(1234.5, 1500), 1234.5 + 1.5);
   EXPECT_EQ(binding.heightCalls(), 1);
 
   // A tile of map pixels 400 to 409 east and 600 to 609 north: 2.5 m
   // pixels from the origin, centres half a pixel in.
   platform::Bitmap surface(10, 10);
   platform::DeviceContext dc(surface);
-  control::CallMapTile(platform::ToTolvexDC(&dc), 0, 0, "Sample", 400, 600, 10, 10);
+  control::Callbacks().CallMapTile(platform::ToTolvexDC(&dc), 0, 0, "Sample", 400, 600, 10, 10);
   EXPECT_EQ(binding.tileCalls(), 1);
   EXPECT_DOUBLE_EQ(map.firstEasting, 500000 + 400.5 * 2.5);
   EXPECT_DOUBLE_EQ(map.lastNorthing, 9000000 + 600.5 * 2.5);
 
   // What the control reports of the eye.
   EXPECT_FALSE(binding.lastReport());
-  control::CallPositionChanged(1000, -250, 0.5, -0.1, 300);
+  control::Callbacks().CallPositionChanged(1000, -250, 0.5, -0.1, 300);
   ASSERT_TRUE(binding.lastReport());
   EXPECT_EQ(binding.lastReport()->eye.x, 501000);
   EXPECT_EQ(binding.lastReport()->eye.y, 8999750);

@@ -15,9 +15,10 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "platform/temp_folder.h"
 #include "region/png_file.h"
+#include "support/scoped_env.h"
 #include "support/special_files.h"
+#include "support/temp_folder.h"
 #include "view/render_options.h"
 
 namespace {
@@ -139,13 +140,15 @@ TEST_F(RenderCommand, APictureComesOnlyFromAFrameThatWasDrawn) {
   // the device is made anew and the view drawn.
   for (const Case& c : {Case{"lost=999999999@0", 1}, Case{"lost=40@0", 0}}) {
     SCOPED_TRACE(c.faults);
-    setenv("TOLVEX3D_D3D9_FAULTS", c.faults, 1);
     const std::string out = Made(std::string("lost") + std::to_string(c.status) + ".png");
-    testing::internal::CaptureStderr();
-    const int status =
-        RunRender({"--out", out, "--size", "64x32", "--sky", "10,20,30", "--pitch", "60", "--frames", "3"});
-    const std::string said = testing::internal::GetCapturedStderr();
-    unsetenv("TOLVEX3D_D3D9_FAULTS");
+    int status = 0;
+    std::string said;
+    {
+      const ScopedEnv faults("TOLVEX3D_D3D9_FAULTS", c.faults);
+      testing::internal::CaptureStderr();
+      status = RunRender({"--out", out, "--size", "64x32", "--sky", "10,20,30", "--pitch", "60", "--frames", "3"});
+      said = testing::internal::GetCapturedStderr();
+    }
     EXPECT_EQ(status, c.status) << said;
     if (c.status != 0) {
       EXPECT_NE(said.find("render: the graphics device was lost and did not come back\n"), std::string::npos)
@@ -194,12 +197,15 @@ TEST_F(RenderCommand, FailuresQuoteNamesAndFileContentsWithControlCharactersEsca
 TEST_F(RenderCommand, AGraphicsFailureIsOneLineOnStandardError) {
   // Every device creation fails, so the first frame gives up with the
   // control's several-line text.
-  setenv("TOLVEX3D_D3D9_FAULTS", "fail-create=6", 1);
   const std::string out = Made("failed.png");
-  testing::internal::CaptureStderr();
-  const int status = RunRender({"--out", out, "--size", "32x16"});
-  const std::string said = testing::internal::GetCapturedStderr();
-  unsetenv("TOLVEX3D_D3D9_FAULTS");
+  int status = 0;
+  std::string said;
+  {
+    const ScopedEnv faults("TOLVEX3D_D3D9_FAULTS", "fail-create=6");
+    testing::internal::CaptureStderr();
+    status = RunRender({"--out", out, "--size", "32x16"});
+    said = testing::internal::GetCapturedStderr();
+  }
   EXPECT_EQ(status, 1);
   const std::size_t lastLine = said.rfind("render: ");
   ASSERT_NE(lastLine, std::string::npos) << said;

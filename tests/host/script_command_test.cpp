@@ -11,10 +11,10 @@
 
 #include "command_line.h"
 #include "command_runner.h"
-#include "platform/scoped_env.h"
 #include "platform/shared_file.h"
-#include "platform/temp_folder.h"
 #include "region/png_file.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/temp_folder.h"
 #include "support/special_files.h"
+#include "support/temp_folder.h"
 #include "support/user_data_fixture.h"
 
 extern char** environ;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "import/import_recorder.h"
+#include "import_recorder.h"
 #include "support/user_data_fixture.h"
 
 namespace {
@@ -104,7 +104,7 @@ TEST(DatabaseImport, MakesNoCallWithoutImportFilesAndSkipsUnregisteredCallbacks)
   EXPECT_THAT(ImportCalls(), IsEmpty());
 
   WriteFullFolder(fixture);
-  control::HostCallbacks onlyRoutes = RecordingCallbacks();
+  process_state::HostCallbacks onlyRoutes = RecordingCallbacks();
   onlyRoutes.waypoint = nullptr;
   onlyRoutes.routeInternalPoint = nullptr;
   Calls().clear();

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "control/host_callbacks.h"
 #include "import/database_import.h"
+#include "process_state/host_callbacks.h"
 
 namespace import_testing {
 
@@ -51,8 +51,8 @@ inline void OnStartRoute(std::int32_t value, const char* text) {
 inline void OnRoutePoint(double x, double y) { Record("point " + Number(x) + " " + Number(y)); }
 inline void OnEndRoute(std::int32_t value) { Record("end " + std::to_string(value)); }
 
-inline control::HostCallbacks RecordingCallbacks() {
-  control::HostCallbacks callbacks;
+inline process_state::HostCallbacks RecordingCallbacks() {
+  process_state::HostCallbacks callbacks;
   callbacks.waypoint = &OnWaypoint;
   callbacks.startRoute = &OnStartRoute;
   callbacks.routeInternalPoint = &OnRoutePoint;

@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "control/host_callbacks.h"
-#include "control/module_state.h"
 #include "control/terrain3d_ctrl.h"
-#include "integration/gl_services.h"
+#include "gl_services.h"
 #include "platform/device_context.h"
 #include "platform/font.h"
+#include "support/host_callbacks_guard.h"
+#include "tolvex3d/host_callbacks.h"
 
 namespace integration {
 
@@ -35,10 +35,9 @@ constexpr double kHeightAboveGround = 300.0;
 
 class GlControlTest : public ::testing::Test, protected GlServices {
  protected:
-  GlControlTest() : previousHeight_(control::Callbacks().height) { SetCallBackPointerHeight(&ConstantGround); }
+  GlControlTest() { SetCallBackPointerHeight(&ConstantGround); }
   ~GlControlTest() override {
     control.reset();
-    control::Callbacks().height = previousHeight_;
     // The print request is module-wide; a test must not leave one behind.
     control::Module().PrintPending = false;
   }
@@ -48,8 +47,7 @@ class GlControlTest : public ::testing::Test, protected GlServices {
   void Start(int width = kWidth, int height = kHeight, double bearing = 0.0) {
     control = std::make_unique<control::CTerrain3DCtrl>(services, width, height);
     ASSERT_EQ(control->Init("Sample", 400.0, 25000.0, "", "", 1000, 2000), 0)
-        << "cannot start on " << platform::SharedObjectLoader::PathFor("D3D9.DLL") << ": "
-        << control::Module().LastErrorText;
+        << "cannot start on " << platform::SharedObjectLoader::PathFor("D3D9.DLL") << ": " << control->LastErrorText();
     control->SetPositionValues(bearing, kLookUp, kHeightAboveGround);
     Settle();
   }
@@ -58,17 +56,14 @@ class GlControlTest : public ::testing::Test, protected GlServices {
   // checks the control is still running.
   void Settle() {
     windows.Advance(6);
-    ASSERT_TRUE(control->IsInitialised()) << control::Module().LastErrorText << " / "
-                                          << std::hex << control::Module().LastResult;
+    ASSERT_TRUE(control->IsInitialised()) << control->LastErrorText() << " / " << std::hex << control->LastResult();
     ASSERT_NE(control->graphics().device(), nullptr);
   }
 
   const platform::Bitmap& Picture() const { return *windows.Picture(control->GetSafeHwnd()); }
 
+  testing_support::ScopedHostCallbacks hostCallbacks;  // first made, last gone
   std::unique_ptr<control::CTerrain3DCtrl> control;
-
- private:
-  TolvexHeightCallback previousHeight_;
 };
 
 // The information text's font: 12 points at the screen's resolution,

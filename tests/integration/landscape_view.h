@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "control/host_callbacks.h"
-#include "control/module_state.h"
 #include "control/terrain3d_ctrl.h"
-#include "integration/gl_services.h"
+#include "gl_services.h"
 #include "platform/bitmap.h"
 #include "platform/dc_api.h"
-#include "platform/temp_folder.h"
+#include "support/host_callbacks_guard.h"
+#include "support/temp_folder.h"
+#include "tolvex3d/host_callbacks.h"
 
 namespace integration {
 
@@ -164,8 +164,7 @@ inline Rgb Channels(std::uint32_t pixel) {
 
 class LandscapeViewTest : public ::testing::Test, protected GlServices {
  protected:
-  LandscapeViewTest()
-      : previousHeight_(control::Callbacks().height), previousMapTile_(control::Callbacks().mapTile) {
+  LandscapeViewTest() {
     CurrentHost() = LandscapeHost{[](double, double) { return kFlatGround; },
                                   [](double, double) { return 0xC0C0C0u; }, 0};
     SetCallBackPointerHeight(&HostHeight);
@@ -173,10 +172,6 @@ class LandscapeViewTest : public ::testing::Test, protected GlServices {
   }
   ~LandscapeViewTest() override {
     control.reset();
-    // The table is module-wide and has no way to clear an entry: put back
-    // what the other suites registered.
-    control::Callbacks().height = previousHeight_;
-    control::Callbacks().mapTile = previousMapTile_;
     CurrentHost() = LandscapeHost{};
   }
 
@@ -186,7 +181,7 @@ class LandscapeViewTest : public ::testing::Test, protected GlServices {
   void Start(double bearing, double pitch) {
     control = std::make_unique<control::CTerrain3DCtrl>(services, kViewWidth, kViewHeight);
     ASSERT_EQ(control->Init("Sample", kPixelsPerKm, 25000.0, ini.c_str(), "Landscape", kEyeX, kEyeY), 0)
-        << control::Module().LastErrorText;
+        << control->LastErrorText();
     control->SetPositionValues(bearing, pitch, kEyeAboveGround);
     Settle();
   }
@@ -200,8 +195,7 @@ class LandscapeViewTest : public ::testing::Test, protected GlServices {
   void Settle() {
     for (int ms = 0; ms < 1000 && control->FramePending(); ++ms) windows.Advance(1);
     windows.Advance(2);
-    ASSERT_TRUE(control->IsInitialised()) << control::Module().LastErrorText << " / " << std::hex
-                                          << control::Module().LastResult;
+    ASSERT_TRUE(control->IsInitialised()) << control->LastErrorText() << " / " << std::hex << control->LastResult();
     ASSERT_FALSE(control->FramePending()) << "the view did not settle";
     ASSERT_GT(control->framesDrawn(), 0);
   }
@@ -214,13 +208,10 @@ class LandscapeViewTest : public ::testing::Test, protected GlServices {
 
   const platform::Bitmap& Picture() const { return *windows.Picture(control->GetSafeHwnd()); }
 
+  testing_support::ScopedHostCallbacks hostCallbacks;  // first made, last gone
   TempFolder folder;
   std::string ini = folder.Write("landscape.ini", kSettings);
   std::unique_ptr<control::CTerrain3DCtrl> control;
-
- private:
-  TolvexHeightCallback previousHeight_;
-  TolvexMapTileCallback previousMapTile_;
 };
 
 }  // namespace integration

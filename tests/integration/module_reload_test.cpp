@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "integration/gl_control.h"
+#include "gl_control.h"
 
 namespace integration {
 namespace {

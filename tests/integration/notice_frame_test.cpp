@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "integration/gl_control.h"
-#include "platform/temp_folder.h"
+#include "gl_control.h"
+#include "support/temp_folder.h"
 
 namespace integration {
 namespace {

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "integration/gl_control.h"
-#include "platform/temp_folder.h"
-#include "render/png_file.h"
+#include "gl_control.h"
+#include "support/png_reader.h"
+#include "support/temp_folder.h"
 
 namespace integration {
 namespace {
@@ -32,7 +32,7 @@ class PrintToFile : public GlControlTest {
 
   // Checks that the file has the given size, the box at its place from the
   // top-left corner and the sky in the rest of its outer rows.
-  static void ExpectBoxPicture(const render_testing::PngPicture& png, std::uint32_t width, std::uint32_t height) {
+  static void ExpectBoxPicture(const testing_support::PngPicture& png, std::uint32_t width, std::uint32_t height) {
     ASSERT_TRUE(png.read);
     ASSERT_EQ(png.width, width);
     ASSERT_EQ(png.height, height);
@@ -63,7 +63,7 @@ TEST_F(PrintToFile, TheFileHoldsTheBackBufferTopRowFirst) {
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_FALSE(control::Module().PrintPending);
 
-  const render_testing::PngPicture png = render_testing::ReadPng(file);
+  const testing_support::PngPicture png = testing_support::ReadPng(file);
   ExpectBoxPicture(png, kWidth, kHeight);
   // Row by row what the frame presented into the window.
   int differing = 0;
@@ -84,7 +84,7 @@ TEST_F(PrintToFile, AnyExtensionGetsPngData) {
   char signature[8] = {};
   in.read(signature, sizeof signature);
   EXPECT_EQ(std::string(signature, sizeof signature), std::string("\x89PNG\r\n\x1a\n", 8));
-  ExpectBoxPicture(render_testing::ReadPng(file), kWidth, kHeight);
+  ExpectBoxPicture(testing_support::ReadPng(file), kWidth, kHeight);
 }
 
 TEST_F(PrintToFile, ARequestMadeBeforeInitGivesTheFirstDeviceThePrintSize) {
@@ -95,7 +95,7 @@ TEST_F(PrintToFile, ARequestMadeBeforeInitGivesTheFirstDeviceThePrintSize) {
   control->SetPositionValues(0.0, kLookUp, kHeightAboveGround);
   control->SetInfoDisplayMode(2);
   Settle();
-  ExpectBoxPicture(render_testing::ReadPng(file), 240, 100);
+  ExpectBoxPicture(testing_support::ReadPng(file), 240, 100);
 }
 
 TEST_F(PrintToFile, ADeviceRecreatedWhileARequestIsPendingTakesThePrintSizeAndKeepsIt) {
@@ -106,7 +106,7 @@ TEST_F(PrintToFile, ADeviceRecreatedWhileARequestIsPendingTakesThePrintSizeAndKe
   // the request is still pending.
   windows.Resize(control->GetSafeHwnd(), 300, 150);
   Settle();
-  ExpectBoxPicture(render_testing::ReadPng(first), 256, 120);
+  ExpectBoxPicture(testing_support::ReadPng(first), 256, 120);
 
   // The device keeps that size until it is created again, whatever a later
   // request asks for.
@@ -114,7 +114,7 @@ TEST_F(PrintToFile, ADeviceRecreatedWhileARequestIsPendingTakesThePrintSizeAndKe
   control->PrintToFile(second.c_str(), 100, 60);
   control->NeedUpdate();
   Settle();
-  ExpectBoxPicture(render_testing::ReadPng(second), 256, 120);
+  ExpectBoxPicture(testing_support::ReadPng(second), 256, 120);
 
   // Created again with no request pending: the control's size.
   const std::string third = folder.PathOf("control-size.png");
@@ -123,7 +123,7 @@ TEST_F(PrintToFile, ADeviceRecreatedWhileARequestIsPendingTakesThePrintSizeAndKe
   control->PrintToFile(third.c_str(), 100, 60);
   control->NeedUpdate();
   Settle();
-  ExpectBoxPicture(render_testing::ReadPng(third), 310, 140);
+  ExpectBoxPicture(testing_support::ReadPng(third), 310, 140);
 }
 
 TEST_F(PrintToFile, AFileThatCannotBeWrittenConsumesTheRequest) {

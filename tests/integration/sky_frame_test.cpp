@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "integration/gl_control.h"
-#include "platform/temp_folder.h"
+#include "gl_control.h"
+#include "support/temp_folder.h"
 
 namespace integration {
 namespace {

@@ -9,7 +9,7 @@
 #include "camera_host.h"
 #include "d3dx/math.h"
 #include "navigation/camera.h"
-#include "recording_device.h"
+#include "support/state_recording_device.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ class UpdateViewTest : public ::testing::Test {
 
   navigation_test::FakeCameraHost host;
   Camera camera{host.Hooks()};
-  navigation_test::RecordingDevice device;
+  testing_support::StateRecordingDevice device;
   d3d::Light sun;
   ViewSettings settings;
   platform::Rect client{0, 0, 400, 200};

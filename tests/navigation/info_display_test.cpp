@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "camera_host.h"
-#include "recording_device.h"
 #include "recording_font.h"
+#include "support/state_recording_device.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ class DrawInfoTest : public ::testing::Test {
 
   navigation_test::FakeCameraHost host;
   navigation::Camera camera{host.Hooks()};
-  navigation_test::RecordingDevice device;
+  testing_support::StateRecordingDevice device;
   RecordingFont font;
   RecordingFontCreator creator{font};
   InfoDisplay display{creator.Creator()};
@@ -165,7 +165,7 @@ TEST(InfoFont, TwelvePointSemiBoldArialAtTheScreenResolution) {
     int dpi, height;
   };
   for (const Case& c : {Case{96, -16}, Case{120, -20}, Case{72, -12}, Case{100, -16}}) {
-    navigation_test::RecordingDevice device;
+    testing_support::StateRecordingDevice device;
     RecordingFont font;
     RecordingFontCreator creator{font};
     InfoDisplay display{creator.Creator(), c.dpi};
@@ -188,7 +188,7 @@ TEST(InfoFont, TwelvePointSemiBoldArialAtTheScreenResolution) {
 }
 
 TEST(InfoFont, EachDeviceReplacesTheFontAndReleaseDropsIt) {
-  navigation_test::RecordingDevice device;
+  testing_support::StateRecordingDevice device;
   RecordingFont font;
   RecordingFontCreator creator{font};
   InfoDisplay display{creator.Creator()};
@@ -257,7 +257,7 @@ class InfoPixelsTest : public ::testing::Test {
 
   navigation_test::FakeCameraHost host;
   navigation::Camera camera{host.Hooks()};
-  navigation_test::RecordingDevice device;
+  testing_support::StateRecordingDevice device;
   InfoDisplay display;
 };
 

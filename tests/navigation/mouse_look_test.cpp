@@ -9,13 +9,13 @@
 #include <optional>
 
 #include "camera_host.h"
-#include "recording_device.h"
+#include "support/state_recording_device.h"
 
 namespace {
 
 using navigation::MouseLook;
 using navigation_test::FakeCameraHost;
-using navigation_test::RecordingDevice;
+using testing_support::StateRecordingDevice;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -45,7 +45,7 @@ class MouseLookTest : public ::testing::Test {
   FakeCameraHost host;
   navigation::Camera camera{host.Hooks()};
   navigation::ViewSettings settings;
-  RecordingDevice device;
+  StateRecordingDevice device;
   bool hasDevice = true;
   platform::Rect client{0, 0, 300, 100};
   MouseLook mouse{camera, client, [this] { return World(); }};

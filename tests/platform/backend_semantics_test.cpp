@@ -14,7 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/window_system.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace platform {
 namespace {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "support/special_files.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/shared_file.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace platform {
 namespace {

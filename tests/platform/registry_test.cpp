@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "scoped_env.h"
-#include "temp_folder.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "platform/shared_file.h"
 #include "platform/unicode.h"
-#include "scoped_env.h"
-#include "temp_folder.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {

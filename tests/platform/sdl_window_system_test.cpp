@@ -14,7 +14,7 @@
 #include "platform/control_base.h"
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/sdl_message_box.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace platform {
 namespace {

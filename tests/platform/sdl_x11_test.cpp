@@ -9,7 +9,7 @@
 
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window_system.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 #include "support/x_server.h"
 
 namespace platform {

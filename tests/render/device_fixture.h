@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/module_state.h"
+#include "process_state/module_state.h"
 #include "render/graphics_device.h"
 #include "settings/display_settings.h"
 #include "support/fake_d3d.h"
@@ -65,7 +65,7 @@ class DeviceFixture : public ::testing::Test {
   platform::InProcessModules modules;
   testing_support::FakeGraphicsModule fake{modules};
   settings::DisplaySettings display;
-  control::ModuleState module;
+  process_state::ModuleState module;
   platform::Rect clientRect{0, 0, 400, 200};
   RecordingDependents dependents{fake.log()};
   std::unique_ptr<render::GraphicsDevice> graphics =

@@ -8,7 +8,7 @@
 
 #include "d3d/d3d_ref.h"
 #include "d3dx/font.h"
-#include "render/device_fixture.h"
+#include "device_fixture.h"
 #include "render/lighting.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/device_fixture.h"
+#include "device_fixture.h"
 #include "render/texture_memory_budget.h"
 
 namespace {

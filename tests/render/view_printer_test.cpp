@@ -5,14 +5,14 @@
 #include <filesystem>
 
 #include "d3d/d3d_ref.h"
-#include "platform/temp_folder.h"
-#include "render/device_fixture.h"
-#include "render/png_file.h"
+#include "device_fixture.h"
+#include "support/png_reader.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 using render_testing::DeviceFixture;
-using render_testing::ReadPng;
+using testing_support::ReadPng;
 
 class PrintFixture : public DeviceFixture {
  protected:
@@ -46,7 +46,7 @@ TEST_F(PrintFixture, SavingWritesTheBackBufferAsPngWhateverTheExtension) {
     printer.SaveBackBuffer(device());
     EXPECT_FALSE(printer.PrintRequested);
     EXPECT_FALSE(module.PrintPending);
-    const render_testing::PngPicture png = ReadPng(file);
+    const testing_support::PngPicture png = ReadPng(file);
     ASSERT_TRUE(png.read) << name;
     // The back buffer's own size, not the print size it was asked with.
     EXPECT_EQ(png.width, 400u);
@@ -66,7 +66,7 @@ TEST_F(PrintFixture, TheImageKeepsTheTopRowFirst) {
   const std::string file = folder.PathOf("top.png");
   printer.PrintToFile(file.c_str(), 10, 10);
   printer.SaveBackBuffer(device());
-  const render_testing::PngPicture png = ReadPng(file);
+  const testing_support::PngPicture png = ReadPng(file);
   ASSERT_TRUE(png.read);
   EXPECT_EQ(png.At(0, 0), 0xFFFF0000u);
   EXPECT_EQ(png.At(0, 199), 0xFF102030u);

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

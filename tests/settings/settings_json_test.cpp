@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/temp_folder.h"
 #include "settings/settings.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -8,12 +8,25 @@
 #include "d3d/ref_counted.h"
 #include "platform/bitmap.h"
 #include "platform/device_context.h"
+#include "support/unimplemented_device.h"
 
 namespace testing_support {
 
 namespace {
 
-FakeGraphicsModule* gActive = nullptr;
+// Each live fake takes a slot, and its export is that slot's function, so
+// fakes that live at the same time (one per control fixture) each answer
+// their own controls.
+constexpr int kSlots = 4;
+FakeGraphicsModule* gSlots[kSlots] = {};
+
+template <int Slot>
+d3d::Direct3D* CreateInSlot(std::uint32_t sdkVersion) {
+  return gSlots[Slot]->Direct3DCreate9(sdkVersion);
+}
+
+constexpr d3d::Direct3DCreate9Function kSlotExports[kSlots] = {&CreateInSlot<0>, &CreateInSlot<1>, &CreateInSlot<2>,
+                                                               &CreateInSlot<3>};
 
 bool Is32Bit(d3d::Format format) { return d3d::BytesPerPixel(format) == 4; }
 
@@ -154,7 +167,7 @@ class FakeVertexBuffer final : public d3d::RefCounted<d3d::VertexBuffer> {
 
 class FakeDirect3D;
 
-class FakeDevice final : public d3d::RefCounted<d3d::Device> {
+class FakeDevice final : public d3d::RefCounted<UnimplementedDevice> {
  public:
   FakeDevice(FakeDirect3D* owner, const FakeGraphicsConfig& config, FakeGraphicsLog& log,
              const d3d::PresentParameters& parameters, d3d::DisplayMode mode, int lostCalls, bool notReset);
@@ -420,25 +433,25 @@ int FakeGraphicsLog::Count(const std::string& call) const {
 
 FakeGraphicsModule::FakeGraphicsModule(platform::InProcessModules& modules, FakeGraphicsConfig config)
     : modules_(modules), config_(config) {
-  assert(gActive == nullptr && "one fake graphics module at a time");
-  gActive = this;
+  while (slot_ < kSlots && gSlots[slot_] != nullptr) ++slot_;
+  assert(slot_ < kSlots && "at most four fake graphics modules at a time");
+  gSlots[slot_] = this;
   std::map<std::string, void*> exports;
-  if (config_.exportCreate) exports[d3d::kDirect3DCreate9Export] = reinterpret_cast<void*>(&FakeGraphicsModule::Create);
+  if (config_.exportCreate) exports[d3d::kDirect3DCreate9Export] = reinterpret_cast<void*>(kSlotExports[slot_]);
   modules_.Register("D3D9.DLL", exports);
 }
 
 FakeGraphicsModule::~FakeGraphicsModule() {
   modules_.Unregister("D3D9.DLL");
-  gActive = nullptr;
+  gSlots[slot_] = nullptr;
 }
 
 d3d::Direct3D* FakeGraphicsModule::CreateDirect3D() { return new FakeDirect3D(config_, log_); }
 
-d3d::Direct3D* FakeGraphicsModule::Create(std::uint32_t sdkVersion) {
-  FakeGraphicsModule* self = gActive;
-  self->log_.sdkVersions.push_back(sdkVersion);
-  if (!self->config_.createSucceeds) return nullptr;
-  return self->CreateDirect3D();
+d3d::Direct3D* FakeGraphicsModule::Direct3DCreate9(std::uint32_t sdkVersion) {
+  log_.sdkVersions.push_back(sdkVersion);
+  if (!config_.createSucceeds) return nullptr;
+  return CreateDirect3D();
 }
 
 d3d::Surface* NewFakeSurface(std::uint32_t width, std::uint32_t height, d3d::Format format, d3d::Pool pool,

@@ -95,7 +95,7 @@ struct FakeGraphicsLog {
 };
 
 // Registers itself as "D3D9.DLL" in an InProcessModules while it lives.
-// One at a time per process.
+// Up to four may live at once, each in its own InProcessModules.
 class FakeGraphicsModule {
  public:
   explicit FakeGraphicsModule(platform::InProcessModules& modules, FakeGraphicsConfig config = {});
@@ -109,13 +109,15 @@ class FakeGraphicsModule {
 
   // A Direct3D object of this module, as the export would hand it out.
   d3d::Direct3D* CreateDirect3D();
+  // What the export does: records the SDK version, then hands out a
+  // Direct3D object unless the configuration says creation fails.
+  d3d::Direct3D* Direct3DCreate9(std::uint32_t sdkVersion);
 
  private:
-  static d3d::Direct3D* Create(std::uint32_t sdkVersion);
-
   platform::InProcessModules& modules_;
   FakeGraphicsConfig config_;
   FakeGraphicsLog log_;
+  int slot_ = 0;  // which export this fake answers through
 };
 
 // A surface over real memory in one of the 32-bit formats (others get no

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "tolvex3d/host_callbacks.h"
+
 namespace testing_support {
 
 namespace {
@@ -17,15 +19,12 @@ void PositionChanged(double eyeX, double eyeY, double eyeHor, double eyeVert, do
 }  // namespace
 
 ScopedHostGround::ScopedHostGround(std::function<double(double, double)> groundHeight)
-    : ground(std::move(groundHeight)), previous_(control::Callbacks()) {
+    : ground(std::move(groundHeight)) {
   gCurrent = this;
   SetCallBackPointerHeight(&Height);
   SetCallBackPositionChanged(&PositionChanged);
 }
 
-ScopedHostGround::~ScopedHostGround() {
-  control::Callbacks() = previous_;
-  gCurrent = nullptr;
-}
+ScopedHostGround::~ScopedHostGround() { gCurrent = nullptr; }
 
 }  // namespace testing_support

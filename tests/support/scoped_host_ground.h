@@ -1,13 +1,14 @@
 // Registers the module's height and position-changed callbacks for the
 // life of the object, answering heights from a function the test holds and
-// recording every position report, and puts back what was registered
-// before. The callback table is module-wide: one object at a time.
+// recording every position report, in a table of its own (the others
+// empty) that gives way to the one before when the object goes. The
+// callback table is module-wide: one object at a time.
 #pragma once
 
 #include <functional>
 #include <vector>
 
-#include "control/host_callbacks.h"
+#include "support/host_callbacks_guard.h"
 
 namespace testing_support {
 
@@ -26,7 +27,7 @@ class ScopedHostGround {
   std::vector<ReportedPosition> reports;
 
  private:
-  control::HostCallbacks previous_;
+  ScopedHostCallbacks table_;
 };
 
 }  // namespace testing_support

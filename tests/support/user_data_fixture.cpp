@@ -84,19 +84,10 @@ std::string RegistryWithUserPath(const std::string& folder) {
   return RegistryWithValue(dbimport::kInstallKey, dbimport::kUserPathValue, folder);
 }
 
-UserDataFixture::UserDataFixture() : registryPath_(temp_.PathOf("registry.reg")) {
-  if (const char* saved = getenv("TOLVEX3D_REGISTRY")) savedVariable_ = saved;
-  setenv("TOLVEX3D_REGISTRY", registryPath_.c_str(), 1);
+UserDataFixture::UserDataFixture()
+    : registryPath_(temp_.PathOf("registry.reg")), registryVariable_("TOLVEX3D_REGISTRY", registryPath_.c_str()) {
   std::filesystem::create_directories(Folder() + "Media");
   WriteRegistry(RegistryWithUserPath(Folder()));
-}
-
-UserDataFixture::~UserDataFixture() {
-  if (savedVariable_) {
-    setenv("TOLVEX3D_REGISTRY", savedVariable_->c_str(), 1);
-  } else {
-    unsetenv("TOLVEX3D_REGISTRY");
-  }
 }
 
 void UserDataFixture::Write(const std::string& name, const std::string& bytes) const {

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/temp_folder.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 namespace testing_support {
 
@@ -86,7 +87,6 @@ std::string RegistryWithUserPath(const std::string& folder);
 class UserDataFixture {
  public:
   UserDataFixture();
-  ~UserDataFixture();
   UserDataFixture(const UserDataFixture&) = delete;
   UserDataFixture& operator=(const UserDataFixture&) = delete;
 
@@ -103,7 +103,7 @@ class UserDataFixture {
  private:
   TempFolder temp_;
   std::string registryPath_;
-  std::optional<std::string> savedVariable_;
+  ScopedEnv registryVariable_;
 };
 
 }  // namespace testing_support

@@ -4,13 +4,14 @@
 
 #include <numbers>
 
-#include "view_volume.h"
+#include "support/view_volume.h"
 
 namespace terrain_test {
 namespace {
 
 using terrain::AxisBox;
 using terrain::ConvexBox;
+using testing_support::ViewVolume;
 
 // From the origin along +y, 90 degrees wide and high, from 1 to 100 m:
 // inside means 1 <= y <= 100, |x| <= y, |z| <= y.

@@ -5,16 +5,19 @@
 #include <functional>
 #include <vector>
 
-#include "control/module_state.h"
 #include "grid_fixture.h"
-#include "recording_device.h"
 #include "support/memory_surface.h"
+#include "support/resource_recording_device.h"
 
 namespace terrain_test {
 namespace {
 
 using terrain::ChunkKey;
 using terrain::ChunkLoader;
+using testing_support::MemoryTexture;
+using testing_support::MemoryVertexBuffer;
+using testing_support::ResourceRecordingDevice;
+using testing_support::ViewVolume;
 
 struct TileCall {
   TolvexDC* dc;
@@ -44,19 +47,19 @@ class ChunkLoaderTest : public GridFixture {
     return n;
   }
 
-  d3d::Ref<RecordingDevice> device = RecordingDevice::Create();
+  d3d::Ref<ResourceRecordingDevice> device = ResourceRecordingDevice::Create();
   d3d::Ref<testing_support::MemorySurface> tile =
       testing_support::MemorySurface::Create(256, 256, d3d::D3DFMT_X8R8G8B8);
   std::vector<TileCall> tiles;
   double now = 5000.5;
-  ChunkLoader loader{grid, display,
-                     terrain::LoaderHost{[](double x, double y) { return 0.01 * x + 0.02 * y; },
-                                         [this](TolvexDC* dc, std::int32_t l, std::int32_t t, std::int32_t w,
-                                                std::int32_t h) {
-                                           tiles.push_back({dc, l, t, w, h});
-                                           TolvexDcPixels(dc)[0] = 0xFFFFFFFFu;
-                                         },
-                                         [this] { return now; }}};
+  ChunkLoader loader{
+      grid, display, module,
+      terrain::LoaderHost{[](double x, double y) { return 0.01 * x + 0.02 * y; },
+                          [this](TolvexDC* dc, std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t h) {
+                            tiles.push_back({dc, l, t, w, h});
+                            TolvexDcPixels(dc)[0] = 0xFFFFFFFFu;
+                          },
+                          [this] { return now; }}};
 };
 
 TEST_F(ChunkLoaderTest, LoadChunkDrawsTheTileAndBuildsTheChunk) {
@@ -297,7 +300,7 @@ TEST_F(ChunkLoaderTest, APositionThatCannotBeBuiltCostsEveryReleaseTheRulesAllow
   EXPECT_FALSE(grid.LoadPending);
   EXPECT_TRUE(grid.Chunks.empty());
   EXPECT_EQ(device->log().liveTextures, 0);
-  EXPECT_EQ(control::Module().LastErrorText, "CreateTexture Failed (250,250) F=30");
+  EXPECT_EQ(module.LastErrorText, "CreateTexture Failed (250,250) F=30");
   // The lists stay as they were until the next selection.
   EXPECT_EQ(grid.VisibleChunks.size(), visible);
 

@@ -7,12 +7,15 @@
 #include <numbers>
 #include <vector>
 
+#include "process_state/module_state.h"
 #include "settings/display_settings.h"
 #include "settings/terrain_settings.h"
+#include "support/view_volume.h"
 #include "terrain/chunk_grid.h"
-#include "view_volume.h"
 
 namespace terrain_test {
+
+using testing_support::ViewVolume;
 
 class GridFixture : public ::testing::Test {
  protected:
@@ -53,7 +56,8 @@ class GridFixture : public ::testing::Test {
 
   settings::DisplaySettings display;
   settings::TerrainSettings terrain{25000, "Test Map", "/nonexistent/terrain-test.ini"};
-  terrain::ChunkGrid grid{display};
+  process_state::ModuleState module;
+  terrain::ChunkGrid grid{display, module};
   terrain::EyePosition eye{500, 500, 0};
 };
 

@@ -6,15 +6,20 @@
 #include <ostream>
 #include <string>
 
-#include "control/module_state.h"
-#include "recording_device.h"
+#include "process_state/module_state.h"
 #include "support/memory_surface.h"
+#include "support/resource_recording_device.h"
 
 namespace terrain_test {
 namespace {
 
 using terrain::TerrainChunk;
 using terrain::WorldRect;
+using testing_support::DrawCall;
+using testing_support::MemoryTexture;
+using testing_support::MemoryVertexBuffer;
+using testing_support::ResourceRecordingDevice;
+using testing_support::TextureCall;
 
 constexpr std::int32_t kMetre = 256;
 
@@ -23,19 +28,20 @@ double Flat(double, double) { return 0.0; }
 class TerrainChunkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    control::Module().LastErrorText = "before";
-    control::Module().LastResult = 0;
+    module.LastErrorText = "before";
+    module.LastResult = 0;
   }
 
   d3d::HRESULT Build(TerrainChunk& chunk, const WorldRect& rect, std::int32_t spacing,
                      const terrain::HeightFunction& height = Flat, std::uint32_t image = 64) {
-    return chunk.Create(*device.get(), rect, image, image, tile.get(), spacing, d3d::D3DPOOL_MANAGED, height);
+    return chunk.Create(*device.get(), rect, image, image, tile.get(), spacing, d3d::D3DPOOL_MANAGED, height, module);
   }
   MemoryVertexBuffer& Buffer(TerrainChunk& chunk) { return static_cast<MemoryVertexBuffer&>(*chunk.VertexBuffer.get()); }
 
-  d3d::Ref<RecordingDevice> device = RecordingDevice::Create();
+  d3d::Ref<ResourceRecordingDevice> device = ResourceRecordingDevice::Create();
   d3d::Ref<testing_support::MemorySurface> tile =
       testing_support::MemorySurface::Create(256, 256, d3d::D3DFMT_X8R8G8B8);
+  process_state::ModuleState module;
 };
 
 TEST(FloorDivide, RoundsTowardMinusInfinity) {
@@ -111,7 +117,7 @@ TEST_F(TerrainChunkTest, ExactSquareHasTwoNSquaredTriangles) {
   const int n = 6;
   EXPECT_EQ(Buffer(chunk).vertexCount(), static_cast<std::size_t>(2 * n * (n + 1)));
   chunk.InView = true;
-  chunk.Draw(*device.get());
+  chunk.Draw(*device.get(), module);
   std::uint32_t triangles = 0;
   for (const DrawCall& d : device->log().draws) triangles += d.primitiveCount;
   EXPECT_EQ(triangles, static_cast<std::uint32_t>(2 * n * n));
@@ -210,16 +216,16 @@ TEST_F(TerrainChunkTest, EnlargedTextureUsesOnlyTheImagePart) {
 TEST_F(TerrainChunkTest, SuccessClearsPendingRefreshAndRecordsResult) {
   TerrainChunk chunk;
   chunk.MarkForRefresh(1000);
-  control::Module().LastResult = d3d::E_FAIL;
+  module.LastResult = d3d::E_FAIL;
   ASSERT_EQ(Build(chunk, {0, 0, 40 * kMetre, 40 * kMetre}, 10 * kMetre), d3d::S_OK);
   EXPECT_FALSE(chunk.RefreshPending);
-  EXPECT_EQ(control::Module().LastResult, d3d::S_OK);
-  EXPECT_EQ(control::Module().LastErrorText, "before");
+  EXPECT_EQ(module.LastResult, d3d::S_OK);
+  EXPECT_EQ(module.LastErrorText, "before");
 }
 
 struct FailureCase {
   const char* name;
-  void (*arrange)(RecordingDevice&);
+  void (*arrange)(ResourceRecordingDevice&);
   d3d::HRESULT created;
   const char* errorText;
   d3d::HRESULT lastResult;
@@ -236,8 +242,8 @@ TEST_P(ChunkFailureTest, FollowsTheFailureTable) {
   TerrainChunk chunk;
   chunk.MarkForRefresh(5);
   EXPECT_EQ(Build(chunk, {0, 0, 40 * kMetre, 40 * kMetre}, 10 * kMetre), c.created);
-  EXPECT_EQ(control::Module().LastErrorText, c.errorText);
-  EXPECT_EQ(control::Module().LastResult, c.lastResult);
+  EXPECT_EQ(module.LastErrorText, c.errorText);
+  EXPECT_EQ(module.LastResult, c.lastResult);
   EXPECT_EQ(device->log().liveTextures, c.textures);
   EXPECT_EQ(device->log().liveBuffers, c.buffers);
   EXPECT_EQ(static_cast<bool>(chunk.Texture), c.textures > 0);
@@ -249,19 +255,19 @@ TEST_P(ChunkFailureTest, FollowsTheFailureTable) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, ChunkFailureTest,
     ::testing::Values(
-        FailureCase{"Requirements", [](RecordingDevice& d) { d.config().capsResult = d3d::D3DERR_INVALIDCALL; },
+        FailureCase{"Requirements", [](ResourceRecordingDevice& d) { d.config().capsResult = d3d::D3DERR_INVALIDCALL; },
                     d3d::E_FAIL, "D3DXCheckTextureRequirements Failed", d3d::D3DERR_INVALIDCALL, 0, 0},
         FailureCase{"CreateTexture",
-                    [](RecordingDevice& d) { d.log().createTextureResult = d3d::D3DERR_OUTOFVIDEOMEMORY; },
+                    [](ResourceRecordingDevice& d) { d.log().createTextureResult = d3d::D3DERR_OUTOFVIDEOMEMORY; },
                     d3d::E_FAIL, "CreateTexture Failed (64,64) F=30", d3d::D3DERR_OUTOFVIDEOMEMORY, 0, 0},
-        FailureCase{"SurfaceLevel", [](RecordingDevice& d) { d.log().surfaceLevelResult = d3d::E_FAIL; },
+        FailureCase{"SurfaceLevel", [](ResourceRecordingDevice& d) { d.log().surfaceLevelResult = d3d::E_FAIL; },
                     d3d::S_OK, "before", d3d::S_OK, 1, 1},
         FailureCase{"CreateVertexBuffer",
-                    [](RecordingDevice& d) { d.log().createBufferResult = d3d::D3DERR_OUTOFVIDEOMEMORY; },
+                    [](ResourceRecordingDevice& d) { d.log().createBufferResult = d3d::D3DERR_OUTOFVIDEOMEMORY; },
                     d3d::E_FAIL, "CreateVertexBuffer Failed", d3d::D3DERR_OUTOFVIDEOMEMORY, 0, 0},
-        FailureCase{"Lock", [](RecordingDevice& d) { d.log().lockResult = d3d::D3DERR_INVALIDCALL; }, d3d::E_FAIL,
-                    "before", d3d::S_OK, 0, 0},
-        FailureCase{"Unlock", [](RecordingDevice& d) { d.log().unlockResult = d3d::D3DERR_INVALIDCALL; },
+        FailureCase{"Lock", [](ResourceRecordingDevice& d) { d.log().lockResult = d3d::D3DERR_INVALIDCALL; },
+                    d3d::E_FAIL, "before", d3d::S_OK, 0, 0},
+        FailureCase{"Unlock", [](ResourceRecordingDevice& d) { d.log().unlockResult = d3d::D3DERR_INVALIDCALL; },
                     d3d::E_FAIL, "before", d3d::S_OK, 0, 0}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
@@ -280,8 +286,8 @@ TEST_F(TerrainChunkTest, AMeshTooLongForAVertexBufferIsRefusedBeforeAnyHeightIsA
     int heights = 0;
     TerrainChunk chunk;
     EXPECT_EQ(Build(chunk, c.rect, 1, [&heights](double, double) { return ++heights, 0.0; }), d3d::E_FAIL);
-    EXPECT_EQ(control::Module().LastErrorText, "CreateVertexBuffer Failed");
-    EXPECT_EQ(control::Module().LastResult, d3d::D3DERR_INVALIDCALL);
+    EXPECT_EQ(module.LastErrorText, "CreateVertexBuffer Failed");
+    EXPECT_EQ(module.LastResult, d3d::D3DERR_INVALIDCALL);
     EXPECT_TRUE(device->log().buffers.empty());
     EXPECT_EQ(device->log().liveTextures, 0);
     EXPECT_EQ(heights, 0);
@@ -316,12 +322,12 @@ TEST_F(TerrainChunkTest, CreateAgainReleasesFirstAndDestructionReleasesAll) {
 TEST_F(TerrainChunkTest, DrawsOneStripCallPerStripOnlyWhileInView) {
   TerrainChunk chunk;
   ASSERT_EQ(Build(chunk, {0, 0, 30 * kMetre, 40 * kMetre}, 10 * kMetre), d3d::S_OK);
-  chunk.Draw(*device.get());
+  chunk.Draw(*device.get(), module);
   EXPECT_TRUE(device->log().calls.empty());
   EXPECT_TRUE(device->log().draws.empty());
 
   chunk.InView = true;
-  chunk.Draw(*device.get());
+  chunk.Draw(*device.get(), module);
   EXPECT_EQ(device->lastTexture, chunk.Texture.get());
   EXPECT_EQ(device->lastBuffer, chunk.VertexBuffer.get());
   const std::vector<std::string> setup = {"SetTexture 0", "SetTextureStageState 0 1 4", "SetTextureStageState 0 2 2",
@@ -340,16 +346,16 @@ TEST_F(TerrainChunkTest, FailedStripIsReportedAndDrawingGoesOn) {
   ASSERT_EQ(Build(chunk, {0, 0, 30 * kMetre, 40 * kMetre}, 10 * kMetre), d3d::S_OK);
   chunk.InView = true;
   device->log().failDrawCall = 2;
-  chunk.Draw(*device.get());
+  chunk.Draw(*device.get(), module);
   EXPECT_EQ(device->log().draws.size(), 3u);
-  EXPECT_EQ(control::Module().LastErrorText, "DrawPrimitve Failed [8]");
-  EXPECT_EQ(control::Module().LastResult, d3d::D3DERR_INVALIDCALL);
+  EXPECT_EQ(module.LastErrorText, "DrawPrimitve Failed [8]");
+  EXPECT_EQ(module.LastResult, d3d::D3DERR_INVALIDCALL);
 }
 
 TEST_F(TerrainChunkTest, EmptyChunkDrawsNothing) {
   TerrainChunk chunk;
   chunk.InView = true;
-  chunk.Draw(*device.get());
+  chunk.Draw(*device.get(), module);
   EXPECT_TRUE(device->log().calls.empty());
 }
 

@@ -11,10 +11,9 @@
 
 #include "d3d/d3d.h"
 #include "platform/bitmap.h"
-#include "platform/bitmap.h"
 #include "support/unimplemented_device.h"
 
-namespace navigation_test {
+namespace testing_support {
 
 class RecordingSurface final : public d3d::Surface {
  public:
@@ -48,7 +47,7 @@ struct ColorFillCall {
   d3d::Color color = 0;
 };
 
-class RecordingDevice final : public testing_support::UnimplementedDevice {
+class StateRecordingDevice final : public UnimplementedDevice {
  public:
   std::uint32_t AddRef() override { return ++refs; }
   std::uint32_t Release() override { return --refs; }
@@ -87,4 +86,4 @@ class RecordingDevice final : public testing_support::UnimplementedDevice {
   std::vector<ColorFillCall> colorFills;
 };
 
-}  // namespace navigation_test
+}  // namespace testing_support

@@ -1,4 +1,4 @@
-// A device for the terrain tests that keeps chunk resources in memory:
+// A device that keeps the resources made on it in memory, for chunks:
 // textures whose level 0 is a memory surface, vertex buffers over bytes,
 // and a record of the draw calls, with each creation step able to fail on
 // command. Capabilities, display mode and format checks come from a
@@ -18,7 +18,7 @@
 #include "support/unimplemented_device.h"
 #include "terrain/terrain_chunk.h"
 
-namespace terrain_test {
+namespace testing_support {
 
 struct TextureCall {
   std::uint32_t width, height, levels;
@@ -37,7 +37,7 @@ struct DrawCall {
 };
 
 // Shared by the device and what it made, which may outlive it.
-struct DeviceLog {
+struct ResourceLog {
   std::vector<TextureCall> textures;
   std::vector<BufferCall> buffers;
   std::vector<DrawCall> draws;
@@ -56,8 +56,8 @@ struct DeviceLog {
 
 class MemoryTexture final : public d3d::RefCounted<d3d::Texture> {
  public:
-  MemoryTexture(std::shared_ptr<DeviceLog> log, std::uint32_t width, std::uint32_t height, d3d::Format format)
-      : log_(std::move(log)), level_(testing_support::MemorySurface::Create(width, height, format)) {
+  MemoryTexture(std::shared_ptr<ResourceLog> log, std::uint32_t width, std::uint32_t height, d3d::Format format)
+      : log_(std::move(log)), level_(MemorySurface::Create(width, height, format)) {
     ++log_->liveTextures;
   }
   std::uint32_t GetLevelCount() override { return 1; }
@@ -74,17 +74,17 @@ class MemoryTexture final : public d3d::RefCounted<d3d::Texture> {
   }
   d3d::HRESULT UnlockRect(std::uint32_t) override { return level_->UnlockRect(); }
 
-  testing_support::MemorySurface& level() { return *level_.get(); }
+  MemorySurface& level() { return *level_.get(); }
 
  private:
   ~MemoryTexture() override { --log_->liveTextures; }
-  std::shared_ptr<DeviceLog> log_;
-  d3d::Ref<testing_support::MemorySurface> level_;
+  std::shared_ptr<ResourceLog> log_;
+  d3d::Ref<MemorySurface> level_;
 };
 
 class MemoryVertexBuffer final : public d3d::RefCounted<d3d::VertexBuffer> {
  public:
-  MemoryVertexBuffer(std::shared_ptr<DeviceLog> log, std::uint32_t length, std::uint32_t fvf)
+  MemoryVertexBuffer(std::shared_ptr<ResourceLog> log, std::uint32_t length, std::uint32_t fvf)
       : log_(std::move(log)), bytes_(length), fvf_(fvf) {
     ++log_->liveBuffers;
   }
@@ -107,19 +107,19 @@ class MemoryVertexBuffer final : public d3d::RefCounted<d3d::VertexBuffer> {
 
  private:
   ~MemoryVertexBuffer() override { --log_->liveBuffers; }
-  std::shared_ptr<DeviceLog> log_;
+  std::shared_ptr<ResourceLog> log_;
   std::vector<std::uint8_t> bytes_;
   std::uint32_t fvf_;
 };
 
-class RecordingDevice final : public d3d::RefCounted<testing_support::UnimplementedDevice> {
+class ResourceRecordingDevice final : public d3d::RefCounted<UnimplementedDevice> {
  public:
-  static d3d::Ref<RecordingDevice> Create(testing_support::MemoryDeviceConfig config = {}) {
-    return d3d::Ref<RecordingDevice>(new RecordingDevice(std::move(config)));
+  static d3d::Ref<ResourceRecordingDevice> Create(MemoryDeviceConfig config = {}) {
+    return d3d::Ref<ResourceRecordingDevice>(new ResourceRecordingDevice(std::move(config)));
   }
 
-  DeviceLog& log() { return *log_; }
-  testing_support::MemoryDeviceConfig& config() { return inner_->config(); }
+  ResourceLog& log() { return *log_; }
+  MemoryDeviceConfig& config() { return inner_->config(); }
 
   d3d::HRESULT TestCooperativeLevel() override { return d3d::S_OK; }
   d3d::HRESULT GetDirect3D(d3d::Direct3D** direct3d) override { return inner_->GetDirect3D(direct3d); }
@@ -186,12 +186,12 @@ class RecordingDevice final : public d3d::RefCounted<testing_support::Unimplemen
   d3d::VertexBuffer* lastBuffer = nullptr;
 
  private:
-  explicit RecordingDevice(testing_support::MemoryDeviceConfig config)
-      : inner_(testing_support::MemoryDevice::Create(std::move(config))), log_(std::make_shared<DeviceLog>()) {}
-  ~RecordingDevice() override = default;
+  explicit ResourceRecordingDevice(MemoryDeviceConfig config)
+      : inner_(MemoryDevice::Create(std::move(config))), log_(std::make_shared<ResourceLog>()) {}
+  ~ResourceRecordingDevice() override = default;
 
-  d3d::Ref<testing_support::MemoryDevice> inner_;
-  std::shared_ptr<DeviceLog> log_;
+  d3d::Ref<MemoryDevice> inner_;
+  std::shared_ptr<ResourceLog> log_;
 };
 
-}  // namespace terrain_test
+}  // namespace testing_support

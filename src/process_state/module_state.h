@@ -1,6 +1,7 @@
 // State shared by every control of the process: the error text and the
 // last Direct3D result that a control window shows while it is not
-// initialised, and the print request.
+// initialised, and the print request. The module holds one; the control
+// hands it to the subsystems whose failures and requests it records.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 #include "platform/win_types.h"
 
-namespace control {
+namespace process_state {
 
 struct ModuleState {
   std::string LastErrorText = "Initialising DirectX";
@@ -28,6 +29,4 @@ struct ModuleState {
   platform::HRESULT PrintResult = 0;
 };
 
-ModuleState& Module();
-
-}  // namespace control
+}  // namespace process_state

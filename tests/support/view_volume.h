@@ -1,11 +1,11 @@
-// View volumes for the terrain tests, made the way the camera makes them:
+// View volumes made the way the camera makes them:
 // a right-handed look-at view and a perspective projection.
 #pragma once
 
 #include "d3dx/math.h"
 #include "navigation/frustum.h"
 
-namespace terrain_test {
+namespace testing_support {
 
 // fovy in radians; aspect = width / height.
 inline navigation::Frustum ViewVolume(d3d::Vector3 eye, d3d::Vector3 at, float fovy, float aspect, float zn,
@@ -19,4 +19,4 @@ inline navigation::Frustum ViewVolume(d3d::Vector3 eye, d3d::Vector3 at, float f
   return frustum;
 }
 
-}  // namespace terrain_test
+}  // namespace testing_support

@@ -1,0 +1,19 @@
+// The settings a control reads, for a host that wants to show them without
+// starting a control: the same code and the same steps as Init and the
+// first frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace control {
+
+// What a control initialised with this map type, map scale (already
+// truncated to a whole number), INI file and settings name reads from the
+// file, as one JSON object {"map_type": ..., "general": ..., "keys": ...}
+// (members named after the INI keys, in the order they are read). A missing
+// file or key gives the defaults.
+std::string SettingsReport(const std::string& mapTypeName, std::int32_t mapScale, const std::string& iniFile,
+                           const std::string& settingsSection);
+
+}  // namespace control

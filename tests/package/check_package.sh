@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Installs a build tree to a temporary prefix and checks what a host gets:
+# only the public headers, libraries that export only the public interface,
+# and a consumer that builds against the package (CMake and pkg-config) and
+# runs.
+#   check_package.sh BUILD_DIR SOURCE_DIR [C_FLAGS]
+set -euo pipefail
+build=$1 source=$2 cflags=${3:-}
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/tolvex3d-package-XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "check_package: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+# Headers: exactly include/tolvex3d.
+installed=$(cd "$prefix/include" && find . -type f | sort)
+expected=$(cd "$source/include" && find . -type f | sort)
+[[ "$installed" == "$expected" ]] || fail "installed headers differ from include/:"$'\n'"$installed"
+
+# Exports: every dynamic symbol of the control module is declared in the
+# public headers, and every function they mark TOLVEX3D_API is exported by
+# the control module, the platform library or the automation runtime.
+lib="$prefix/lib"
+[[ -d "$lib" ]] || lib="$prefix/lib64"
+module=$(readlink -f "$lib/libtolvex3d.so")
+platform=$(readlink -f "$lib/libtolvex-platform.so")
+automation=$(readlink -f "$lib/libtolvex-automation.so")
+exported() { nm -D --defined-only --format=posix "$1" | awk '$2 ~ /[TWVDBR]/ {print $1}'; }
+for symbol in $(exported "$module"); do
+  grep -rqw -- "$symbol" "$prefix/include/tolvex3d" || fail "libtolvex3d exports $symbol, which no public header declares"
+done
+declared=$(cat "$prefix"/include/tolvex3d/*.h | grep -v '^#' | tr '\n' ' ' |
+           grep -oE 'TOLVEX3D_API [^;(]*\(' | sed -E 's/.*[^A-Za-z0-9_]([A-Za-z_][A-Za-z0-9_]*) *\($/\1/' | sort -u)
+[[ -n "$declared" ]] || fail "no TOLVEX3D_API declaration found"
+all=$( (exported "$module"; exported "$platform"; exported "$automation") | sort -u)
+for symbol in $declared; do
+  grep -qx -- "$symbol" <<<"$all" || fail "$symbol is declared in the public headers but not exported"
+done
+[[ "$(exported "$lib/libtolvex-d3d9.so")" == "Direct3DCreate9" ]] || fail "the graphics module exports more than Direct3DCreate9"
+
+# Consumers through find_package: the checks of consumer.c, and the minimal
+# C host as installed, which loads the installed module, creates the
+# control through its class factory and runs Init. Under the sanitizers,
+# LeakSanitizer leaves dynamic TLS alone (see tests/sanitizer_options.cpp).
+[[ -z "$cflags" ]] || export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0"
+example=$(find "$prefix/share/doc" -name minimal_host.c | head -n 1)
+[[ -n "$example" ]] || fail "the minimal host's source is not installed"
+cmake -S "$source/tests/package/consumer" -B "$prefix/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
+      -DMINIMAL_HOST_SOURCE="$example" -DCMAKE_C_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$cflags" >/dev/null
+cmake --build "$prefix/consumer" >/dev/null
+"$prefix/consumer/consumer"
+"$prefix/consumer/minimal-host" "$module" "$prefix/minimal-host.png" >/dev/null
+[[ -s "$prefix/minimal-host.png" ]] || fail "the minimal host wrote no picture"
+# The same checks through pkg-config.
+flags=$(PKG_CONFIG_PATH="$lib/pkgconfig" pkg-config --define-prefix --cflags --libs tolvex3d)
+# shellcheck disable=SC2086
+cc $cflags -Wall -Werror -o "$prefix/consumer/pkg-config-consumer" "$source/tests/package/consumer/consumer.c" \
+   $flags -Wl,-rpath,"$lib"
+"$prefix/consumer/pkg-config-consumer"
