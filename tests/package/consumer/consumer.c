@@ -1,5 +1,6 @@
 /* Registers every host callback through the exported setters and checks
- * that each hands back what it stored. Exits 0 when all is well. */
+ * that each hands back what it stored, makes and frees a path, and asks a
+ * null device context for its size. Exits 0 when all is well. */
 #include <stdio.h>
 
 #include <tolvex3d/tolvex3d.h>
@@ -34,6 +35,13 @@ int main(void) {
   EXPECT_SETTER(SetCallBackPointerStartRoute, StartRoute)
   EXPECT_SETTER(SetCallBackPointerRouteInternalPoint, RoutePoint)
   EXPECT_SETTER(SetCallBackPointerEndRoute, EndRoute)
+  const double xy[] = {0.0, 0.0, 100.0, 250.0};
+  const int32_t path = TolvexCreatePath(xy, 2);
+  if (path == 0 || TolvexCreatePath(NULL, 2) != 0) {
+    fprintf(stderr, "consumer: TolvexCreatePath did not hand out exactly one handle\n");
+    ++failures;
+  }
+  TolvexDestroyPath(path);
   if (TolvexDcWidth(NULL) != 0 || TolvexDcPixels(NULL) != NULL) {
     fprintf(stderr, "consumer: a null device context is not empty\n");
     ++failures;
