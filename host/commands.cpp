@@ -25,6 +25,9 @@ Command UnregisterCommand();
 // script/script_command.cpp
 Command ScriptCommand();
 
+// info_command.cpp
+Command InfoCommand();
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       RenderCommand(),
@@ -36,6 +39,7 @@ const std::vector<Command>& Commands() {
       ScriptCommand(),
       RegisterCommand(),
       UnregisterCommand(),
+      InfoCommand(),
   };
   return commands;
 }

@@ -1,6 +1,6 @@
-// The one rule for numbers the host reads, on the command line and in grid
-// files: decimal only, the whole text, as "-12", "3.5", ".5" or "2.5e-3"
-// are written. No blanks, no '+' sign, no hexadecimal ("0x10"), and no
+// The one rule for numbers the host reads on the command line: decimal
+// only, the whole text, as "-12", "3.5", ".5" or "2.5e-3" are written. No
+// blanks, no '+' sign, no hexadecimal ("0x10"), and no
 // "inf" or "nan" in any spelling; a value too large for a double (or too
 // small to be told from zero) is not a number either.
 #pragma once

@@ -108,7 +108,7 @@ int RunFlythrough(const std::vector<std::string>& args) {
   std::fprintf(stderr, "%s: %lld frames of %dx%d into %s%s\n", kCommand, frames, view.width, view.height,
                Shown(o.outDir).c_str(), frames < walkFrames ? " (stopped by --max-frames before the end)" : "");
 
-  const RegionBinding binding(*region.heights, *region.map, 1000.0 / view.pixelsPerKm);
+  const RegionBinding binding(region.heights(), region.map(), 1000.0 / view.pixelsPerKm);
   ViewSession session(view.width, view.height);
   control::CTerrain3DCtrl& c = session.control();
   if (const std::optional<std::string> failure = StartView(c, view, region, binding)) return Fail(kCommand, *failure);

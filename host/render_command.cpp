@@ -33,7 +33,7 @@ int RunRender(const std::vector<std::string>& args) {
   if (std::string error; !platform::CanWriteOutput(o.out, &error)) return Fail(kCommand, error);
 
   const double metresPerPixel = 1000.0 / o.pixelsPerKm;
-  const RegionBinding binding(*region.heights, *region.map, metresPerPixel);
+  const RegionBinding binding(region.heights(), region.map(), metresPerPixel);
   std::fprintf(stderr, "render: %s, eye at (%.1f, %.1f), %.1f m above the ground, bearing %.1f, pitch %.1f, %dx%d\n",
                o.dem.empty() ? "built-in sample region" : Shown(o.dem).c_str(), region.eyeX, region.eyeY,
                o.heightAboveGround, o.bearingDegrees, o.pitchDegrees, o.width, o.height);
@@ -44,6 +44,7 @@ int RunRender(const std::vector<std::string>& args) {
 
   std::fprintf(stderr, "render: drawing until the view has settled (at most %lld frames)\n", o.frames);
   const long long frames = session.DrawUntilSettled(o.frames);
+  if (const std::optional<std::string> failure = binding.failure()) return Fail(kCommand, *failure);
   if (!c.IsInitialised()) return Fail(kCommand, "drawing stopped: " + c.LastErrorText());
   std::fprintf(stderr, "render: %zu chunks loaded in %lld frames%s (%lld height and %lld map-tile calls)\n",
                c.chunksLoaded(), frames, c.FramePending() ? ", stopped at the --frames limit" : "",

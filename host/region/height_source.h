@@ -1,8 +1,16 @@
 // Where the host's ground heights come from: the built-in sample landscape
-// or a grid file. The map drawing and the height callback both ask it.
+// or an elevation raster. The map drawing and the height callback both ask
+// it, in the view's coordinates.
 #pragma once
 
+#include <span>
+
 namespace host {
+
+// A point in the view's coordinates: easting x, northing y, metres.
+struct MapPoint {
+  double x = 0, y = 0;
+};
 
 struct Extent {
   double west = 0, south = 0, east = 0, north = 0;
@@ -16,8 +24,15 @@ class HeightSource {
  public:
   virtual ~HeightSource() = default;
   // Metres above the datum at easting x, northing y (metres); defined
-  // everywhere, also outside the extent.
+  // everywhere, also outside the extent. A source that reads a file may
+  // throw DataFileError when the file fails to give what it promised.
   virtual double HeightAt(double x, double y) const = 0;
+  // The heights at out.size() points eastward from (west, y), step metres
+  // apart, for drawing a map row. A source may answer within a hundredth
+  // of its sample spacing of HeightAt's points where that is much faster.
+  virtual void HeightsAlongRow(double west, double y, double step, std::span<double> out) const {
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = HeightAt(west + static_cast<double>(i) * step, y);
+  }
   // The area the data describes.
   virtual Extent extent() const = 0;
   // Metres between the data's samples, over which slopes are to be

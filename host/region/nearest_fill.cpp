@@ -1,5 +1,6 @@
 #include "region/nearest_fill.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,12 +37,13 @@ std::vector<std::int32_t> NearestRowsInColumns(const std::vector<float>& cells, 
 // parabola in the column; the lower envelope of those parabolas (after
 // Felzenszwalb and Huttenlocher) gives each cell of the row the column of
 // its nearest valid cell in the whole grid.
-void FillFromNearest(std::vector<float>& cells, int columns, int rows) {
+std::int64_t FillFromNearest(std::vector<float>& cells, int columns, int rows, const CellRect& within) {
   const std::vector<std::int32_t> nearestRow = NearestRowsInColumns(cells, columns, rows);
   std::vector<int> parabolas(static_cast<std::size_t>(columns));              // their columns
   std::vector<double> bounds(static_cast<std::size_t>(columns) + 1);         // where each starts to win
   std::vector<double> heights(static_cast<std::size_t>(columns));            // their squared row distance
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  std::int64_t farthest = 0;
   for (int r = 0; r < rows; ++r) {
     const std::size_t row = static_cast<std::size_t>(r) * columns;
     int k = -1;  // the last parabola of the envelope
@@ -69,10 +71,18 @@ void FillFromNearest(std::vector<float>& cells, int columns, int rows) {
       float& cell = cells[row + c];
       if (std::isnan(cell)) {
         const int column = parabolas[j];
-        cell = cells[static_cast<std::size_t>(nearestRow[row + column]) * columns + column];
+        const std::int32_t source = nearestRow[row + column];
+        cell = cells[static_cast<std::size_t>(source) * columns + column];
+        const bool inside = c >= within.column && c < within.column + within.columns && r >= within.row &&
+                            r < within.row + within.rows;
+        if (inside) {
+          const std::int64_t dr = r - source, dc = c - column;
+          farthest = std::max(farthest, dr * dr + dc * dc);
+        }
       }
     }
   }
+  return farthest;
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace host {
@@ -10,29 +11,29 @@ namespace host {
 namespace {
 
 struct Tint {
-  double height;
+  double at;  // 0 at the range's low end, 1 at its high end
   double r, g, b;
 };
 
 // Lowland greens through ochres to high browns and pale summits.
 constexpr std::array<Tint, 7> kTints = {{
-    {-50, 96, 140, 92},
-    {60, 128, 170, 104},
-    {150, 176, 196, 120},
-    {250, 214, 206, 138},
-    {350, 204, 170, 112},
-    {480, 170, 128, 92},
-    {650, 236, 230, 224},
+    {0.0, 96, 140, 92},
+    {110.0 / 700, 128, 170, 104},
+    {200.0 / 700, 176, 196, 120},
+    {300.0 / 700, 214, 206, 138},
+    {400.0 / 700, 204, 170, 112},
+    {530.0 / 700, 170, 128, 92},
+    {1.0, 236, 230, 224},
 }};
 
-std::array<double, 3> TintAt(double h) {
-  if (h <= kTints.front().height) return {kTints.front().r, kTints.front().g, kTints.front().b};
+std::array<double, 3> TintAt(double t) {
+  if (t <= kTints.front().at) return {kTints.front().r, kTints.front().g, kTints.front().b};
   for (std::size_t i = 1; i < kTints.size(); ++i) {
-    if (h <= kTints[i].height) {
+    if (t <= kTints[i].at) {
       const Tint& a = kTints[i - 1];
       const Tint& b = kTints[i];
-      const double t = (h - a.height) / (b.height - a.height);
-      return {a.r + t * (b.r - a.r), a.g + t * (b.g - a.g), a.b + t * (b.b - a.b)};
+      const double f = (t - a.at) / (b.at - a.at);
+      return {a.r + f * (b.r - a.r), a.g + f * (b.g - a.g), a.b + f * (b.b - a.b)};
     }
   }
   return {kTints.back().r, kTints.back().g, kTints.back().b};
@@ -81,9 +82,10 @@ void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, cons
   const auto at = [&](int c, int r) -> double& {
     return h[static_cast<std::size_t>(r + step) * gridW + (c + step)];
   };
-  for (int r = -step; r < height + step; ++r)
-    for (int c = -step; c < width + step; ++c)
-      at(c, r) = heights_.HeightAt(TileEasting(rect, c, grid), TileNorthing(rect, r, grid));
+  for (int r = -step; r < height + step; ++r) {
+    heights_.HeightsAlongRow(TileEasting(rect, -step, grid), TileNorthing(rect, r, grid), metresPerPixel,
+                             std::span(&at(-step, r), static_cast<std::size_t>(gridW)));
+  }
   const double across = 2 * step * metresPerPixel;
 
   // Light from the north-west, 45 degrees up, as map readers expect.
@@ -102,7 +104,7 @@ void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, cons
       const double length = std::sqrt(dzdx * dzdx + dzdy * dzdy + 1);
       const double lambert = (-dzdx * lx - dzdy * ly + lz) / length;
       const double shade = std::clamp(0.2 + 1.1 * lambert, 0.3, 1.2);
-      auto [red, green, blue] = TintAt(here);
+      auto [red, green, blue] = TintAt((here - low_) / (high_ - low_));
       red *= shade;
       green *= shade;
       blue *= shade;

@@ -13,11 +13,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "platform/printable_text.h"
-#include "region/ascii_grid.h"
-#include "region/image_map.h"
-#include "region/png_file.h"
-#include "region/sample_landscape.h"
-#include "region/topographic_map.h"
+#include "region/region_data.h"
 #include "script/clock_text.h"
 #include "script/control_site.h"
 #include "script/script_callbacks.h"
@@ -68,8 +64,10 @@ constexpr const char* kUsage =
     "  --size WxH            the control's window (default 1200x600)\n"
     "  --clock HH:MM:SS.mmm  the UTC time of day the clock starts at (default\n"
     "                        12:00:00.000)\n"
-    "  --dem FILE.asc        heights from an ESRI ASCII grid instead of the sample\n"
-    "  --map FILE.png        a map image stretched over the grid's extent\n"
+    "  --dem FILE            heights from an elevation raster GDAL reads instead of the\n"
+    "                        sample, in its own system (UTM for longitude and latitude)\n"
+    "  --map FILE            a map raster GDAL reads, placed by its georeferencing, else\n"
+    "                        stretched over the heights' extent\n"
     "  --registry FILE       the registry store to look the ProgID up in\n"
     "The host answers heights and map tiles from the region in the control's\n"
     "coordinates (an origin near the region's centre, 0,0 for the sample), at the\n"
@@ -109,7 +107,7 @@ Options Parse(const std::vector<std::string>& args) {
   }
   o.dem = line.Value("--dem").value_or("");
   o.map = line.Value("--map").value_or("");
-  if (!o.map.empty() && o.dem.empty()) throw UsageError("--map needs --dem: the image is stretched over the grid");
+  if (!o.map.empty() && o.dem.empty()) throw UsageError("--map needs --dem: the map lies over the heights");
   if (const auto registry = line.Value("--registry")) setenv("TOLVEX3D_REGISTRY", registry->c_str(), 1);
   return o;
 }
@@ -117,31 +115,24 @@ Options Parse(const std::vector<std::string>& args) {
 // The region the host answers from, bound at the scale of the last Init.
 class ScriptRegion {
  public:
-  explicit ScriptRegion(const Options& o) {
-    if (o.dem.empty()) {
-      heights_ = std::make_unique<SampleLandscape>();
-    } else {
-      heights_ = std::make_unique<AsciiGrid>(AsciiGrid::Load(o.dem));
-    }
-    if (o.map.empty()) {
-      map_ = std::make_unique<TopographicMap>(*heights_);
-    } else {
-      map_ = std::make_unique<ImageMap>(LoadPng(o.map), heights_->extent());
-    }
-    Bind(kDefaultPixelsPerKm);
-  }
+  explicit ScriptRegion(const Options& o) : data_(Request(o)) { Bind(kDefaultPixelsPerKm); }
   // Init's second argument is the map's pixels per kilometre.
   void Bind(double pixelsPerKm) {
     if (!(pixelsPerKm > 0)) return;
     binding_.reset();
-    binding_.emplace(*heights_, *map_, 1000.0 / pixelsPerKm, false);
+    binding_.emplace(data_.heights(), data_.map(), 1000.0 / pixelsPerKm, false);
   }
   MapPoint origin() const { return binding_->origin(); }
 
  private:
   static constexpr double kDefaultPixelsPerKm = 400;
-  std::unique_ptr<HeightSource> heights_;
-  std::unique_ptr<MapPainter> map_;
+  static RegionRequest Request(const Options& o) {
+    RegionRequest request;
+    request.dem = o.dem;
+    request.map = o.map;
+    return request;
+  }
+  RegionData data_;
   std::optional<RegionBinding> binding_;
 };
 
@@ -165,7 +156,7 @@ int RunScript(const std::vector<std::string>& args) {
   }
   if (!o.dem.empty()) {
     std::cerr << "script: the control's coordinates have their origin at (" << region.origin().x << ", "
-              << region.origin().y << ") of the grid's\n";
+              << region.origin().y << ") of the raster's\n";
   }
 
   ScriptRunner runner(site, std::cout, std::cerr);

@@ -7,12 +7,22 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/printable_text.h"
 #include "platform/shared_file.h"
-#include "region/grid_tokens.h"
 
 namespace host {
 
 namespace {
+
+// A word of the file as it may appear in a one-line message: random bytes
+// must not break the line or reach the terminal as control codes. A path
+// file is ASCII: any other byte is damage, and shown as its value.
+std::string QuotedToken(std::string_view token) {
+  constexpr std::size_t kLongest = 24;
+  std::string out = "'" + platform::PrintableText(token.substr(0, kLongest), platform::NonAscii::kEscaped);
+  if (token.size() > kLongest) out += "...";
+  return out + "'";
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);

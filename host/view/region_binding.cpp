@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "platform/dc_api.h"
 #include "tolvex3d/host_callbacks.h"
@@ -20,6 +22,7 @@ struct Bound {
   std::optional<EyeReport> report;
   long long heightCalls = 0;
   long long tileCalls = 0;
+  std::optional<std::string> failure;
 };
 
 Bound g_bound;
@@ -27,13 +30,24 @@ Bound g_bound;
 // A point the control gives, in the region's coordinates.
 MapPoint Real(double x, double y) { return {x + g_bound.pixels.originX, y + g_bound.pixels.originY}; }
 
+// Nothing may be thrown back through the control: the first failure is
+// kept for the command to report, and the region is asked nothing more.
+void Failed(const char* what) {
+  if (!g_bound.failure) g_bound.failure = what;
+}
+
 }  // namespace
 
 double RegionBinding::Height(double x, double y) {
   ++g_bound.heightCalls;
-  if (!g_bound.heights) return 0.0;
+  if (!g_bound.heights || g_bound.failure) return 0.0;
   const MapPoint real = Real(x, y);
-  return g_bound.heights->HeightAt(real.x, real.y);
+  try {
+    return g_bound.heights->HeightAt(real.x, real.y);
+  } catch (const std::exception& e) {
+    Failed(e.what());
+    return 0.0;
+  }
 }
 
 // Draws through the C API a host in any language would use: paint the
@@ -41,13 +55,17 @@ double RegionBinding::Height(double x, double y) {
 void RegionBinding::MapTile(TolvexDC* dc, std::int32_t, std::int32_t, const char*, std::int32_t left,
                             std::int32_t top, std::int32_t width, std::int32_t height) {
   ++g_bound.tileCalls;
-  if (!g_bound.map || width <= 0 || height <= 0) return;
+  if (!g_bound.map || g_bound.failure || width <= 0 || height <= 0) return;
   const int w = std::min(width, TolvexDcWidth(dc));
   const int h = std::min(height, TolvexDcHeight(dc));
   if (w <= 0 || h <= 0) return;
-  platform::Bitmap tile(w, h);
-  g_bound.map->Paint(tile, PixelRect{left, top, w, h}, g_bound.pixels);
-  TolvexDcBlit(dc, 0, 0, w, h, tile.pixels.data(), w * 4);
+  try {
+    platform::Bitmap tile(w, h);
+    g_bound.map->Paint(tile, PixelRect{left, top, w, h}, g_bound.pixels);
+    TolvexDcBlit(dc, 0, 0, w, h, tile.pixels.data(), w * 4);
+  } catch (const std::exception& e) {
+    Failed(e.what());
+  }
 }
 
 void RegionBinding::PositionChanged(double eyeX, double eyeY, double eyeHor, double eyeVert,
@@ -65,7 +83,7 @@ RegionBinding::RegionBinding(const HeightSource& heights, const MapPainter& map,
                              bool registerCallbacks) {
   const MapPoint origin = OriginFor(heights.extent());
   assert(std::isfinite(origin.x) && std::isfinite(origin.y));
-  g_bound = Bound{&heights, &map, PixelGrid{metresPerPixel, origin.x, origin.y}, std::nullopt, 0, 0};
+  g_bound = Bound{&heights, &map, PixelGrid{metresPerPixel, origin.x, origin.y}, std::nullopt, 0, 0, std::nullopt};
   if (!registerCallbacks) return;
   SetCallBackPointerHeight(&Height);
   SetCallBackPointerMapTile(&MapTile);
@@ -85,5 +103,6 @@ MapPoint RegionBinding::FromControl(MapPoint local) const { return Real(local.x,
 std::optional<EyeReport> RegionBinding::lastReport() const { return g_bound.report; }
 long long RegionBinding::heightCalls() const { return g_bound.heightCalls; }
 long long RegionBinding::tileCalls() const { return g_bound.tileCalls; }
+std::optional<std::string> RegionBinding::failure() const { return g_bound.failure; }
 
 }  // namespace host

@@ -14,16 +14,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/dc_api.h"
 #include "region/height_source.h"
 #include "region/map_painter.h"
 
 namespace host {
-
-struct MapPoint {
-  double x = 0, y = 0;
-};
 
 // What the control reported of the eye, in real coordinates.
 struct EyeReport {
@@ -63,6 +60,11 @@ class RegionBinding {
   std::optional<EyeReport> lastReport() const;
   long long heightCalls() const;
   long long tileCalls() const;
+  // What went wrong first when the region failed to answer a callback
+  // (a raster whose blocks cannot be read): the callbacks answer 0 and
+  // draw nothing from then on, since nothing may be thrown through the
+  // control. Empty while all is well.
+  std::optional<std::string> failure() const;
 };
 
 }  // namespace host

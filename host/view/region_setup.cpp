@@ -7,10 +7,6 @@
 
 #include "platform/printable_text.h"
 #include "platform/shared_file.h"
-#include "region/ascii_grid.h"
-#include "region/image_map.h"
-#include "region/png_file.h"
-#include "region/sample_landscape.h"
 #include "region/topographic_map.h"
 
 namespace host {
@@ -31,15 +27,17 @@ std::int32_t WholeMetres(double metres) {
 
 Region LoadRegion(const RenderOptions& o, const char* command) {
   Region region;
-  if (o.dem.empty()) {
-    region.heights = std::make_unique<SampleLandscape>();
-  } else {
-    region.heights = std::make_unique<AsciiGrid>(AsciiGrid::Load(o.dem));
+  RegionRequest request;
+  request.dem = o.dem;
+  request.map = o.map;
+  request.crs = o.crs;
+  request.cacheBytes = static_cast<std::size_t>(o.cacheMb) << 20;
+  region.data = std::make_unique<RegionData>(request);
+  for (const std::string& note : region.data->notes()) {
+    std::fprintf(stderr, "%s: note: %s\n", command, platform::PrintableText(note).c_str());
   }
-  if (o.map.empty()) {
-    region.map = std::make_unique<TopographicMap>(*region.heights);
-  } else {
-    region.map = std::make_unique<ImageMap>(LoadPng(o.map), region.heights->extent());
+  if (region.data->raster()) {
+    std::fprintf(stderr, "%s: %s\n", command, platform::PrintableText(region.data->Describe()).c_str());
   }
   // The control takes a missing settings file as all defaults; a typo in
   // the path deserves a word.
@@ -47,9 +45,14 @@ Region LoadRegion(const RenderOptions& o, const char* command) {
     std::fprintf(stderr, "%s: note: cannot read %s; every setting takes its default\n", command,
                  Shown(o.ini).c_str());
   }
-  const Extent extent = region.heights->extent();
+  const Extent extent = region.heights().extent();
   region.eyeX = o.eyeX.value_or(extent.CentreX());
   region.eyeY = o.eyeY.value_or(extent.CentreY());
+  if (o.eyeLon) {
+    const MapPoint eye = region.data->FromLonLat(*o.eyeLon, *o.eyeLat);
+    region.eyeX = eye.x;
+    region.eyeY = eye.y;
+  }
   return region;
 }
 

@@ -10,23 +10,31 @@
 #include "control/terrain3d_ctrl.h"
 #include "region/height_source.h"
 #include "region/map_painter.h"
+#include "region/region_data.h"
 #include "view/region_binding.h"
 #include "view/render_options.h"
 
 namespace host {
 
 struct Region {
-  std::unique_ptr<HeightSource> heights;
-  std::unique_ptr<MapPainter> map;
-  // The options' eye, else the centre of the region.
+  // The heights, the map and the view's coordinate system.
+  std::unique_ptr<RegionData> data;
+  // The options' eye (--eye, or --eye-lonlat placed in the view's system),
+  // else the centre of the region.
   double eyeX = 0;
   double eyeY = 0;
+
+  const HeightSource& heights() const { return data->heights(); }
+  const MapPainter& map() const { return data->map(); }
 };
 
-// The built-in sample, or the options' grid and map. Throws
-// std::runtime_error when a file cannot be read. A settings file that cannot
-// be read is only noted, as "COMMAND: note: ...": the control takes it as
-// all defaults.
+// The built-in sample, or the options' raster and map. Throws
+// std::runtime_error (DataFileError naming the file) when a file cannot
+// serve, and std::invalid_argument for a --crs no view can take or an
+// --eye-lonlat the region cannot place. What the user should know of the
+// files is told as "COMMAND: note: ..." lines, and a raster's size and
+// systems as one "COMMAND: ..." line; a settings file that cannot be read
+// is only noted too: the control takes it as all defaults.
 Region LoadRegion(const RenderOptions& o, const char* command);
 
 // Init with the options' map type, scale and settings at the region's eye

@@ -37,6 +37,7 @@ int WholeNumber(double value, const std::string& option, double low, double high
 // Render and view take the eye from the command line.
 const char* const kEyeOptionsUsage =
     "  --eye X,Y             eye position in metres (default the centre of the region)\n"
+    "  --eye-lonlat LON,LAT  eye position in degrees of longitude and latitude (WGS 84), instead of --eye\n"
     "  --bearing DEG         view bearing clockwise from north (default 0)\n";
 
 }  // namespace
@@ -54,17 +55,22 @@ const char* const kViewOptionsUsage =
     "  --pixels-per-km N     map pixels per kilometre (default 400: 2.5 m a pixel)\n"
     "  --ini FILE            settings file (default none: every setting takes its default)\n"
     "  --section NAME        settings name in the file\n"
-    "  --dem FILE.asc        heights from an ESRI ASCII grid instead of the built-in sample:\n"
-    "                        a file or a stream (--dem <(zcat grid.asc.gz)), at most 100 million\n"
-    "                        cells, which take 4 bytes each in memory (8 while no-data is filled)\n"
-    "  --map FILE.png        a map image stretched over the grid's extent\n";
+    "  --dem FILE            heights from any elevation raster GDAL reads (GeoTIFF, SRTM .hgt, ESRI ASCII\n"
+    "                        or binary grid, VRT, ...) instead of the built-in sample; a file or a\n"
+    "                        stream (--dem <(zcat grid.asc.gz)), read in blocks through the cache\n"
+    "  --map FILE            a map raster GDAL reads: placed by its georeferencing (GeoTIFF, or PNG or\n"
+    "                        JPEG with a world file), else stretched over the heights' extent\n"
+    "  --crs DEFINITION      the view's coordinate system (EPSG:32633, a PROJ string, WKT); default the\n"
+    "                        raster's own, or for longitude and latitude the UTM zone of its centre\n"
+    "  --cache-mb N          memory for the raster data read, in MiB (default 256, at least 32)\n";
 const char* const kFramesOptionUsage =
     "  --frames N            most frames drawn before a picture is taken (default 20000)\n";
 
 CommandLine ViewOptionsLine(const std::vector<std::string>& args, std::set<std::string> more,
                             const std::set<std::string>& flags) {
   more.insert({"--size", "--height", "--pitch", "--sky", "--sun", "--info-mode", "--exaggeration", "--map-type",
-               "--map-scale", "--pixels-per-km", "--ini", "--section", "--dem", "--map", "--frames"});
+               "--map-scale", "--pixels-per-km", "--ini", "--section", "--dem", "--map", "--frames", "--crs",
+               "--cache-mb"});
   CommandLine line(args, more, flags);
   if (!line.positional().empty()) throw UsageError("unexpected argument " + line.positional().front());
   return line;
@@ -81,6 +87,15 @@ void ReadViewOptions(const CommandLine& line, RenderOptions& o) {
     const std::vector<double> xy = ParseList(*eye, 2, "--eye");
     o.eyeX = xy[0];
     o.eyeY = xy[1];
+  }
+  if (const auto eye = line.Value("--eye-lonlat")) {
+    if (o.eyeX) throw UsageError("--eye-lonlat: give --eye or --eye-lonlat, not both");
+    const std::vector<double> lonLat = ParseList(*eye, 2, "--eye-lonlat");
+    if (!(std::abs(lonLat[0]) <= 180) || !(std::abs(lonLat[1]) <= 90)) {
+      throw UsageError("--eye-lonlat: expected a longitude from -180 to 180 and a latitude from -90 to 90");
+    }
+    o.eyeLon = lonLat[0];
+    o.eyeLat = lonLat[1];
   }
   o.heightAboveGround = line.Real("--height").value_or(o.heightAboveGround);
   o.bearingDegrees = line.Real("--bearing").value_or(o.bearingDegrees);
@@ -104,7 +119,13 @@ void ReadViewOptions(const CommandLine& line, RenderOptions& o) {
   o.section = line.Value("--section").value_or("");
   o.dem = line.Value("--dem").value_or("");
   o.map = line.Value("--map").value_or("");
-  if (!o.map.empty() && o.dem.empty()) throw UsageError("--map needs --dem: the image is stretched over the grid");
+  o.crs = line.Value("--crs").value_or("");
+  if (!o.map.empty() && o.dem.empty()) throw UsageError("--map needs --dem: the map lies over the heights");
+  if (!o.crs.empty() && o.dem.empty()) throw UsageError("--crs needs --dem: the built-in sample has no system");
+  if (const auto cache = line.Integer("--cache-mb")) {
+    if (*cache < 32 || *cache > 1048576) throw UsageError("--cache-mb: expected a whole number from 32 to 1048576");
+    o.cacheMb = *cache;
+  }
   if (const auto frames = line.Integer("--frames")) {
     if (*frames < 1) throw UsageError("--frames: must be at least 1");
     o.frames = *frames;
@@ -134,7 +155,7 @@ const char* ViewUsage() {
 }
 
 RenderOptions ParseViewOptions(const std::vector<std::string>& args) {
-  const CommandLine line = ViewOptionsLine(args, {"--eye", "--bearing", "--pictures"});
+  const CommandLine line = ViewOptionsLine(args, {"--eye", "--eye-lonlat", "--bearing", "--pictures"});
   if (line.Has("--frames")) throw UsageError("--frames: view draws for as long as its window is open");
   RenderOptions o;
   ReadViewOptions(line, o);
@@ -143,7 +164,7 @@ RenderOptions ParseViewOptions(const std::vector<std::string>& args) {
 }
 
 RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
-  const CommandLine line = ViewOptionsLine(args, {"--out", "--eye", "--bearing"});
+  const CommandLine line = ViewOptionsLine(args, {"--out", "--eye", "--eye-lonlat", "--bearing"});
   RenderOptions o;
   o.out = line.Required("--out");
   ReadViewOptions(line, o);

@@ -19,6 +19,7 @@ struct RenderOptions {
   int width = 1200;
   int height = 600;
   std::optional<double> eyeX, eyeY;  // default: the centre of the region
+  std::optional<double> eyeLon, eyeLat;  // instead of eyeX and eyeY, on WGS 84
   double heightAboveGround = 300;
   double bearingDegrees = 0;
   double pitchDegrees = -10;
@@ -33,6 +34,8 @@ struct RenderOptions {
   std::string section;
   std::string dem;
   std::string map;
+  std::string crs;
+  long long cacheMb = 256;
   long long frames = 20000;  // enough to load every visible chunk
   std::string pictures = ".";  // view: the folder of the pictures it saves
 };

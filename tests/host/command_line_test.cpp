@@ -1,5 +1,4 @@
-// Numbers on the command line: decimal only, by the same rule as the grid
-// reader's.
+// Numbers on the command line: decimal only.
 #include "command_line.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 #include <vector>
 
 #include "commands.h"
-#include "region/ascii_grid.h"
 #include "view/render_options.h"
 
 namespace {
@@ -66,22 +64,6 @@ TEST(CommandLineNumbers, AreDecimalOnly) {
     } else {
       EXPECT_THROW(host::ParseInteger(s.text, "--x"), host::UsageError);
     }
-  }
-}
-
-TEST(CommandLineNumbers, FollowTheGridReadersRule) {
-  for (const Spelling& s : kSpellings) {
-    SCOPED_TRACE("'" + s.text + "'");
-    if (s.text.empty() || s.text.find(' ') != std::string::npos) continue;  // blanks split a grid's tokens
-    // As the corner: a height is held in a float and has a range of its own.
-    const std::string grid = "ncols 1\nnrows 1\nxllcorner " + s.text + "\nyllcorner 0\ncellsize 1\n5\n";
-    bool read = true;
-    try {
-      EXPECT_EQ(host::AsciiGrid::Parse(grid, "one.asc").extent().west, *s.real);
-    } catch (const host::GridError&) {
-      read = false;
-    }
-    EXPECT_EQ(read, s.real.has_value());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -28,9 +29,18 @@ long long NearestSq(const std::vector<float>& cells, int columns, std::size_t i)
 
 // Every valid cell holds its own index, so a filled cell names the cell it
 // was filled from.
-void ExpectNearestEverywhere(std::vector<float> cells, int columns, int rows) {
+// Also checks the farthest fill it reports for the cells within.
+void ExpectNearestEverywhere(std::vector<float> cells, int columns, int rows, const CellRect& within) {
   const std::vector<float> before = cells;
-  FillFromNearest(cells, columns, rows);
+  const std::int64_t farthest = FillFromNearest(cells, columns, rows, within);
+  long long expected = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const int c = static_cast<int>(i % static_cast<std::size_t>(columns)), r = static_cast<int>(i / static_cast<std::size_t>(columns));
+    const bool inside = c >= within.column && c < within.column + within.columns && r >= within.row &&
+                        r < within.row + within.rows;
+    if (inside && std::isnan(before[i])) expected = std::max(expected, NearestSq(before, columns, i));
+  }
+  EXPECT_EQ(farthest, expected);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (!std::isnan(before[i])) {
       ASSERT_EQ(cells[i], before[i]) << "valid cell " << i << " changed";
@@ -58,7 +68,13 @@ TEST(FillFromNearest, TakesTheNearestValidCellOfRandomGrids) {
     const std::size_t surelyValid = random() % cells.size();
     cells[surelyValid] = static_cast<float>(surelyValid);
     SCOPED_TRACE(round);
-    ExpectNearestEverywhere(cells, columns, rows);
+    // Within the whole grid, or a part of it.
+    const int c0 = static_cast<int>(random() % static_cast<unsigned>(columns));
+    const int r0 = static_cast<int>(random() % static_cast<unsigned>(rows));
+    const CellRect within = round % 2 ? CellRect{0, 0, columns, rows}
+                                      : CellRect{c0, r0, 1 + static_cast<int>(random() % static_cast<unsigned>(columns - c0)),
+                                                 1 + static_cast<int>(random() % static_cast<unsigned>(rows - r0))};
+    ExpectNearestEverywhere(cells, columns, rows, within);
   }
 }
 
@@ -81,7 +97,7 @@ TEST(FillFromNearest, EdgeShapes) {
     SCOPED_TRACE(c.name);
     std::vector<float> cells(static_cast<std::size_t>(c.columns) * c.rows, kHole);
     for (const int i : c.valid) cells[i] = static_cast<float>(i);
-    ExpectNearestEverywhere(cells, c.columns, c.rows);
+    ExpectNearestEverywhere(cells, c.columns, c.rows, CellRect{0, 0, c.columns, c.rows});
   }
 }
 

@@ -183,11 +183,15 @@ TEST_F(RenderCommand, FailuresAreReportedWithAStatus) {
 }
 
 TEST_F(RenderCommand, FailuresQuoteNamesAndFileContentsWithControlCharactersEscaped) {
-  std::ofstream(Made("bad.asc")) << "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3 \x1b[2J\n";
-  for (const std::string& dem : {Path("bad.asc"), Path("\x1b]0;title\a.asc")}) {
+  // A VRT whose source GDAL names in its message when it cannot read it.
+  std::ofstream(Made("bad.vrt"))
+      << "<VRTDataset rasterXSize=\"2\" rasterYSize=\"2\"><GeoTransform>0,1,0,2,0,-1</GeoTransform>"
+         "<VRTRasterBand dataType=\"Float32\" band=\"1\"><SimpleSource><SourceFilename>\x1b[2J.tif</SourceFilename>"
+         "<SourceBand>1</SourceBand></SimpleSource></VRTRasterBand></VRTDataset>";
+  for (const std::string& dem : {Path("bad.vrt"), Path("\x1b]0;title\a.asc")}) {
     SCOPED_TRACE(dem);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunRender({"--out", Made("never.png"), "--dem", dem}), 1);
+    EXPECT_EQ(RunRender({"--out", Made("never.png"), "--dem", dem, "--size", "32x16", "--frames", "2"}), 1);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("\\x1B"), std::string::npos) << said;
     for (const char c : said) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << said;

@@ -1,0 +1,320 @@
+#include "region/elevation_raster.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <utility>
+
+#include <gdal_priv.h>
+
+#include "region/data_file_error.h"
+#include "region/gdal_runtime.h"
+
+namespace host {
+
+struct ElevationRaster::Tile {
+  CellRect rect;
+  std::vector<float> cells;  // row-major, NaN for holes (raw tiles only)
+  float At(int column, int line) const {
+    return cells[static_cast<std::size_t>(line - rect.row) * static_cast<std::size_t>(rect.columns) +
+                 static_cast<std::size_t>(column - rect.column)];
+  }
+};
+
+namespace {
+
+enum Kind { kRaw = 1, kFilled = 2 };
+
+// Rows of a tile read into one double buffer at a time: a tile may be
+// large, the buffer stays small.
+constexpr std::size_t kReadCells = std::size_t{1} << 16;
+
+// Onto [0, high]; NaN, which clamping would pass on to an integer
+// conversion, goes to 0.
+double Onto(double value, double high) { return value > 0 ? std::min(value, high) : 0.0; }
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+CellRect Grown(const CellRect& r, int margin, int columns, int rows) {
+  const int west = std::max(0, r.column - margin), north = std::max(0, r.row - margin);
+  const int east = std::min(columns, r.column + r.columns + margin);
+  const int south = std::min(rows, r.row + r.rows + margin);
+  return {west, north, east - west, south - north};
+}
+
+std::size_t CellCount(const CellRect& r) {
+  return static_cast<std::size_t>(r.columns) * static_cast<std::size_t>(r.rows);
+}
+
+}  // namespace
+
+std::optional<double> VerticalUnitMetres(const std::string& unit) {
+  const std::string u = Lower(unit);
+  if (u.empty() || u == "m" || u == "metre" || u == "meter" || u == "metres" || u == "meters") return 1.0;
+  if (u == "ft" || u == "foot" || u == "feet" || u == "international foot" || u == "foot (international)") {
+    return 0.3048;
+  }
+  if (u == "us-ft" || u == "ftus" || u == "us survey foot" || u == "us_survey_foot" || u == "foot_us" ||
+      u == "us foot" || u == "us feet") {
+    return 1200.0 / 3937.0;
+  }
+  return std::nullopt;
+}
+
+ElevationRaster::ElevationRaster(std::string name, Dataset dataset, RasterPlacement placement, BlockCache& cache,
+                                 std::size_t gdalCacheBytes, FillOptions fill)
+    : name_(std::move(name)),
+      dataset_(std::move(dataset)),
+      band_(dataset_->GetRasterCount() > 0 ? dataset_->GetRasterBand(1) : nullptr),
+      placement_(std::move(placement)),
+      tiles_(band_ ? RasterTiles(*band_, name_, gdalCacheBytes)
+                   : throw DataFileError(name_ + ": has no raster band")),
+      cache_(cache),
+      source_(cache.NewSource()),
+      fill_(std::move(fill)) {
+  const GDALDataType type = band_->GetRasterDataType();
+  if (GDALDataTypeIsComplex(type)) throw DataFileError(name_ + ": its heights are complex numbers");
+  float32_ = type == GDT_Float32;
+  const int flags = band_->GetMaskFlags();
+  int has = 0;
+  const double noData = band_->GetNoDataValue(&has);
+  if (has && (flags & GMF_NODATA)) {
+    noData_ = noData;
+  } else if (!(flags & GMF_ALL_VALID)) {
+    masked_ = true;
+  }
+  int ok = 0;
+  scale_ = band_->GetScale(&ok);
+  if (!ok || !std::isfinite(scale_)) scale_ = 1;
+  offset_ = band_->GetOffset(&ok);
+  if (!ok || !std::isfinite(offset_)) offset_ = 0;
+  const std::string unit = band_->GetUnitType() ? band_->GetUnitType() : "";
+  if (!unit.empty()) {
+    const std::optional<double> metres = VerticalUnitMetres(unit);
+    unit_ = unit;
+    unitKnown_ = metres.has_value();
+    metresPerUnit_ = metres.value_or(1.0);
+  } else if (const auto system = CoordinateSystem::Of(dataset_->GetSpatialRef())) {
+    if (const std::optional<double> vertical = system->VerticalMetresPerUnit(); vertical && *vertical > 0) {
+      metresPerUnit_ = *vertical;
+      if (metresPerUnit_ != 1.0) unit_ = std::to_string(metresPerUnit_) + " m";
+    }
+  }
+}
+
+ElevationRaster::~ElevationRaster() {
+  raw_ = filled_ = Held{};
+  cache_.Forget(source_);
+}
+
+const char* ElevationRaster::driver() const {
+  GDALDriver* d = dataset_->GetDriver();
+  return d ? d->GetDescription() : "";
+}
+
+float ElevationRaster::ToMetres(double raw) const {
+  if (std::isnan(raw)) return NAN;
+  if (noData_ && (float32_ ? static_cast<float>(raw) == static_cast<float>(*noData_) : raw == *noData_)) return NAN;
+  const double metres = (raw * scale_ + offset_) * metresPerUnit_;
+  // A height a float cannot hold is no height on Earth.
+  if (!(std::abs(metres) <= std::numeric_limits<float>::max())) return NAN;
+  return static_cast<float>(metres);
+}
+
+std::shared_ptr<const ElevationRaster::Tile> ElevationRaster::LoadRaw(int tx, int ty) const {
+  auto tile = std::make_shared<Tile>();
+  tile->rect = tiles_.Tile(tx, ty);
+  const CellRect& r = tile->rect;
+  tile->cells.resize(CellCount(r));
+  const std::size_t width = static_cast<std::size_t>(r.columns);
+  const int step = static_cast<int>(std::max<std::size_t>(1, kReadCells / width));
+  std::vector<double> values(width * static_cast<std::size_t>(std::min(step, r.rows)));
+  std::vector<GByte> mask(masked_ ? values.size() : 0);
+  for (int line = 0; line < r.rows; line += step) {
+    const int count = std::min(step, r.rows - line);
+    ClearGdalMessage();
+    bool read = band_->RasterIO(GF_Read, r.column, r.row + line, r.columns, count, values.data(), r.columns, count,
+                                GDT_Float64, 0, 0, nullptr) == CE_None;
+    if (read && masked_) {
+      read = band_->GetMaskBand()->RasterIO(GF_Read, r.column, r.row + line, r.columns, count, mask.data(),
+                                            r.columns, count, GDT_Byte, 0, 0, nullptr) == CE_None;
+    }
+    if (!read) {
+      const std::string why = LastGdalMessage();
+      throw DataFileError(name_ + ": cannot read its cells from column " + std::to_string(r.column) + ", line " +
+                          std::to_string(r.row + line) + (why.empty() ? "" : ": " + why));
+    }
+    const std::size_t first = static_cast<std::size_t>(line) * width;
+    const std::size_t n = static_cast<std::size_t>(count) * width;
+    for (std::size_t i = 0; i < n; ++i) {
+      tile->cells[first + i] = masked_ && mask[i] == 0 ? NAN : ToMetres(values[i]);
+    }
+  }
+  return tile;
+}
+
+const ElevationRaster::Tile& ElevationRaster::RawAt(int column, int line) const {
+  const int tx = column / tiles_.tileColumns(), ty = line / tiles_.tileRows();
+  if (tx != raw_.x || ty != raw_.y) {
+    try {
+      raw_.tile = cache_.Get<Tile>(BlockKey{source_, kRaw, tx, ty}, [&](std::size_t& bytes) {
+        std::shared_ptr<const Tile> tile = LoadRaw(tx, ty);
+        bytes = tile->cells.size() * sizeof(float) + sizeof(Tile);
+        return tile;
+      });
+    } catch (const std::bad_alloc&) {
+      throw DataFileError(name_ + ": too large for memory: a tile of its cells cannot be had");
+    }
+    raw_.x = tx;
+    raw_.y = ty;
+  }
+  return *raw_.tile;
+}
+
+std::vector<float> ElevationRaster::ReadWindow(const CellRect& w, bool& anyValid) const {
+  std::vector<float> cells(CellCount(w));
+  anyValid = false;
+  const int tw = tiles_.tileColumns(), th = tiles_.tileRows();
+  for (int ty = w.row / th; ty <= (w.row + w.rows - 1) / th; ++ty) {
+    for (int tx = w.column / tw; tx <= (w.column + w.columns - 1) / tw; ++tx) {
+      const Tile& tile = RawAt(tx * tw, ty * th);
+      const CellRect& t = tile.rect;
+      const int west = std::max(w.column, t.column), east = std::min(w.column + w.columns, t.column + t.columns);
+      const int north = std::max(w.row, t.row), south = std::min(w.row + w.rows, t.row + t.rows);
+      for (int line = north; line < south; ++line) {
+        float* out = &cells[static_cast<std::size_t>(line - w.row) * static_cast<std::size_t>(w.columns) +
+                            static_cast<std::size_t>(west - w.column)];
+        for (int column = west; column < east; ++column, ++out) {
+          *out = tile.At(column, line);
+          anyValid = anyValid || !std::isnan(*out);
+        }
+      }
+    }
+  }
+  return cells;
+}
+
+std::shared_ptr<const ElevationRaster::Tile> ElevationRaster::LoadFilled(int rx, int ry) const {
+  const int side = fill_.regionCells;
+  const CellRect region{rx * side, ry * side, std::min(side, columns() - rx * side),
+                        std::min(side, rows() - ry * side)};
+  auto filled = std::make_shared<Tile>();
+  filled->rect = region;
+  for (std::size_t i = 0; i < fill_.margins.size(); ++i) {
+    const int margin = fill_.margins[i];
+    const CellRect window = Grown(region, margin, columns(), rows());
+    // The first margin is always tried: without it no hole is filled.
+    if (i > 0 && CellCount(window) * 8 > fill_.workspaceBytes) break;
+    bool anyValid = false;
+    std::vector<float> cells = ReadWindow(window, anyValid);
+    const bool whole = CellCount(window) == CellCount(CellRect{0, 0, columns(), rows()});
+    if (!anyValid) {
+      if (whole) break;
+      continue;
+    }
+    const CellRect inner{region.column - window.column, region.row - window.row, region.columns, region.rows};
+    const std::int64_t farthest = FillFromNearest(cells, window.columns, window.rows, inner);
+    filled->cells.resize(CellCount(region));
+    for (int line = 0; line < region.rows; ++line) {
+      const float* from = &cells[static_cast<std::size_t>(inner.row + line) * static_cast<std::size_t>(window.columns) +
+                                 static_cast<std::size_t>(inner.column)];
+      std::copy(from, from + region.columns,
+                filled->cells.begin() + static_cast<std::ptrdiff_t>(line) * region.columns);
+    }
+    if (whole || farthest <= static_cast<std::int64_t>(margin) * margin) break;
+  }
+  if (filled->cells.empty()) filled->cells.assign(CellCount(region), static_cast<float>(ApproximateRange().first));
+  return filled;
+}
+
+std::pair<double, double> ElevationRaster::ApproximateRange() const {
+  if (!range_) {
+    double range[2] = {0, 0};
+    ClearGdalMessage();
+    range_.emplace(0.0, 0.0);
+    if (band_->ComputeRasterMinMax(TRUE, range) == CE_None) {
+      // Applying a negative scale swaps the ends.
+      const float a = ToMetres(range[0]), b = ToMetres(range[1]);
+      if (!std::isnan(a) && !std::isnan(b)) range_.emplace(std::min(a, b), std::max(a, b));
+    }
+  }
+  return *range_;
+}
+
+double ElevationRaster::Cell(int column, int line) const {
+  const float raw = RawAt(column, line).At(column, line);
+  if (!std::isnan(raw)) return raw;
+  const int side = fill_.regionCells;
+  const int rx = column / side, ry = line / side;
+  if (rx != filled_.x || ry != filled_.y) {
+    try {
+      filled_.tile = cache_.Get<Tile>(BlockKey{source_, kFilled, rx, ry}, [&](std::size_t& bytes) {
+        std::shared_ptr<const Tile> tile = LoadFilled(rx, ry);
+        bytes = tile->cells.size() * sizeof(float) + sizeof(Tile);
+        return tile;
+      });
+    } catch (const std::bad_alloc&) {
+      throw DataFileError(name_ + ": too large for memory: filling its no-data cells needs more than can be had");
+    }
+    filled_.x = rx;
+    filled_.y = ry;
+  }
+  return filled_.tile->At(column, line);
+}
+
+double ElevationRaster::Sample(double column, double line) const {
+  // Continuous cell coordinates with cell centres at whole numbers.
+  const double u = Onto(column - 0.5, columns() - 1.0);
+  const double v = Onto(line - 0.5, rows() - 1.0);
+  const int c = static_cast<int>(u), r = static_cast<int>(v);
+  const double fu = u - c, fv = v - r;
+  const int c1 = std::min(c + 1, columns() - 1), r1 = std::min(r + 1, rows() - 1);
+  const double north = fu > 0 ? Cell(c, r) * (1 - fu) + Cell(c1, r) * fu : Cell(c, r);
+  if (!(fv > 0)) return north;
+  const double south = fu > 0 ? Cell(c, r1) * (1 - fu) + Cell(c1, r1) * fu : Cell(c, r1);
+  return north * (1 - fv) + south * fv;
+}
+
+double ElevationRaster::HeightAt(double x, double y) const {
+  double column = 0, line = 0;
+  placement_.ToPixel(x, y, column, line);
+  return Sample(column, line);
+}
+
+void ElevationRaster::HeightsAlongRow(double west, double y, double step, std::span<double> out) const {
+  std::vector<double> columns(out.size()), lines(out.size());
+  placement_.ToPixelsAlongRow(west, y, step, columns, lines);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = Sample(columns[i], lines[i]);
+}
+
+ElevationRaster::Summary ElevationRaster::Summarise(const std::function<void(double)>& progress) const {
+  Summary s;
+  s.lowest = std::numeric_limits<double>::infinity();
+  s.highest = -s.lowest;
+  const int across = (columns() + tiles_.tileColumns() - 1) / tiles_.tileColumns();
+  const int down = (rows() + tiles_.tileRows() - 1) / tiles_.tileRows();
+  for (int ty = 0; ty < down; ++ty) {
+    for (int tx = 0; tx < across; ++tx) {
+      const std::shared_ptr<const Tile> tile = LoadRaw(tx, ty);
+      for (const float h : tile->cells) {
+        if (std::isnan(h)) {
+          ++s.holes;
+        } else {
+          s.lowest = std::min<double>(s.lowest, h);
+          s.highest = std::max<double>(s.highest, h);
+        }
+      }
+      s.cells += static_cast<std::int64_t>(tile->cells.size());
+      progress(static_cast<double>(ty * across + tx + 1) / (static_cast<double>(across) * down));
+    }
+  }
+  if (s.holes == s.cells) s.lowest = s.highest = NAN;
+  return s;
+}
+
+}  // namespace host

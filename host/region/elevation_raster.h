@@ -1,0 +1,139 @@
+// Heights from band 1 of a raster GDAL reads (GeoTIFF, SRTM .hgt, ESRI
+// ASCII and binary grids, VRT, ...), in metres: its scale and offset
+// applied, and its vertical unit (feet, US survey feet) turned into
+// metres. Heights are bilinear between cell centres; outside the raster a
+// point takes the nearest edge cell, and a no-data cell (the band's
+// no-data value, its mask, or NaN) the nearest valid cell.
+//
+// Cells are read in tiles through a BlockCache, never the whole raster:
+// opening reads no cell, and memory stays within the cache's capacity, a
+// tile or two held by the raster itself, GDAL's own block cache and one
+// hole-filling workspace (see FillOptions), whatever the raster's size.
+// Consecutive points mostly fall in the tile of the point before, which
+// the raster keeps at hand, so a height costs no cache look-up at all.
+//
+// One thread uses a raster (and its cache).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "region/block_cache.h"
+#include "region/data_file.h"
+#include "region/height_source.h"
+#include "region/raster_placement.h"
+#include "region/raster_tiles.h"
+
+class GDALRasterBand;
+
+namespace host {
+
+// How holes are filled. Squares of regionCells cells are filled at once,
+// each from the cells within a margin around it: the first margin, and
+// the next where a hole's nearest valid cell in the window is farther than
+// the margin (a nearer one might then lie outside), while the window's
+// workspace (8 bytes a cell) fits in workspaceBytes. So a hole gets its
+// very nearest valid cell whenever one lies within the widest margin
+// tried; beyond, the nearest within that window, and with no valid cell in
+// the window at all, the raster's lowest height (GDAL's estimate from a
+// sample of its blocks, or 0 when the sample holds none).
+struct FillOptions {
+  int regionCells = 256;
+  std::vector<int> margins = {256, 1024};
+  std::size_t workspaceBytes = std::size_t{64} << 20;
+};
+
+class ElevationRaster final : public HeightSource {
+ public:
+  // name is the file as the user gave it, for messages. cache must
+  // outlive the raster; gdalCacheBytes is what GDAL's own cache holds.
+  // Throws DataFileError naming the file for a raster without a band, of
+  // complex values, or stored in blocks too large for GDAL's cache.
+  ElevationRaster(std::string name, Dataset dataset, RasterPlacement placement, BlockCache& cache,
+                  std::size_t gdalCacheBytes, FillOptions fill = {});
+  ~ElevationRaster() override;
+  ElevationRaster(const ElevationRaster&) = delete;
+  ElevationRaster& operator=(const ElevationRaster&) = delete;
+
+  // Throw DataFileError naming the file when GDAL fails to read a tile
+  // or its memory cannot be had.
+  double HeightAt(double x, double y) const override;
+  void HeightsAlongRow(double west, double y, double step, std::span<double> out) const override;
+  Extent extent() const override { return placement_.viewExtent(); }
+  double sampleSpacing() const override { return placement_.viewCellSize(); }
+
+  // The height of a cell, holes filled: column from the raster's first
+  // (western) column, line from its first (northern) line.
+  double Cell(int column, int line) const;
+
+  struct Summary {
+    std::int64_t cells = 0, holes = 0;
+    double lowest = 0, highest = 0;  // metres; NaN when every cell is a hole
+  };
+  // The lowest and highest height, in metres, as GDAL estimates them from
+  // a sample of the raster's blocks (its overviews where it has some);
+  // {0, 0} when the sample holds no valid cell.
+  std::pair<double, double> ApproximateRange() const;
+  // Reads every cell once, tile by tile, past the cache; progress is told
+  // the share done, from 0 to 1, after each tile.
+  Summary Summarise(const std::function<void(double)>& progress) const;
+
+  const std::string& name() const { return name_; }
+  const RasterPlacement& placement() const { return placement_; }
+  int columns() const { return tiles_.columns(); }
+  int rows() const { return tiles_.rows(); }
+  const RasterTiles& tiles() const { return tiles_; }
+  std::optional<double> noData() const { return noData_; }
+  double scale() const { return scale_; }
+  double offset() const { return offset_; }
+  double metresPerUnit() const { return metresPerUnit_; }
+  // The band's vertical unit as the file names it ("ft"), or "metre";
+  // heights in a unit of no name known are taken as metres.
+  const std::string& unit() const { return unit_; }
+  bool unitKnown() const { return unitKnown_; }
+  const char* driver() const;
+
+ private:
+  struct Tile;
+  struct Held {
+    int x = -1, y = -1;
+    std::shared_ptr<const Tile> tile;
+  };
+
+  double Sample(double column, double line) const;
+  const Tile& RawAt(int column, int line) const;
+  std::shared_ptr<const Tile> LoadRaw(int tx, int ty) const;
+  std::shared_ptr<const Tile> LoadFilled(int rx, int ry) const;
+  std::vector<float> ReadWindow(const CellRect& window, bool& anyValid) const;
+  float ToMetres(double raw) const;
+
+  std::string name_;
+  Dataset dataset_;
+  GDALRasterBand* band_;
+  RasterPlacement placement_;
+  RasterTiles tiles_;
+  BlockCache& cache_;
+  std::uint64_t source_;
+  FillOptions fill_;
+  std::optional<double> noData_;
+  bool float32_ = false;  // compare the no-data value in single precision
+  bool masked_ = false;   // holes come from the band's mask
+  double scale_ = 1, offset_ = 0, metresPerUnit_ = 1;
+  std::string unit_ = "metre";
+  bool unitKnown_ = true;
+  mutable std::optional<std::pair<double, double>> range_;
+  mutable Held raw_, filled_;
+};
+
+// Metres per unit of a vertical unit's name as rasters write it ("m",
+// "metre", "ft", "foot", "US survey foot", ...); empty for a name it does
+// not know. An empty name is metres.
+std::optional<double> VerticalUnitMetres(const std::string& unit);
+
+}  // namespace host

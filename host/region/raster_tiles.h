@@ -1,0 +1,37 @@
+// How a raster band is read: in tiles of whole native blocks (GDAL reads
+// a native block at once), grown to at least kTileCells cells so that a
+// raster of one-line blocks (an ASCII grid) is not read a line at a time;
+// a native block of more than kLargestTileCells is read in parts.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "region/nearest_fill.h"
+
+class GDALRasterBand;
+
+namespace host {
+
+class RasterTiles {
+ public:
+  static constexpr int kTileCells = 1 << 16;
+  static constexpr int kLargestTileCells = 1 << 20;
+
+  // Throws DataFileError naming the file when one native block of the band
+  // would not fit in gdalCacheBytes, the memory GDAL has for blocks.
+  RasterTiles(GDALRasterBand& band, const std::string& name, std::size_t gdalCacheBytes);
+
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  int tileColumns() const { return tileColumns_; }
+  int tileRows() const { return tileRows_; }
+  // The cells of the tile at tile column tx, tile row ty.
+  CellRect Tile(int tx, int ty) const;
+
+ private:
+  int columns_, rows_;
+  int tileColumns_, tileRows_;
+};
+
+}  // namespace host

@@ -1,0 +1,181 @@
+#include "region/region_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <gdal_priv.h>
+
+#include "region/data_file.h"
+#include "region/data_file_error.h"
+#include "region/gdal_runtime.h"
+#include "region/map_raster.h"
+#include "region/sample_landscape.h"
+#include "region/topographic_map.h"
+
+namespace host {
+
+namespace {
+
+std::string Named(const CoordinateSystem& system) {
+  const std::string id = system.Id();
+  return system.Name() + (id.empty() ? "" : " (" + id + ")");
+}
+
+// The view's system from --crs, else from the raster's own.
+std::optional<CoordinateSystem> ViewSystem(const std::optional<CoordinateSystem>& own, const std::string& crs,
+                                           const Extent& rasterExtent, const std::string& path,
+                                           std::vector<std::string>& notes) {
+  if (!crs.empty()) {
+    std::optional<CoordinateSystem> view;
+    try {
+      view = CoordinateSystem::FromDefinition(crs);
+    } catch (const std::invalid_argument& e) {
+      throw std::invalid_argument(std::string("--crs: ") + e.what());
+    }
+    if (!view->IsProjected()) {
+      throw std::invalid_argument("--crs: " + Named(*view) +
+                                  " is not a projected system; the view needs one in metres, such as a UTM zone");
+    }
+    if (view->MetresPerUnit() != 1.0) view = view->InMetres();
+    if (!own) notes.push_back(path + " has no coordinate system of its own; taken to be in " + Named(*view));
+    return view;
+  }
+  if (!own) return std::nullopt;
+  if (own->IsGeographic()) return own->UtmAt(rasterExtent.CentreX(), rasterExtent.CentreY());
+  if (own->IsProjected()) return own->MetresPerUnit() == 1.0 ? *own : own->InMetres();
+  notes.push_back(path + " is in " + Named(*own) + ", neither projected nor geographic; its coordinates are taken "
+                  "as metres as they stand");
+  return std::nullopt;
+}
+
+bool Overlap(const Extent& a, const Extent& b) {
+  return a.west < b.east && b.west < a.east && a.south < b.north && b.south < a.north;
+}
+
+}  // namespace
+
+RegionData::RegionData(const RegionRequest& request)
+    : cache_(std::max(request.cacheBytes, kSmallestCacheBytes) / 2),
+      gdalBytes_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4) {
+  if (request.dem.empty()) {
+    heights_ = std::make_unique<SampleLandscape>();
+    topographic_ = std::make_unique<TopographicMap>(*heights_);
+    return;
+  }
+  StartGdal();
+  GDALSetCacheMax64(static_cast<GIntBig>(gdalBytes_));
+  OpenHeights(request);
+  if (!request.map.empty()) OpenMap(request.map);
+}
+
+RegionData::~RegionData() = default;
+
+std::unique_ptr<CoordinateTransform> RegionData::Between(const CoordinateSystem* from, const CoordinateSystem* to,
+                                                         const std::string& path) const {
+  if (!from || !to || from->SameAs(*to)) return nullptr;
+  try {
+    return std::make_unique<CoordinateTransform>(*from, *to);
+  } catch (const std::invalid_argument& e) {
+    throw DataFileError(path + ": " + e.what());
+  }
+}
+
+void RegionData::OpenHeights(const RegionRequest& request) {
+  const std::string& path = request.dem;
+  Dataset dataset = OpenDataFile(path, DataKind::kRaster);
+  GeoTransform geo{};
+  if (dataset->GetGeoTransform(geo.data()) != CE_None) {
+    throw DataFileError(path + ": has no geotransform, so nothing places its cells on the ground");
+  }
+  own_ = CoordinateSystem::Of(dataset->GetSpatialRef());
+  if (own_) own_ = own_->Horizontal();
+  const int columns = dataset->GetRasterXSize(), rows = dataset->GetRasterYSize();
+  try {
+    const RasterPlacement plain(geo, columns, rows);
+    view_ = ViewSystem(own_, request.crs, plain.rasterExtent(), path, notes_);
+    RasterPlacement placement(geo, columns, rows, Between(view_ ? &*view_ : nullptr, rasterSystem(), path),
+                              Between(rasterSystem(), view_ ? &*view_ : nullptr, path));
+    FillOptions fill;
+    fill.workspaceBytes = std::max(request.cacheBytes, kSmallestCacheBytes) / 4;
+    auto raster =
+        std::make_unique<ElevationRaster>(path, std::move(dataset), std::move(placement), cache_, gdalBytes_, fill);
+    raster_ = raster.get();
+    heights_ = std::move(raster);
+  } catch (const std::invalid_argument& e) {
+    const std::string what = e.what();
+    if (what.rfind("--crs: ", 0) == 0) throw;
+    throw DataFileError(path + ": " + what);
+  }
+  if (!raster_->unitKnown()) {
+    notes_.push_back(path + ": its heights are in '" + raster_->unit() + "', a unit not known here; taken as metres");
+  }
+  // The tints span the raster's heights, at least 50 m of them.
+  const auto [low, high] = raster_->ApproximateRange();
+  topographic_ = std::make_unique<TopographicMap>(*heights_, low, std::max(high, low + 50));
+}
+
+void RegionData::OpenMap(const std::string& path) {
+  Dataset dataset = OpenDataFile(path, DataKind::kRaster);
+  const int columns = dataset->GetRasterXSize(), rows = dataset->GetRasterYSize();
+  GeoTransform geo{};
+  const bool placed = dataset->GetGeoTransform(geo.data()) == CE_None;
+  std::optional<CoordinateSystem> own;
+  if (placed) {
+    own = CoordinateSystem::Of(dataset->GetSpatialRef());
+    if (own) own = own->Horizontal();
+    if (!own && own_) own = own_;
+    if (own && !view_) {
+      notes_.push_back(path + " is in " + Named(*own) + ", but the heights have no system to relate it to; its "
+                       "coordinates are taken as theirs");
+      own.reset();
+    }
+  } else {
+    geo = RasterPlacement::Stretched(heights_->extent(), columns, rows);
+  }
+  const CoordinateSystem* view = own ? &*view_ : nullptr;
+  try {
+    RasterPlacement placement(geo, columns, rows, Between(view, own ? &*own : nullptr, path),
+                              Between(own ? &*own : nullptr, view, path));
+    if (!Overlap(placement.viewExtent(), heights_->extent())) {
+      notes_.push_back(path + " does not overlap the heights; the host's own map is drawn instead");
+    }
+    map_ = std::make_unique<MapRaster>(path, std::move(dataset), std::move(placement), cache_, gdalBytes_,
+                                       *topographic_);
+  } catch (const std::invalid_argument& e) {
+    throw DataFileError(path + ": " + e.what());
+  }
+}
+
+std::string RegionData::Describe() const {
+  if (!raster_) return "built-in sample region";
+  std::string text = raster_->name() + ": " + std::to_string(raster_->columns()) + " x " +
+                     std::to_string(raster_->rows()) + " cells";
+  if (own_) text += " in " + Named(*own_);
+  if (view_ && (!own_ || !view_->SameAs(*own_))) text += ", shown in " + Named(*view_);
+  if (!own_ && !view_) text += " in coordinates of no known system, taken as metres";
+  return text;
+}
+
+MapPoint RegionData::FromLonLat(double lon, double lat) const {
+  if (!view_) {
+    throw std::invalid_argument(raster_ ? raster_->name() + " has no coordinate system to place longitudes in"
+                                        : "the built-in sample region lies nowhere on Earth");
+  }
+  const CoordinateTransform toView(CoordinateSystem::Wgs84(), *view_);
+  MapPoint p{lon, lat};
+  if (!toView.Transform(p.x, p.y)) {
+    throw std::invalid_argument("longitude " + std::to_string(lon) + ", latitude " + std::to_string(lat) +
+                                " lies outside " + view_->Name());
+  }
+  return p;
+}
+
+MapPoint RegionData::ToLonLat(MapPoint point) const {
+  if (!view_) throw std::invalid_argument("the region has no coordinate system");
+  const CoordinateTransform toLonLat(*view_, CoordinateSystem::Wgs84());
+  toLonLat.Transform(point.x, point.y);
+  return point;
+}
+
+}  // namespace host

@@ -1,0 +1,92 @@
+// The region a drawing command shows: the built-in sample, or the heights
+// of an elevation raster under a map (a raster of its own, else the host's
+// topographic map drawn from the heights), all in the view's coordinates.
+//
+// The view's system: the one --crs names (any definition PROJ accepts,
+// projected, its axes taken in metres); else a raster's own when that is
+// projected (in metres, if the raster's unit is feet); else, for a raster
+// in longitude and latitude, the UTM zone of its centre on its datum. A
+// raster without a system of its own is taken to be in --crs's, or, with
+// none, in metres as its coordinates stand. Heights and map pixels are
+// served in the view's coordinates, so distances, slopes and the camera
+// are true.
+//
+// Memory: one budget, cacheBytes, holds all the region reads: half of it
+// is the block cache of heights and map pixels, a quarter GDAL's own
+// block cache, a quarter the workspace for filling no-data holes.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "region/block_cache.h"
+#include "region/coordinate_system.h"
+#include "region/elevation_raster.h"
+#include "region/height_source.h"
+#include "region/map_painter.h"
+
+namespace host {
+
+inline constexpr std::size_t kDefaultCacheBytes = std::size_t{256} << 20;
+inline constexpr std::size_t kSmallestCacheBytes = std::size_t{32} << 20;
+
+struct RegionRequest {
+  std::string dem;  // empty: the built-in sample
+  std::string map;  // empty: the host's topographic map; needs dem
+  std::string crs;  // empty: chosen as above
+  std::size_t cacheBytes = kDefaultCacheBytes;
+};
+
+class RegionData {
+ public:
+  // Opens the request's files; reads no cell yet but a sample for the map's
+  // colours. Throws DataFileError naming a file that cannot be used, and
+  // std::invalid_argument, its text beginning "--crs: ", for a --crs that
+  // names no system a view can take.
+  explicit RegionData(const RegionRequest& request);
+  ~RegionData();
+  RegionData(const RegionData&) = delete;
+  RegionData& operator=(const RegionData&) = delete;
+
+  const HeightSource& heights() const { return *heights_; }
+  const MapPainter& map() const { return map_ ? *map_ : *topographic_; }
+  // Null for the built-in sample and for a raster without a system.
+  const CoordinateSystem* viewSystem() const { return view_ ? &*view_ : nullptr; }
+  // The raster's own system; null for the sample and a raster without.
+  const CoordinateSystem* rasterSystem() const { return own_ ? &*own_ : nullptr; }
+  // Null for the built-in sample.
+  const ElevationRaster* raster() const { return raster_; }
+  const BlockCache& cache() const { return cache_; }
+
+  // One line on what is shown: the raster's size and systems, or the
+  // sample.
+  std::string Describe() const;
+  // What the user should know of how the files were taken (a unit not
+  // known, a map that does not overlap the heights), one line each.
+  const std::vector<std::string>& notes() const { return notes_; }
+
+  // The view point of longitude lon, latitude lat on WGS 84, and back.
+  // Throw std::invalid_argument when the region has no system.
+  MapPoint FromLonLat(double lon, double lat) const;
+  MapPoint ToLonLat(MapPoint point) const;
+
+ private:
+  void OpenHeights(const RegionRequest& request);
+  void OpenMap(const std::string& path);
+  std::unique_ptr<CoordinateTransform> Between(const CoordinateSystem* from, const CoordinateSystem* to,
+                                               const std::string& path) const;
+
+  BlockCache cache_;
+  std::size_t gdalBytes_;
+  std::optional<CoordinateSystem> own_, view_;
+  std::unique_ptr<HeightSource> heights_;
+  const ElevationRaster* raster_ = nullptr;
+  std::unique_ptr<MapPainter> topographic_;
+  std::unique_ptr<MapPainter> map_;
+  std::vector<std::string> notes_;
+};
+
+}  // namespace host

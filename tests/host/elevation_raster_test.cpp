@@ -1,0 +1,313 @@
+// Heights from rasters GDAL reads: sampling, formats, units, coordinates,
+// holes and failures.
+#include "region/elevation_raster.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "raster_fixtures.h"
+#include "region/data_file_error.h"
+#include "region/region_data.h"
+
+namespace host {
+namespace {
+
+using host_test::Folder;
+using host_test::NorthUp;
+using host_test::RasterSpec;
+using host_test::WriteHeights;
+
+class ElevationRasterTest : public testing::Test {
+ protected:
+  Folder folder_{"elevation_raster_test"};
+};
+
+// 3 columns, 2 lines, 10 m cells, the north-west corner at (1000, 2020).
+TEST_F(ElevationRasterTest, SamplesBilinearlyBetweenCellCentres) {
+  const RasterSpec spec = RasterSpec(3, 2, NorthUp(1000, 2020, 10)).System("EPSG:32633").NoData(-9999);
+  const double cells[2][3] = {{1, 2, 3}, {4, 5, -9999}};
+  const std::string path =
+      WriteHeights(folder_.Path("t.tif"), spec, [&](int c, int l) { return cells[l][c]; });
+  const RegionData region(host_test::Dem(path));
+  const HeightSource& h = region.heights();
+  EXPECT_DOUBLE_EQ(h.extent().west, 1000);
+  EXPECT_DOUBLE_EQ(h.extent().north, 2020);
+  EXPECT_DOUBLE_EQ(h.extent().south, 2000);
+  EXPECT_DOUBLE_EQ(h.sampleSpacing(), 10);
+  // Cell centres: south line at y 2005, north line at y 2015.
+  EXPECT_DOUBLE_EQ(h.HeightAt(1005, 2015), 1);
+  EXPECT_DOUBLE_EQ(h.HeightAt(1015, 2005), 5);
+  EXPECT_DOUBLE_EQ(h.HeightAt(1010, 2010), (1 + 2 + 4 + 5) / 4.0);
+  EXPECT_DOUBLE_EQ(h.HeightAt(1012.5, 2015), 1.75);
+  // Outside the raster: the nearest edge cell, whatever the distance.
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_DOUBLE_EQ(h.HeightAt(0, 5000), 1);
+  EXPECT_DOUBLE_EQ(h.HeightAt(900, 0), 4);
+  EXPECT_DOUBLE_EQ(h.HeightAt(-inf, inf), 1);
+  // The no-data cell takes its nearest valid neighbour's height.
+  const double filled = h.HeightAt(1025, 2005);
+  EXPECT_TRUE(filled == 3 || filled == 5) << filled;
+  EXPECT_DOUBLE_EQ(h.HeightAt(inf, -inf), filled);
+}
+
+TEST_F(ElevationRasterTest, DiagonalNeighboursAreFartherThanEdgeNeighbours) {
+  const RasterSpec spec = RasterSpec(3, 3, NorthUp(0, 3, 1)).NoData(0);
+  const double cells[3][3] = {{9, 0, 0}, {0, 0, 0}, {0, 0, 4}};
+  const RegionData region(
+      host_test::Dem(WriteHeights(folder_.Path("corner.tif"), spec, [&](int c, int l) { return cells[l][c]; })));
+  EXPECT_DOUBLE_EQ(region.heights().HeightAt(0.5, 1.5), 9);  // west middle: one from 9, two from 4
+  EXPECT_DOUBLE_EQ(region.heights().HeightAt(2.5, 1.5), 4);
+}
+
+// The same plane in every format: heights rise 2 m a column eastward and
+// 3 m a line southward.
+TEST_F(ElevationRasterTest, EveryCommonFormatGivesTheSameHeights) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* driver;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"TiledDeflatedGeoTiff", "plane.tif", "GTiff", {"TILED=YES", "BLOCKXSIZE=16", "BLOCKYSIZE=16", "COMPRESS=DEFLATE"}},
+      {"StripedGeoTiff", "striped.tif", "GTiff", {"BLOCKYSIZE=3"}},
+      {"EsriAsciiGrid", "plane.asc", "AAIGrid", {}},
+      {"EsriBinaryGrid", "plane.flt", "EHdr", {}},
+      {"Vrt", "plane.vrt", "VRT", {}},
+  };
+  const auto plane = [](int c, int l) { return 100.0 + 2 * c + 3 * l; };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const RasterSpec spec =
+        RasterSpec(40, 30, NorthUp(500000, 6000300, 10)).System("EPSG:32633").Driver(k.driver).Options(k.options);
+    const RegionData region(host_test::Dem(WriteHeights(folder_.Path(k.file), spec, plane)));
+    const HeightSource& h = region.heights();
+    // The system comes with every format (an ESRI grid's in its .prj).
+    ASSERT_TRUE(region.viewSystem());
+    EXPECT_TRUE(region.viewSystem()->SameAs(CoordinateSystem::FromDefinition("EPSG:32633")));
+    std::mt19937 random(12);
+    for (int i = 0; i < 200; ++i) {
+      const double x = std::uniform_real_distribution<double>(500005, 500395)(random);
+      const double y = std::uniform_real_distribution<double>(6000005, 6000295)(random);
+      const double column = (x - 500000) / 10 - 0.5, line = (6000300 - y) / 10 - 0.5;
+      ASSERT_NEAR(h.HeightAt(x, y), 100 + 2 * column + 3 * line, 1e-4) << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(ElevationRasterTest, ScaleOffsetAndFeetBecomeMetres) {
+  struct Case {
+    const char* unit;
+    double metresPerUnit;
+    bool known;
+  };
+  const Case cases[] = {{"", 1, true},           {"m", 1, true},     {"metre", 1, true},
+                        {"ft", 0.3048, true},    {"foot", 0.3048, true},
+                        {"US survey foot", 1200.0 / 3937, true}, {"us-ft", 1200.0 / 3937, true},
+                        {"furlong", 1, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.unit);
+    const RasterSpec spec = RasterSpec(2, 1, NorthUp(0, 10, 10)).Type(GDT_Int16).Unit(k.unit).Scale(0.5).Offset(100);
+    const std::string path = folder_.Path("feet.tif");
+    std::filesystem::remove(path);
+    const RegionData region(host_test::Dem(WriteHeights(path, spec, [](int c, int) { return c == 0 ? 200 : -40; })));
+    // Heights are kept in single precision.
+    EXPECT_NEAR(region.heights().HeightAt(5, 5), (200 * 0.5 + 100) * k.metresPerUnit, 1e-5);
+    EXPECT_NEAR(region.heights().HeightAt(15, 5), (-40 * 0.5 + 100) * k.metresPerUnit, 1e-5);
+    EXPECT_EQ(region.notes().empty(), k.known);
+  }
+}
+
+// An SRTM tile (SRTM3: cells of three arc seconds in longitude and
+// latitude), shown in the UTM zone of its centre.
+TEST_F(ElevationRasterTest, AnSrtmTileIsShownInTheUtmZoneOfItsCentre) {
+  constexpr int kSide = 1201;
+  constexpr double kStep = 1.0 / 1200;
+  const RasterSpec spec = RasterSpec(kSide, kSide, NorthUp(15 - kStep / 2, 47 + kStep / 2, kStep))
+                              .System("EPSG:4326")
+                              .Type(GDT_Int16)
+                              .Driver("SRTMHGT");
+  const auto heights = [](int c, int l) { return 200.0 + c + 2 * l; };
+  const RegionData region(host_test::Dem(WriteHeights(folder_.Path("N46E015.hgt"), spec, heights)));
+  ASSERT_TRUE(region.viewSystem());
+  EXPECT_EQ(region.viewSystem()->Id(), "EPSG:32633");
+  ASSERT_TRUE(region.rasterSystem());
+  EXPECT_TRUE(region.rasterSystem()->IsGeographic());
+  EXPECT_EQ(std::string(region.raster()->driver()), "SRTMHGT");
+  // A cell is about 64 m by 93 m there.
+  EXPECT_NEAR(region.heights().sampleSpacing(), std::sqrt(64.0 * 92.6), 1.5);
+
+  for (const auto& [lon, lat] : {std::array<double, 2>{15.3, 46.7}, {15.01, 46.02}, {15.77, 46.95}}) {
+    SCOPED_TRACE(lon);
+    const std::array<double, 2> proj = host_test::ProjectLonLat(lon, lat, "EPSG:32633");
+    const MapPoint placed = region.FromLonLat(lon, lat);
+    EXPECT_NEAR(placed.x, proj[0], 1.0);
+    EXPECT_NEAR(placed.y, proj[1], 1.0);
+    // The height there is the plane's at the point's cell coordinates.
+    const double column = (lon - (15 - kStep / 2)) / kStep - 0.5, line = (47 + kStep / 2 - lat) / kStep - 0.5;
+    EXPECT_NEAR(region.heights().HeightAt(placed.x, placed.y), 200 + column + 2 * line, 1e-3);
+  }
+  // The extent in metres holds the whole tile.
+  const Extent e = region.heights().extent();
+  const std::array<double, 2> southWest = host_test::ProjectLonLat(15, 46, "EPSG:32633");
+  const std::array<double, 2> northEast = host_test::ProjectLonLat(16, 47, "EPSG:32633");
+  EXPECT_LT(e.west, southWest[0]);
+  EXPECT_LT(e.south, southWest[1]);
+  EXPECT_GT(e.east, northEast[0]);
+  EXPECT_GT(e.north, northEast[1]);
+}
+
+TEST_F(ElevationRasterTest, TheRowHeightsOfAReprojectedRasterMatchItsPointHeights) {
+  // A wavy surface in longitude and latitude, asked along a row in UTM.
+  const RasterSpec spec = RasterSpec(200, 200, NorthUp(-71.5, -33.0, 0.002)).System("EPSG:4326");
+  const RegionData region(host_test::Dem(WriteHeights(
+      folder_.Path("wavy.tif"), spec, [](int c, int l) { return 500 + 80 * std::sin(c / 7.0) * std::cos(l / 5.0); })));
+  EXPECT_EQ(region.viewSystem()->Id(), "EPSG:32719");
+  const HeightSource& h = region.heights();
+  const Extent e = h.extent();
+  std::vector<double> row(300);
+  const double step = e.Width() / 400;
+  h.HeightsAlongRow(e.west + e.Width() / 8, e.CentreY(), step, row);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const double exact = h.HeightAt(e.west + e.Width() / 8 + static_cast<double>(i) * step, e.CentreY());
+    // Within a hundredth of a cell of the point: 80 m of relief over 7
+    // cells is at most about 0.2 m there.
+    ASSERT_NEAR(row[i], exact, 0.2) << i;
+  }
+}
+
+// Every valid cell holds its own index, so a filled cell names its source.
+class HoleFill : public ElevationRasterTest {
+ protected:
+  static constexpr int kColumns = 60, kRows = 50;
+
+  std::string WriteHoles(const std::vector<bool>& valid) {
+    const RasterSpec spec = RasterSpec(kColumns, kRows, NorthUp(0, kRows, 1)).NoData(-1);
+    return WriteHeights(folder_.Path("holes.tif"), spec, [&](int c, int l) {
+      const int i = l * kColumns + c;
+      return valid[static_cast<std::size_t>(i)] ? i : -1.0;
+    });
+  }
+
+  // The squared distance from cell i to the nearest valid cell.
+  static long long NearestSq(const std::vector<bool>& valid, int i) {
+    long long best = std::numeric_limits<long long>::max();
+    for (int j = 0; j < kColumns * kRows; ++j) {
+      if (!valid[static_cast<std::size_t>(j)]) continue;
+      const long long dc = j % kColumns - i % kColumns, dl = j / kColumns - i / kColumns;
+      best = std::min(best, dc * dc + dl * dl);
+    }
+    return best;
+  }
+
+  static long long SourceSq(int i, double value) {
+    const int j = static_cast<int>(value);
+    const long long dc = j % kColumns - i % kColumns, dl = j / kColumns - i / kColumns;
+    return dc * dc + dl * dl;
+  }
+};
+
+TEST_F(HoleFill, EveryHoleTakesItsNearestValidCell) {
+  std::mt19937 random(7);
+  std::vector<bool> valid(kColumns * kRows);
+  for (std::size_t i = 0; i < valid.size(); ++i) valid[i] = random() % 10 == 0;
+  // A wide hole in the middle.
+  for (int l = 10; l < 40; ++l)
+    for (int c = 15; c < 45; ++c) valid[static_cast<std::size_t>(l * kColumns + c)] = false;
+  const RegionData region(host_test::Dem(WriteHoles(valid)));
+  const ElevationRaster& raster = *region.raster();
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    const double h = raster.Cell(i % kColumns, i / kColumns);
+    if (valid[static_cast<std::size_t>(i)]) {
+      ASSERT_EQ(h, i);
+    } else {
+      ASSERT_TRUE(valid[static_cast<std::size_t>(h)]) << "cell " << i << " filled from a hole";
+      ASSERT_EQ(SourceSq(i, h), NearestSq(valid, i)) << "cell " << i;
+    }
+  }
+}
+
+// Filled in squares of 8 cells from windows 2, then 6 cells wider: a hole
+// gets its nearest valid cell whenever that is within 6 cells, the nearest
+// in the wider window otherwise, and the raster's lowest height where the
+// window has no valid cell at all.
+TEST_F(HoleFill, BeyondTheWidestWindowAHoleTakesWhatTheWindowHolds) {
+  std::vector<bool> valid(kColumns * kRows, false);
+  for (int l = 0; l < kRows; ++l) valid[static_cast<std::size_t>(l * kColumns)] = true;  // the west column
+  valid[static_cast<std::size_t>(25 * kColumns + 30)] = true;  // one cell in the middle
+  const std::string path = WriteHoles(valid);
+  BlockCache cache(1 << 20);
+  ElevationRaster raster(path, OpenDataFile(path, DataKind::kRaster),
+                         RasterPlacement(NorthUp(0, kRows, 1), kColumns, kRows), cache, 1 << 20,
+                         FillOptions{8, {2, 6}, 1 << 20});
+  const double lowest = raster.ApproximateRange().first;
+  int exact = 0, window = 0, none = 0;
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    if (valid[static_cast<std::size_t>(i)]) continue;
+    const int c = i % kColumns, l = i / kColumns;
+    const double h = raster.Cell(c, l);
+    const long long nearest = NearestSq(valid, i);
+    if (nearest <= 36) {
+      ASSERT_EQ(SourceSq(i, h), nearest) << "cell " << i;
+      ++exact;
+      continue;
+    }
+    // The square of 8 holding the cell, and 6 around it.
+    const int west = std::max(0, c / 8 * 8 - 6), east = std::min(kColumns, c / 8 * 8 + 14);
+    const int north = std::max(0, l / 8 * 8 - 6), south = std::min(kRows, l / 8 * 8 + 14);
+    bool anyInWindow = false;
+    long long best = std::numeric_limits<long long>::max();
+    for (int ll = north; ll < south; ++ll)
+      for (int cc = west; cc < east; ++cc)
+        if (valid[static_cast<std::size_t>(ll * kColumns + cc)]) {
+          anyInWindow = true;
+          best = std::min(best, static_cast<long long>(cc - c) * (cc - c) + static_cast<long long>(ll - l) * (ll - l));
+        }
+    if (anyInWindow) {
+      ASSERT_TRUE(valid[static_cast<std::size_t>(h)]) << "cell " << i;
+      ASSERT_EQ(SourceSq(i, h), best) << "cell " << i;
+      ++window;
+    } else {
+      ASSERT_EQ(h, lowest) << "cell " << i;
+      ++none;
+    }
+  }
+  EXPECT_GT(exact, 0);
+  EXPECT_GT(window, 0);
+  EXPECT_GT(none, 0);
+}
+
+TEST_F(ElevationRasterTest, NaNCellsAndMaskedCellsAreHolesToo) {
+  // Without a no-data value: NaN cells; with a mask band: masked cells.
+  const RasterSpec nan(3, 1, NorthUp(0, 1, 1));
+  const RegionData nans(host_test::Dem(
+      WriteHeights(folder_.Path("nan.tif"), nan, [](int c, int) { return c == 1 ? NAN : 10.0 * (c + 1); })));
+  EXPECT_TRUE(nans.raster()->Cell(1, 0) == 10 || nans.raster()->Cell(1, 0) == 30);
+
+  const std::string masked = folder_.Path("masked.tif");
+  {
+    host::StartGdal();
+    GDALDataset* d = GetGDALDriverManager()->GetDriverByName("GTiff")->Create(masked.c_str(), 3, 1, 1, GDT_Float32,
+                                                                               nullptr);
+    host_test::GeoTransform geo = NorthUp(0, 1, 1);
+    d->SetGeoTransform(geo.data());
+    float values[3] = {5, 500, 7};
+    ASSERT_EQ(d->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, 3, 1, values, 3, 1, GDT_Float32, 0, 0, nullptr), CE_None);
+    ASSERT_EQ(d->CreateMaskBand(GMF_PER_DATASET), CE_None);
+    GByte mask[3] = {255, 0, 255};
+    ASSERT_EQ(d->GetRasterBand(1)->GetMaskBand()->RasterIO(GF_Write, 0, 0, 3, 1, mask, 3, 1, GDT_Byte, 0, 0, nullptr),
+              CE_None);
+    GDALClose(d);
+  }
+  const RegionData region(host_test::Dem(masked));
+  EXPECT_TRUE(region.raster()->Cell(1, 0) == 5 || region.raster()->Cell(1, 0) == 7) << region.raster()->Cell(1, 0);
+}
+
+}  // namespace
+}  // namespace host
