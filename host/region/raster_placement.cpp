@@ -31,7 +31,7 @@ RasterPlacement::RasterPlacement(const GeoTransform& geoTransform, int columns, 
       toView_(std::move(toView)) {
   const GeoTransform& g = geoTransform;
   if (!std::all_of(g.begin(), g.end(), [](double v) { return std::isfinite(v); })) {
-    throw std::invalid_argument("its geotransform is not finite");
+    throw std::invalid_argument("its extent is not finite: its origin or cell size is beyond any coordinate");
   }
   const double determinant = g[1] * g[5] - g[2] * g[4];
   if (!(std::abs(determinant) > 0) || !std::isfinite(1 / determinant)) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "control/module_globals.h"
 #include "platform/dc_api.h"
 #include "platform/device_context.h"
@@ -85,6 +87,52 @@ TEST(RegionBinding, EveryCrossingTurnsLocalIntoRealCoordinates) {
   EXPECT_EQ(binding.lastReport()->eye.y, 8999750);
   EXPECT_EQ(binding.lastReport()->bearing, 0.5);
   EXPECT_EQ(binding.lastReport()->heightAboveGround, 300);
+}
+
+// Fails to give a height or a tile once asked in its eastern half.
+class FailingRegion final : public HeightSource, public MapPainter {
+ public:
+  double HeightAt(double x, double) const override {
+    if (x > 500) throw std::runtime_error("east.tif: cannot read its cells");
+    return 7;
+  }
+  Extent extent() const override { return {0, 0, 1000, 1000}; }
+  void Paint(platform::Bitmap&, const PixelRect& rect, const PixelGrid&) const override {
+    ++paints;
+    if (rect.left > 100) throw std::runtime_error("east.png: cannot read its pixels");
+  }
+  mutable int paints = 0;
+};
+
+TEST(RegionBinding, AFailureIsKeptAndNothingIsThrownThroughTheControl) {
+  struct Case {
+    const char* name;
+    bool heightFirst;
+    const char* kept;
+  };
+  for (const Case& c : {Case{"Height", true, "east.tif: cannot read its cells"},
+                        Case{"Tile", false, "east.png: cannot read its pixels"}}) {
+    SCOPED_TRACE(c.name);
+    const FailingRegion region;
+    const RegionBinding binding(region, region, 1.0);
+    EXPECT_EQ(control::Callbacks().GroundHeight(100, 100), 7);
+    EXPECT_FALSE(binding.failure());
+    platform::Bitmap surface(4, 4);
+    platform::DeviceContext dc(surface);
+    if (c.heightFirst) {
+      EXPECT_EQ(control::Callbacks().GroundHeight(900, 100), 0);
+    } else {
+      control::Callbacks().CallMapTile(platform::ToTolvexDC(&dc), 0, 0, "Sample", 400, 0, 4, 4);
+    }
+    ASSERT_TRUE(binding.failure());
+    EXPECT_EQ(*binding.failure(), c.kept);
+    // From then on the region is asked nothing.
+    const int paints = region.paints;
+    EXPECT_EQ(control::Callbacks().GroundHeight(100, 100), 0);
+    control::Callbacks().CallMapTile(platform::ToTolvexDC(&dc), 0, 0, "Sample", 0, 0, 4, 4);
+    EXPECT_EQ(region.paints, paints);
+    EXPECT_EQ(*binding.failure(), c.kept);
+  }
 }
 
 }  // namespace

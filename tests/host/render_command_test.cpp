@@ -1,6 +1,7 @@
 // tolvex3d render: options, the picture it writes and its failures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,8 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "control/module_globals.h"
+#include "raster_fixtures.h"
 #include "region/png_file.h"
 #include "support/scoped_env.h"
 #include "support/special_files.h"
@@ -47,15 +50,17 @@ class RenderCommand : public testing::Test {
     made_.push_back(Path(name));
     return made_.back();
   }
-  // A 2 km square plane rising eastward, its south-west corner at (x, y).
-  std::string MadePlane(const std::string& name, const char* x, const char* y) {
-    std::ofstream grid(Made(name));
-    grid << "ncols 20\nnrows 20\nxllcorner " << x << "\nyllcorner " << y << "\ncellsize 100\n";
-    for (int r = 0; r < 20; ++r) {
-      for (int c = 0; c < 20; ++c) grid << 100 + 5 * c << ' ';
-      grid << '\n';
-    }
-    return made_.back();
+  // A 2 km square plane of 100 m cells rising eastward, its south-west
+  // corner at (x, y) in system (empty for none).
+  std::string MadePlane(const std::string& name, double x, double y, const std::string& system = "") {
+    return host_test::WriteHeights(Made(name), host_test::RasterSpec(20, 20, host_test::NorthUp(x, y + 2000, 100)).System(system),
+                                   [](int c, int) { return 100 + 5 * c; });
+  }
+  // What the render said on standard error, and its status.
+  std::pair<int, std::string> Said(const std::vector<std::string>& args) {
+    testing::internal::CaptureStderr();
+    const int status = RunRender(args);
+    return {status, testing::internal::GetCapturedStderr()};
   }
 
  private:
@@ -90,7 +95,7 @@ TEST_F(RenderCommand, TheSkyColourFillsWhatTheGroundLeaves) {
 
 TEST_F(RenderCommand, HeightsFromAGridFileShowGroundUnderTheSky) {
   // A few chunks around the plane's centre.
-  const std::string plane = MadePlane("plane.asc", "0", "0");
+  const std::string plane = MadePlane("plane.tif", 0, 0);
   const std::string out = Made("grid.png");
   ASSERT_EQ(RunRender({"--out", out, "--dem", plane, "--size", "80x40", "--pitch", "-10", "--sky",
                        "10,20,30", "--frames", "30"}),
@@ -103,7 +108,7 @@ TEST_F(RenderCommand, HeightsFromAGridFileShowGroundUnderTheSky) {
 TEST_F(RenderCommand, AGridFarFromTheOriginShowsGroundAtItsRealCoordinates) {
   // At southern-hemisphere UTM coordinates, beyond what the control can
   // hold in its own coordinates.
-  const std::string plane = MadePlane("south.asc", "500000", "9000000");
+  const std::string plane = MadePlane("south.tif", 500000, 9000000, "EPSG:32733");
   struct Case {
     std::vector<std::string> eye;
     const char* printed;
@@ -164,6 +169,9 @@ TEST_F(RenderCommand, AMiniMapSavesTheWindowsPicture) {
   const std::string out = Made("mini.png");
   ASSERT_EQ(RunRender({"--out", out, "--size", "200x100", "--map-type", "Mini"}), 0);
   EXPECT_EQ(host::LoadPng(out).width, 200);
+  // The request no frame took is withdrawn: the next control would
+  // otherwise print its first frame, before any ground is loaded.
+  EXPECT_FALSE(control::Module().PrintPending);
 }
 
 TEST_F(RenderCommand, FailuresAreReportedWithAStatus) {
@@ -255,6 +263,70 @@ TEST(RenderOutput, IsWrittenThroughLinksAndIntoDevicesWithoutReplacingThem) {
   EXPECT_TRUE(std::filesystem::is_symlink(folder.PathOf("to-full.png")));
 }
 
+TEST_F(RenderCommand, TheEyeGoesWhereItsLongitudeAndLatitudeAre) {
+  // A raster in longitude and latitude south of the equator, shown in UTM
+  // zone 19 south.
+  const std::string dem = host_test::WriteHeights(
+      Made("andes.tif"), host_test::RasterSpec(60, 60, host_test::NorthUp(-71.2, -33.2, 0.001)).System("EPSG:4326"),
+      [](int c, int l) { return 900.0 + 3 * c + 2 * l; });
+  const std::array<double, 2> proj = host_test::ProjectLonLat(-71.17, -33.23, "EPSG:32719");
+  char expected[80];
+  std::snprintf(expected, sizeof expected, "eye at (%.1f, %.1f)", proj[0], proj[1]);
+  const std::string out = Made("andes.png");
+  const auto [status, said] = Said({"--out", out, "--dem", dem, "--eye-lonlat", "-71.17,-33.23", "--size", "80x40",
+                                    "--sky", "10,20,30", "--frames", "30"});
+  ASSERT_EQ(status, 0) << said;
+  EXPECT_NE(said.find("render: " + dem + ", " + expected), std::string::npos) << said;
+  EXPECT_NE(said.find(std::string("the control reports the ") + expected), std::string::npos) << said;
+  EXPECT_NE(said.find(dem + ": 60 x 60 cells in WGS 84 (EPSG:4326), shown in WGS 84 / UTM zone 19S (EPSG:32719)"),
+            std::string::npos)
+      << said;
+  const platform::Bitmap picture = host::LoadPng(out);
+  EXPECT_EQ(picture.At(40, 0), 0xFF0A141Eu);
+  EXPECT_NE(picture.At(40, 39), 0xFF0A141Eu);
+}
+
+TEST_F(RenderCommand, AMapRasterColoursTheGround) {
+  // A red map over the whole plane.
+  const std::string dem = MadePlane("mapped.tif", 300000, 5000000, "EPSG:32633");
+  const std::string map = host_test::WriteRaster(
+      Made("red.tif"), host_test::RasterSpec(8, 8, host_test::NorthUp(299000, 5003000, 500)).System("EPSG:32633").Bands(3).Type(GDT_Byte),
+      [](int band, int, int) { return band == 1 ? 230.0 : 20.0; });
+  const std::string out = Made("mapped.png");
+  const auto [status, said] = Said({"--out", out, "--dem", dem, "--map", map, "--size", "80x40", "--pitch", "-30",
+                                    "--frames", "40"});
+  ASSERT_EQ(status, 0) << said;
+  const std::uint32_t ground = host::LoadPng(out).At(40, 35);
+  EXPECT_GT((ground >> 16) & 0xFF, 3 * ((ground >> 8) & 0xFF)) << std::hex << ground;
+}
+
+TEST_F(RenderCommand, ARasterThatFailsWhileDrawingIsOneLineAndNoPicture) {
+  // Tiles cut off the end of the file fail as the control asks for them.
+  const std::string dem = host_test::WriteHeights(
+      Made("cut.tif"),
+      host_test::RasterSpec(512, 512, host_test::NorthUp(0, 5120, 10))
+          .Options({"TILED=YES", "BLOCKXSIZE=64", "BLOCKYSIZE=64", "COMPRESS=DEFLATE"}),
+      [](int c, int l) { return 100 + 20 * std::sin(c * 0.3) * std::cos(l * 0.2); });
+  std::filesystem::resize_file(dem, std::filesystem::file_size(dem) / 3);
+  const std::string out = Made("cut.png");
+  const auto [status, said] = Said({"--out", out, "--dem", dem, "--size", "80x40", "--frames", "40"});
+  EXPECT_EQ(status, 1);
+  const std::size_t last = said.rfind("render: ");
+  ASSERT_NE(last, std::string::npos) << said;
+  EXPECT_EQ(said.substr(last).rfind("render: " + dem + ": cannot read its cells", 0), 0u) << said;
+  EXPECT_EQ(said.substr(last).find('\n'), said.size() - last - 1) << said;
+  EXPECT_FALSE(std::ifstream(out).good());
+}
+
+TEST_F(RenderCommand, ACrsNoViewCanTakeIsOneLine) {
+  const std::string dem = MadePlane("crs.tif", 500000, 5000000, "EPSG:32633");
+  const std::string out = Made("crs.png");
+  const auto [status, said] = Said({"--out", out, "--dem", dem, "--crs", "EPSG:4326"});
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said.rfind("render: --crs: WGS 84 (EPSG:4326) is not a projected system", 0), 0u) << said;
+  EXPECT_FALSE(std::ifstream(out).good());
+}
+
 TEST(RenderOptions, DefaultsAndValues) {
   const host::RenderOptions d = host::ParseRenderOptions({"--out", "v.png"});
   EXPECT_EQ(d.width, 1200);
@@ -288,6 +360,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadRenderOptions,
                                          std::vector<std::string>{"--out", "v.png", "--frames", "0"},
                                          std::vector<std::string>{"--out", "v.png", "--map", "m.png"},
                                          std::vector<std::string>{"--out", "v.png", "--pixels-per-km", "-1"},
+                                         std::vector<std::string>{"--out", "v.png", "--eye", "1,2", "--eye-lonlat", "1,2"},
+                                         std::vector<std::string>{"--out", "v.png", "--eye-lonlat", "190,2"},
+                                         std::vector<std::string>{"--out", "v.png", "--crs", "EPSG:32633"},
+                                         std::vector<std::string>{"--out", "v.png", "--dem", "d.tif", "--cache-mb", "8"},
                                          std::vector<std::string>{"--out", "v.png", "extra"}));
 
 }  // namespace

@@ -1,0 +1,79 @@
+// tolvex3d info: an elevation raster described as JSON.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "raster_fixtures.h"
+
+namespace {
+
+int RunInfo(const std::vector<std::string>& args) {
+  for (const host::Command& command : host::Commands())
+    if (std::string(command.name) == "info") return command.run(args);
+  throw std::logic_error("no info command");
+}
+
+class InfoCommand : public testing::Test {
+ protected:
+  // Standard output, standard error and the status.
+  struct Run {
+    int status;
+    std::string out, err;
+  };
+  Run Info(const std::vector<std::string>& args) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Run run;
+    run.status = RunInfo(args);
+    std::fflush(stdout);
+    run.out = testing::internal::GetCapturedStdout();
+    run.err = testing::internal::GetCapturedStderr();
+    return run;
+  }
+  host_test::Folder folder_{"info_command_test"};
+};
+
+TEST_F(InfoCommand, DescribesARasterInBothCoordinates) {
+  // 10 x 8 cells of heights in feet, 0.01 degrees each, three of them
+  // holes, near 15 E 46 N.
+  const std::string dem = host_test::WriteHeights(
+      folder_.Path("feet.tif"),
+      host_test::RasterSpec(10, 8, host_test::NorthUp(15.2, 46.5, 0.01)).System("EPSG:4326").NoData(-1).Unit("ft"),
+      [](int c, int l) { return l == 0 && c < 3 ? -1.0 : 1000.0 + 10 * c + l; });
+  const Run run = Info({"--dem", dem});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+  const std::vector<std::string> members = {
+      "{\"file\":\"" + dem + "\",\"driver\":\"GTiff\",\"columns\":10,\"rows\":8,",
+      "\"system\":{\"name\":\"WGS 84\",\"id\":\"EPSG:4326\",\"geographic\":true}",
+      "\"view_system\":{\"name\":\"WGS 84 / UTM zone 33N\",\"id\":\"EPSG:32633\",\"geographic\":false}",
+      "\"raster\":{\"west\":15.2,\"south\":46.42,\"east\":15.",
+      "\"lonlat\":{\"west\":15.2",
+      "\"unit\":\"ft\",\"metres_per_unit\":0.3048,",
+      // 1000 + 1 ft at the lowest valid cell, 1000 + 90 + 7 at the highest.
+      "\"lowest\":" + std::to_string(1001 * 0.3048).substr(0, 7),
+      "\"highest\":" + std::to_string(1097 * 0.3048).substr(0, 7),
+      "\"nodata\":{\"value\":-1,\"cells\":3,\"share\":0.0375}",
+  };
+  for (const std::string& m : members) EXPECT_NE(run.out.find(m), std::string::npos) << m << "\n" << run.out;
+  // The view's extent is in metres, around 500 km east of zone 33's
+  // central meridian's false easting.
+  const std::size_t view = run.out.find("\"view\":{\"west\":");
+  ASSERT_NE(view, std::string::npos) << run.out;
+  const double west = std::stod(run.out.substr(view + 15));
+  EXPECT_GT(west, 500000);
+  EXPECT_LT(west, 530000);
+}
+
+TEST_F(InfoCommand, FailuresAreOneLine) {
+  const Run missing = Info({"--dem", folder_.Path("missing.tif")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "info: " + folder_.Path("missing.tif") + ": cannot open: No such file or directory\n");
+  EXPECT_EQ(missing.out, "");
+}
+
+}  // namespace
