@@ -1,0 +1,162 @@
+// The memory a render takes with a raster far larger than its cache: the
+// peak resident set of a tolvex3d process drawing it, against that of one
+// drawing the built-in sample with the same view, which is the control's
+// own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include "host/raster_fixtures.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr long long kCacheMb = 32;
+// Beyond the control's own and the cache: GDAL's drivers and PROJ's
+// database, the heights' tiles held outside the cache, the allocator.
+constexpr long long kSlackMb = 32;
+
+struct Outcome {
+  int status = -1;
+  long long peakKb = 0;
+};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs tolvex3d, built beside this test, and takes its peak resident set
+// from the kernel's account of the child.
+// Standard error goes to the file log.
+Outcome RunHost(std::vector<std::string> args, const std::string& log) {
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tolvex3d";
+  args.insert(args.begin(), program);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // Under AddressSanitizer freed blocks would stay in its quarantine and
+  // count as held.
+  std::vector<std::string> env = {"ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=0"};
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t child = 0;
+  Outcome outcome;
+  if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) return outcome;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return outcome;
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  outcome.peakKb = usage.ru_maxrss;
+  return outcome;
+}
+
+class RasterMemory : public testing::Test {
+ protected:
+  std::vector<std::string> View(const std::string& out) {
+    return {"render", "--out", out, "--size", "400x200", "--pitch", "-20", "--frames", "80"};
+  }
+  host_test::Folder folder_{"raster_memory_test"};
+};
+
+// 20000 x 20000 cells of 5 m, tiled and deflated; only the middle 4096 x
+// 4096 are written (hills with no-data lakes), the rest is left sparse (no
+// data), so the file is small.
+std::string WriteLargeRaster(const std::string& path) {
+  host::StartGdal();
+  const char* options[] = {"TILED=YES", "COMPRESS=DEFLATE", "PREDICTOR=2", "SPARSE_OK=TRUE", nullptr};
+  GDALDataset* d = GetGDALDriverManager()->GetDriverByName("GTiff")->Create(path.c_str(), 20000, 20000, 1, GDT_Int16,
+                                                                             const_cast<char**>(options));
+  if (!d) return "";
+  host_test::GeoTransform geo = host_test::NorthUp(400000, 5200000, 5);
+  d->SetGeoTransform(geo.data());
+  d->SetProjection(host_test::Wkt("EPSG:32633").c_str());
+  constexpr GInt16 kNoData = -32768;
+  d->GetRasterBand(1)->SetNoDataValue(kNoData);
+  const auto lake = [](int c, int l) {
+    const int dc = c % 700 - 350, dl = l % 900 - 450;
+    return dc * dc + dl * dl < 160 * 160;
+  };
+  std::vector<GInt16> tile(256 * 256);
+  for (int ty = 0; ty < 16; ++ty)
+    for (int tx = 0; tx < 16; ++tx) {
+      const int x0 = 7952 + tx * 256, y0 = 7952 + ty * 256;
+      for (int l = 0; l < 256; ++l)
+        for (int c = 0; c < 256; ++c)
+          tile[static_cast<std::size_t>(l * 256 + c)] =
+              lake(x0 + c, y0 + l)
+                  ? kNoData
+                  : static_cast<GInt16>(400 + 150 * std::sin((x0 + c) / 300.0) * std::cos((y0 + l) / 240.0) +
+                                        60 * std::sin((x0 + c + y0 + l) / 90.0));
+      if (d->GetRasterBand(1)->RasterIO(GF_Write, x0, y0, 256, 256, tile.data(), 256, 256, GDT_Int16, 0, 0,
+                                        nullptr) != CE_None) {
+        GDALClose(d);
+        return "";
+      }
+    }
+  GDALClose(d);
+  return path;
+}
+
+// 2000 x 2000 cells of 10 m as ESRI ASCII text, nearly all no-data: valid
+// cells only on lines every 300 cells, so almost every cell is filled.
+std::string WriteHoleyGrid(const std::string& path) {
+  std::ofstream out(path);
+  out << "ncols 2000\nnrows 2000\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -1\n";
+  std::string row;
+  for (int l = 0; l < 2000; ++l) {
+    row.clear();
+    for (int c = 0; c < 2000; ++c) {
+      row += l % 300 == 0 || c % 300 == 0 ? std::to_string(100 + (c + l) % 97) : "-1";
+      row += ' ';
+    }
+    out << row << '\n';
+  }
+  return path;
+}
+
+TEST_F(RasterMemory, ARasterFarLargerThanTheCacheRendersWithinIt) {
+  const std::string log = folder_.Path("log.txt");
+  const Outcome sample = RunHost(View(folder_.Path("sample.png")), log);
+  ASSERT_EQ(sample.status, 0) << ReadText(log);
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"TiledDeflated20000x20000", WriteLargeRaster(folder_.Path("large.tif"))},
+      {"MostlyNoData", WriteHoleyGrid(folder_.Path("holes.asc"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    EXPECT_LT(std::filesystem::file_size(c.path), 64u << 20);
+    std::vector<std::string> args = View(folder_.Path("raster.png"));
+    args.insert(args.end(), {"--dem", c.path, "--cache-mb", std::to_string(kCacheMb)});
+    const Outcome raster = RunHost(args, log);
+    ASSERT_EQ(raster.status, 0) << ReadText(log);
+    EXPECT_LT(raster.peakKb, sample.peakKb + (kCacheMb + kSlackMb) * 1024)
+        << "the control alone: " << sample.peakKb / 1024 << " MiB, with the raster: " << raster.peakKb / 1024 << " MiB";
+  }
+}
+
+}  // namespace
