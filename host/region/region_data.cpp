@@ -11,7 +11,6 @@
 #include "region/gdal_runtime.h"
 #include "region/map_raster.h"
 #include "region/sample_landscape.h"
-#include "region/topographic_map.h"
 
 namespace host {
 
@@ -60,7 +59,8 @@ RegionData::RegionData(const RegionRequest& request)
       gdalBytes_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4) {
   if (request.dem.empty()) {
     heights_ = std::make_unique<SampleLandscape>();
-    topographic_ = std::make_unique<TopographicMap>(*heights_);
+    topographic_ = std::make_unique<TopographicMap>(*heights_, TopographicMap::kLow, TopographicMap::kHigh,
+                                                    request.mapLight);
     return;
   }
   StartGdal();
@@ -112,7 +112,7 @@ void RegionData::OpenHeights(const RegionRequest& request) {
   }
   // The tints span the raster's heights, at least 50 m of them.
   const auto [low, high] = raster_->ApproximateRange();
-  topographic_ = std::make_unique<TopographicMap>(*heights_, low, std::max(high, low + 50));
+  topographic_ = std::make_unique<TopographicMap>(*heights_, low, std::max(high, low + 50), request.mapLight);
 }
 
 void RegionData::OpenMap(const std::string& path) {

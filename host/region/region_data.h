@@ -27,6 +27,7 @@
 #include "region/elevation_raster.h"
 #include "region/height_source.h"
 #include "region/map_painter.h"
+#include "region/topographic_map.h"
 
 namespace host {
 
@@ -38,6 +39,7 @@ struct RegionRequest {
   std::string map;  // empty: the host's topographic map; needs dem
   std::string crs;  // empty: chosen as above
   std::size_t cacheBytes = kDefaultCacheBytes;
+  MapLight mapLight;  // for the host's topographic map's shading
 };
 
 class RegionData {

@@ -1,56 +1,41 @@
 #include "region/sample_landscape.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace host {
 
 namespace {
 
-struct Hill {
-  double x, y;    // centre, metres
-  double radius;  // metres
-  double height;  // metres, negative for a hollow
-};
+constexpr double kCentre = 20250;  // where the default eye stands
 
-// Placed by hand so the region has a main massif, outliers and a basin.
-// Three summits stand 3 to 5 km north of the centre, inside the default
-// view's 5 km range and up to 300 m above an eye 300 m over the valley
-// floor, so the default view has a skyline of hills whose flanks face the
-// low eastern sun and away from it.
-constexpr std::array<Hill, 13> kHills = {{
-    // In view of the default eye (the centre, looking north).
-    {20500, 23200, 1300, 330},
-    {22600, 21900, 1000, 130},
-    {17200, 24300, 1700, 340},
-    {24300, 24000, 1500, 300},
-    {14000, 24000, 5200, 300},
-    {21000, 27500, 3800, 260},
-    {9000, 13000, 4200, 220},
-    {28500, 12500, 6000, 300},
-    {33000, 30000, 3000, 180},
-    {24000, 6000, 2600, 140},
-    {5000, 33000, 3400, 200},
-    {19500, 16500, 3200, -120},
-    {36500, 21000, 2400, 150},
-}};
+// 0 below from, 1 above to, smooth between.
+double SmoothStep(double from, double to, double v) {
+  const double t = std::clamp((v - from) / (to - from), 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
 
 }  // namespace
 
+// Ridges run north and south, 1.8 km apart, their crests winding, with
+// V-shaped valleys between; they rise and fall along their length
+// (summits and saddles) and climb into a higher range to the north. The
+// default eye stands over a crest looking north along it: to either side,
+// flank after flank faces the low eastern sun or turns away from it, up to
+// the skyline of the range.
 double SampleLandscape::HeightAt(double x, double y) const {
-  double h = 90.0;
-  for (const Hill& hill : kHills) {
-    const double dx = (x - hill.x) / hill.radius;
-    const double dy = (y - hill.y) / hill.radius;
-    h += hill.height * std::exp(-(dx * dx + dy * dy));
-  }
-  // A river valley winding from south-west to north-east.
-  const double along = (x + y) / std::sqrt(2.0);
-  const double across = (y - x) / std::sqrt(2.0) - 2500.0 * std::sin(along / 5200.0);
-  h -= 70.0 * std::exp(-(across * across) / (1400.0 * 1400.0));
-  // Ridges and spurs on the hillsides.
-  h += 22.0 * std::sin(x / 1450.0 + 0.6 * std::sin(y / 2300.0)) * std::cos(y / 1700.0);
-  h += 9.0 * std::sin((x - 0.4 * y) / 610.0) * std::sin((y + 0.3 * x) / 530.0);
+  const auto meander = [](double v) { return 450 * std::sin(v / 2600.0) + 160 * std::sin(v / 1100.0 + 1); };
+  const double wave = (x - kCentre + meander(y) - meander(kCentre)) / 1800.0 + 0.5;
+  const double ridge = std::abs(std::sin(std::numbers::pi * wave));
+  const double range = SmoothStep(23000, 30000, y) * (1 - SmoothStep(34000, 39000, y));
+  const double crest = 150 + 70 * std::sin(y / 1900.0 + 2.1 * wave) + 150 * range;
+  double h = 90 + crest * ridge + 130 * range;
+  // A lowland basin to the south-west.
+  const double bx = (x - 9000) / 5500, by = (y - 9000) / 5000;
+  h -= 60 * std::exp(-(bx * bx + by * by));
+  // Gullies and spurs on the flanks.
+  h += 12 * std::sin(x / 430.0 + 2 * std::sin(y / 560.0)) * std::cos(y / 390.0) * (0.3 + ridge);
   return h;
 }
 

@@ -1,6 +1,6 @@
-// The built-in sample region: 40 km square of hills and valleys a few
+// The built-in sample region: 40 km square of ridges and valleys a few
 // hundred metres high, deterministic, smooth at the scale of a mesh sample
-// and varied enough that lighting shows its shape.
+// and shaped so that the default view shows light and shade.
 #pragma once
 
 #include "region/height_source.h"

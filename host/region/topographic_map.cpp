@@ -88,8 +88,13 @@ void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, cons
   }
   const double across = 2 * step * metresPerPixel;
 
-  // Light from the north-west, 45 degrees up, as map readers expect.
-  const double lx = -0.5, ly = 0.5, lz = std::sqrt(0.5);
+  constexpr double kDegree = 3.14159265358979323846 / 180;
+  // A sun at or below the horizon would light nothing; shading then takes
+  // it a little above.
+  const double elevation = std::clamp(light_.elevation, 5.0, 90.0) * kDegree;
+  const double lx = std::sin(light_.azimuth * kDegree) * std::cos(elevation);
+  const double ly = std::cos(light_.azimuth * kDegree) * std::cos(elevation);
+  const double lz = std::sin(elevation);
   const double gridSpacing = GridSpacing(metresPerPixel);
   const double indexInterval = 5 * kContourInterval;
 
@@ -103,7 +108,9 @@ void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, cons
       const double dzdy = (at(c, r - step) - at(c, r + step)) / across;
       const double length = std::sqrt(dzdx * dzdx + dzdy * dzdy + 1);
       const double lambert = (-dzdx * lx - dzdy * ly + lz) / length;
-      const double shade = std::clamp(0.2 + 1.1 * lambert, 0.3, 1.2);
+      // Level ground keeps its tint whatever the light's elevation; slopes
+      // toward the light brighten, slopes away darken.
+      const double shade = std::clamp(0.2 + 0.8 * lambert / lz, 0.3, 1.25);
       auto [red, green, blue] = TintAt((here - low_) / (high_ - low_));
       red *= shade;
       green *= shade;

@@ -1,6 +1,11 @@
 // A topographic map drawn from heights alone: hypsometric tints with hill
 // shading, contour lines and a kilometre grid. The tints run from lowland
 // greens at low to pale summits at high.
+//
+// The shading's light comes from the north-west, 45 degrees up, as map
+// readers expect; a map draped over a lit 3D view takes the view's sun
+// instead, since shading from elsewhere would cancel the view's own light
+// and shade and leave the hills flat.
 #pragma once
 
 #include "region/height_source.h"
@@ -8,11 +13,17 @@
 
 namespace host {
 
+// Where the shading's light comes from: degrees clockwise from north, and
+// above the horizon (taken as at least 5).
+struct MapLight {
+  double azimuth = 315, elevation = 45;
+};
+
 class TopographicMap final : public MapPainter {
  public:
   // heights must outlive the map; low < high.
-  explicit TopographicMap(const HeightSource& heights, double low = kLow, double high = kHigh)
-      : heights_(heights), low_(low), high_(high) {}
+  explicit TopographicMap(const HeightSource& heights, double low = kLow, double high = kHigh, MapLight light = {})
+      : heights_(heights), low_(low), high_(high), light_(light) {}
   void Paint(platform::Bitmap& target, const PixelRect& rect, const PixelGrid& grid) const override;
 
   static constexpr double kContourInterval = 25.0;  // metres; every fifth is an index contour
@@ -23,6 +34,7 @@ class TopographicMap final : public MapPainter {
  private:
   const HeightSource& heights_;
   double low_, high_;
+  MapLight light_;
 };
 
 }  // namespace host

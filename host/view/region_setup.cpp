@@ -14,6 +14,8 @@ namespace host {
 namespace {
 
 constexpr double kDegrees = std::numbers::pi / 180.0;
+// The control's sun elevation until SetSunAngle says otherwise.
+constexpr double kControlSunDegrees = 22.5;
 
 // Init takes the eye in whole metres; one beyond the 32-bit range is held
 // at its end, and the control's own range check judges it.
@@ -32,6 +34,9 @@ Region LoadRegion(const RenderOptions& o, const char* command) {
   request.map = o.map;
   request.crs = o.crs;
   request.cacheBytes = static_cast<std::size_t>(o.cacheMb) << 20;
+  // The map is draped under the control's sun, which shines from the
+  // east: shaded from there too, its hills show the view's own light.
+  request.mapLight = MapLight{90, o.sunDegrees ? static_cast<double>(*o.sunDegrees) : kControlSunDegrees};
   region.data = std::make_unique<RegionData>(request);
   for (const std::string& note : region.data->notes()) {
     std::fprintf(stderr, "%s: note: %s\n", command, platform::PrintableText(note).c_str());

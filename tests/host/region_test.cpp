@@ -28,14 +28,28 @@ double MeanBrightness(const platform::Bitmap& b) {
   return sum / b.pixels.size();
 }
 
-TEST(TopographicMap, ShadesSlopesFacingTheNorthWestLight) {
-  const Ramp facingWest(0.3), facingEast(-0.3);
-  platform::Bitmap west(16, 16), east(16, 16);
-  // A small tile away from any grid line, at the same mean height on both.
-  const PixelRect rect{110, 110, 16, 16};
-  TopographicMap(facingWest).Paint(west, rect, PixelGrid{1.0});
-  TopographicMap(facingEast).Paint(east, rect, PixelGrid{1.0});
-  EXPECT_GT(MeanBrightness(west), MeanBrightness(east) + 20);
+TEST(TopographicMap, ShadesSlopesFacingTheLight) {
+  struct Case {
+    const char* name;
+    MapLight light;
+    double brighter, darker;  // the slopes, rising eastward
+  };
+  // A map's own light from the north-west; the control's low eastern sun.
+  const Case cases[] = {{"NorthWest", MapLight{}, 0.3, -0.3}, {"EasternSun", MapLight{90, 22.5}, -0.3, 0.3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ramp brighter(c.brighter), darker(c.darker), level(0);
+    platform::Bitmap lit(16, 16), shaded(16, 16), flat(16, 16);
+    // A small tile away from any grid line, at the same mean height on all.
+    const PixelRect rect{110, 110, 16, 16};
+    TopographicMap(brighter, TopographicMap::kLow, TopographicMap::kHigh, c.light).Paint(lit, rect, PixelGrid{1.0});
+    TopographicMap(darker, TopographicMap::kLow, TopographicMap::kHigh, c.light).Paint(shaded, rect, PixelGrid{1.0});
+    TopographicMap(level, TopographicMap::kLow, TopographicMap::kHigh, c.light).Paint(flat, rect, PixelGrid{1.0});
+    EXPECT_GT(MeanBrightness(lit), MeanBrightness(shaded) + 20);
+    // Level ground keeps its tint, whatever the light.
+    EXPECT_GT(MeanBrightness(lit), MeanBrightness(flat));
+    EXPECT_LT(MeanBrightness(shaded), MeanBrightness(flat));
+  }
 }
 
 TEST(TopographicMap, ShadingOverAGridHasNoStepsAtItsCells) {

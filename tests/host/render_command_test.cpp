@@ -1,6 +1,7 @@
 // tolvex3d render: options, the picture it writes and its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +82,22 @@ TEST_F(RenderCommand, WritesThePictureAtTheRequestedSizeTheSameEveryTime) {
   EXPECT_EQ(picture.width, 160);
   EXPECT_EQ(picture.height, 80);
   EXPECT_EQ(ReadBytes(first), ReadBytes(second));
+}
+
+TEST_F(RenderCommand, TheSampleViewShowsLightAndShade) {
+  // The default view of the built-in sample, its nearest chunks loaded.
+  const std::string out = Made("default.png");
+  ASSERT_EQ(RunRender({"--out", out, "--size", "300x150", "--frames", "80"}), 0);
+  const platform::Bitmap picture = host::LoadPng(out);
+  const std::uint32_t sky = picture.At(0, 0);
+  std::vector<int> ground;
+  for (const std::uint32_t p : picture.pixels)
+    if (p != sky) ground.push_back(static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)));
+  // Mostly ground, with lit flanks and shaded ones, not an even plain.
+  ASSERT_GT(ground.size(), picture.pixels.size() / 2);
+  std::sort(ground.begin(), ground.end());
+  const int dark = ground[ground.size() / 10], bright = ground[ground.size() * 9 / 10];
+  EXPECT_GT(bright - dark, 200) << "from " << dark << " to " << bright;
 }
 
 TEST_F(RenderCommand, TheSkyColourFillsWhatTheGroundLeaves) {
