@@ -158,22 +158,27 @@ std::shared_ptr<const ElevationRaster::Tile> ElevationRaster::LoadRaw(int tx, in
   return tile;
 }
 
-const ElevationRaster::Tile& ElevationRaster::RawAt(int column, int line) const {
-  const int tx = column / tiles_.tileColumns(), ty = line / tiles_.tileRows();
-  if (tx != raw_.x || ty != raw_.y) {
+const ElevationRaster::Tile& ElevationRaster::Hold(Held& held, int kind, int x, int y) const {
+  if (x != held.x || y != held.y) {
     try {
-      raw_.tile = cache_.Get<Tile>(BlockKey{source_, kRaw, tx, ty}, [&](std::size_t& bytes) {
-        std::shared_ptr<const Tile> tile = LoadRaw(tx, ty);
+      held.tile = cache_.Get<Tile>(BlockKey{source_, kind, x, y}, [&](std::size_t& bytes) {
+        std::shared_ptr<const Tile> tile = kind == kRaw ? LoadRaw(x, y) : LoadFilled(x, y);
         bytes = tile->cells.size() * sizeof(float) + sizeof(Tile);
         return tile;
       });
     } catch (const std::bad_alloc&) {
-      throw DataFileError(name_ + ": too large for memory: a tile of its cells cannot be had");
+      throw DataFileError(name_ + (kind == kRaw ? ": too large for memory: a tile of its cells cannot be had"
+                                                : ": too large for memory: filling its no-data cells needs more "
+                                                  "than can be had"));
     }
-    raw_.x = tx;
-    raw_.y = ty;
+    held.x = x;
+    held.y = y;
   }
-  return *raw_.tile;
+  return *held.tile;
+}
+
+const ElevationRaster::Tile& ElevationRaster::RawAt(int column, int line) const {
+  return Hold(raw_, kRaw, column / tiles_.tileColumns(), line / tiles_.tileRows());
 }
 
 std::vector<float> ElevationRaster::ReadWindow(const CellRect& w, bool& anyValid) const {
@@ -249,22 +254,7 @@ std::pair<double, double> ElevationRaster::ApproximateRange() const {
 double ElevationRaster::Cell(int column, int line) const {
   const float raw = RawAt(column, line).At(column, line);
   if (!std::isnan(raw)) return raw;
-  const int side = fill_.regionCells;
-  const int rx = column / side, ry = line / side;
-  if (rx != filled_.x || ry != filled_.y) {
-    try {
-      filled_.tile = cache_.Get<Tile>(BlockKey{source_, kFilled, rx, ry}, [&](std::size_t& bytes) {
-        std::shared_ptr<const Tile> tile = LoadFilled(rx, ry);
-        bytes = tile->cells.size() * sizeof(float) + sizeof(Tile);
-        return tile;
-      });
-    } catch (const std::bad_alloc&) {
-      throw DataFileError(name_ + ": too large for memory: filling its no-data cells needs more than can be had");
-    }
-    filled_.x = rx;
-    filled_.y = ry;
-  }
-  return filled_.tile->At(column, line);
+  return Hold(filled_, kFilled, column / fill_.regionCells, line / fill_.regionCells).At(column, line);
 }
 
 double ElevationRaster::Sample(double column, double line) const {

@@ -107,6 +107,8 @@ class ElevationRaster final : public HeightSource {
   };
 
   double Sample(double column, double line) const;
+  // The tile of a kind at (x, y), kept in held until another is asked.
+  const Tile& Hold(Held& held, int kind, int x, int y) const;
   const Tile& RawAt(int column, int line) const;
   std::shared_ptr<const Tile> LoadRaw(int tx, int ty) const;
   std::shared_ptr<const Tile> LoadFilled(int rx, int ry) const;

@@ -128,8 +128,7 @@ TEST_F(DataFileTest, AStreamStopsWhereItCannotBeData) {
     const std::string error = FromPipe(Endless(c.start, c.piece), [&](const std::string& fifo) {
       OpenDataFile(fifo, DataKind::kRaster, c.limit);
     });
-    EXPECT_EQ(error.rfind(Path("stream") + ": ", 0), 0u) << error;
-    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    host_test::ExpectOneLineNaming(error, Path("stream"), c.says);
   }
   // An empty stream, and one too short to be a raster.
   for (const char* text : {"", "ncols"}) {
@@ -172,10 +171,7 @@ TEST_F(DataFileTest, OtherKindsAreRefusedUnopened) {
         OpenDataFile(c.path, kind);
         ADD_FAILURE() << "opened";
       } catch (const DataFileError& e) {
-        const std::string message = e.what();
-        EXPECT_EQ(message.rfind(c.path + ": ", 0), 0u) << message;
-        EXPECT_NE(message.find(c.says), std::string::npos) << message;
-        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        host_test::ExpectOneLineNaming(e.what(), c.path, c.says);
       }
     }
   }

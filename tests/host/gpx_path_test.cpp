@@ -62,9 +62,7 @@ TEST_F(GpxPathTest, WhatIsNotAPathIsOneLineNamingTheFile) {
       ReadGpxPath(c.path, utm_);
       ADD_FAILURE() << "read";
     } catch (const DataFileError& e) {
-      const std::string message = e.what();
-      EXPECT_EQ(message.rfind(c.path + ": ", 0), 0u) << message;
-      EXPECT_NE(message.find(c.says), std::string::npos) << message;
+      host_test::ExpectOneLineNaming(e.what(), c.path, c.says);
     }
   }
 }

@@ -153,6 +153,14 @@ inline host::RegionRequest Dem(const std::string& path, const std::string& crs =
   return request;
 }
 
+// A data file's error: one line that begins with the file's name and says
+// what is wrong.
+inline void ExpectOneLineNaming(const std::string& message, const std::string& path, const std::string& says) {
+  EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
+  EXPECT_NE(message.find(says), std::string::npos) << message;
+  EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+}
+
 // A text file.
 inline std::string WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

@@ -185,9 +185,7 @@ TEST_F(RegionDataTest, ARasterThatCannotServeIsOneLineNamingIt) {
     } catch (const DataFileError& e) {
       said = e.what();
     }
-    EXPECT_EQ(said.rfind(c.path + ": ", 0), 0u) << said;
-    EXPECT_NE(said.find(c.says), std::string::npos) << said;
-    EXPECT_EQ(said.find('\n'), std::string::npos) << said;
+    host_test::ExpectOneLineNaming(said, c.path, c.says);
   }
 }
 
