@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,9 +14,9 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "host/raster_fixtures.h"
 
@@ -31,6 +32,7 @@ constexpr long long kSlackMb = 32;
 struct Outcome {
   int status = -1;
   long long peakKb = 0;
+  bool traced = true;
 };
 
 std::string ReadText(const std::string& path) {
@@ -38,9 +40,21 @@ std::string ReadText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs tolvex3d, built beside this test, and takes its peak resident set
-// from the kernel's account of the child.
-// Standard error goes to the file log.
+// The peak resident set of a process, from /proc.
+long long PeakKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));
+  return -1;
+}
+
+constexpr int kCannotTrace = 125;
+
+// Runs tolvex3d, built beside this test, with standard error into log, and
+// takes its peak resident set as it exits: traced, it stops there while
+// its memory is still its own. (The kernel's account of a child's peak
+// also counts the memory of the process it was spawned from, this test's.)
 Outcome RunHost(std::vector<std::string> args, const std::string& log) {
   const std::string program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tolvex3d";
   args.insert(args.begin(), program);
@@ -48,26 +62,45 @@ Outcome RunHost(std::vector<std::string> args, const std::string& log) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   // Under AddressSanitizer freed blocks would stay in its quarantine and
-  // count as held.
+  // count as held; its leak check cannot run traced.
   std::vector<std::string> env = {"ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=0"};
   for (char** e = environ; *e; ++e)
     if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(*e);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t child = 0;
+
   Outcome outcome;
-  if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) return outcome;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child) return outcome;
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.peakKb = usage.ru_maxrss;
-  return outcome;
+  const pid_t child = fork();
+  if (child < 0) return outcome;
+  if (child == 0) {
+    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) dup2(fd, 2);
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kCannotTrace);
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  bool optionsSet = false;
+  while (true) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return outcome;
+    if (WIFEXITED(status) || WIFSIGNALED(status)) {
+      outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      outcome.traced = outcome.status != kCannotTrace;
+      return outcome;
+    }
+    int pass = 0;
+    if (!optionsSet) {
+      // The stop at the program's start.
+      ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+      optionsSet = true;
+    } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      outcome.peakKb = PeakKb(child);
+    } else if (WSTOPSIG(status) != SIGTRAP) {
+      pass = WSTOPSIG(status);
+    }
+    ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(pass)));
+  }
 }
 
 class RasterMemory : public testing::Test {
@@ -137,7 +170,9 @@ std::string WriteHoleyGrid(const std::string& path) {
 TEST_F(RasterMemory, ARasterFarLargerThanTheCacheRendersWithinIt) {
   const std::string log = folder_.Path("log.txt");
   const Outcome sample = RunHost(View(folder_.Path("sample.png")), log);
+  if (!sample.traced) GTEST_SKIP() << "processes cannot be traced here, so their peak cannot be read as they exit";
   ASSERT_EQ(sample.status, 0) << ReadText(log);
+  ASSERT_GT(sample.peakKb, 0);
   struct Case {
     const char* name;
     std::string path;
