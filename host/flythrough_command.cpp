@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "platform/file_output.h"
 #include "platform/printable_text.h"
+#include "region/gpx_path.h"
 #include "tolvex3d/path.h"
 #include "view/flythrough_options.h"
 #include "view/path_file.h"
@@ -82,17 +83,31 @@ std::optional<std::string> PrepareFolder(const std::string& dir, bool overwrite)
 int RunFlythrough(const std::vector<std::string>& args) {
   const FlythroughOptions o = ParseFlythroughOptions(args);
   std::vector<PathPoint> path;
-  try {
-    path = ReadPathFile(o.path);
-  } catch (const PathFileError& e) {
-    // FILE:LINE first, as compilers put it, so editors can jump there.
-    std::fprintf(stderr, "%s\n", platform::PrintableText(e.what()).c_str());
-    return 1;
+  const bool gpx = IsGpxFile(o.path);
+  if (!gpx) {
+    try {
+      path = ReadPathFile(o.path);
+    } catch (const PathFileError& e) {
+      // FILE:LINE first, as compilers put it, so editors can jump there.
+      std::fprintf(stderr, "%s\n", platform::PrintableText(e.what()).c_str());
+      return 1;
+    }
   }
   RenderOptions view = o.view;
   Region region;
   try {
     region = LoadRegion(view, kCommand);
+    // A GPX path is in longitude and latitude, placed where the region is.
+    if (gpx) {
+      const CoordinateSystem* system = region.data->viewSystem();
+      if (!system) {
+        return Fail(kCommand, o.path + ": a GPX path lies on the Earth, and the " +
+                                  (o.view.dem.empty() ? std::string("built-in sample region does not")
+                                                      : o.view.dem + " has no coordinate system") +
+                                  "; give heights with one (--dem), or their system (--crs)");
+      }
+      for (const MapPoint& p : ReadGpxPath(o.path, *system)) path.push_back({p.x, p.y});
+    }
   } catch (const std::exception& e) {
     return Fail(kCommand, e.what());
   }
@@ -135,6 +150,10 @@ int RunFlythrough(const std::vector<std::string>& args) {
       c.StopWalk();
     }
     session.DrawUntilSettled(view.frames);
+    if (const std::optional<std::string> failure = binding.failure()) {
+      progress.Finish();
+      return Fail(kCommand, *failure);
+    }
     if (!c.IsInitialised()) {
       progress.Finish();
       return Fail(kCommand, "drawing stopped: " + c.LastErrorText());

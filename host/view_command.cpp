@@ -52,7 +52,9 @@ int RunView(const std::vector<std::string>& args) {
   viewer.Watch();
   std::fprintf(stderr, "view: %s, eye at (%.1f, %.1f); Esc quits\n",
                o.dem.empty() ? "built-in sample region" : o.dem.c_str(), region.eyeX, region.eyeY);
-  return windows->Run();
+  const int status = windows->Run();
+  if (const std::optional<std::string> failure = binding.failure()) return Fail("view", *failure);
+  return status;
 }
 
 }  // namespace

@@ -150,6 +150,13 @@ void ViewerWindow::WatchView() {
     }
     savingPicture_.clear();
   }
+  if (binding_.failure()) {
+    // The region answers nothing more, so nothing more can be shown; the
+    // command tells why.
+    if (!stopped_) windows_.PostQuitMessage(1);
+    stopped_ = true;
+    return;
+  }
   if (!control_->IsInitialised()) {
     if (!stopped_) Fail("view", "drawing stopped: " + control_->LastErrorText());
     stopped_ = true;

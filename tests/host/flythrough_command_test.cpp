@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,7 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "raster_fixtures.h"
 #include "region/png_file.h"
 #include "support/temp_folder.h"
 #include "view/flythrough_options.h"
@@ -86,6 +90,43 @@ TEST_F(Flythrough, AMalformedPathFileIsOneLineAndNothingIsWritten) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(said, bad + ":3: expected two numbers, X Y or X,Y, got '3;4'\n");
   EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Flythrough, AGpxTrackIsWalkedInTheViewsSystem) {
+  // Heights in UTM zone 33 around 15.1 E 46.1 N, and a track of two
+  // segments across them.
+  const std::array<double, 2> centre = host_test::ProjectLonLat(15.1, 46.1, "EPSG:32633");
+  const std::string dem = host_test::WriteHeights(
+      folder.PathOf("dem.tif"),
+      host_test::RasterSpec(100, 100, host_test::NorthUp(centre[0] - 1500, centre[1] + 1500, 30)).System("EPSG:32633"),
+      [](int c, int l) { return 300.0 + c - l; });
+  const host_test::LonLats points = {{15.1, 46.1}, {15.102, 46.1}, {15.102, 46.101}};
+  const std::string gpx = host_test::WriteGpx(folder.PathOf("walk.gpx"), {{points[0], points[1]}, {points[2]}}, {});
+  double length = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const std::array<double, 2> a = host_test::ProjectLonLat(points[i - 1][0], points[i - 1][1], "EPSG:32633");
+    const std::array<double, 2> b = host_test::ProjectLonLat(points[i][0], points[i][1], "EPSG:32633");
+    length += std::hypot(b[0] - a[0], b[1] - a[1]);
+  }
+  const std::string out = folder.PathOf("gpx-frames");
+  testing::internal::CaptureStderr();
+  const int status = RunFlythrough({"--path", gpx, "--out", out, "--dem", dem, "--size", "48x32", "--fps", "2",
+                                    "--frames", "10", "--max-frames", "2"});
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0) << said;
+  char summary[64];
+  std::snprintf(summary, sizeof summary, ": 3 points, %.1f m;", length);
+  EXPECT_NE(said.find(gpx + summary), std::string::npos) << said;
+  EXPECT_EQ(FrameFiles(out), (std::vector<std::string>{"frame-00001.png", "frame-00002.png"}));
+
+  // Over the built-in sample, which lies nowhere, a GPX path has no place.
+  const std::string never = folder.PathOf("never");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunFlythrough({"--path", gpx, "--out", never}), 1);
+  const std::string refused = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(refused.rfind("flythrough: " + gpx + ": a GPX path lies on the Earth", 0), 0u) << refused;
+  EXPECT_EQ(refused.find('\n'), refused.size() - 1) << refused;
+  EXPECT_FALSE(fs::exists(never));
 }
 
 TEST_F(Flythrough, FramesOfAnEarlierRunAreReplacedOnlyWhenAsked) {
