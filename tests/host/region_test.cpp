@@ -25,7 +25,7 @@ class Ramp final : public HeightSource {
 double MeanBrightness(const platform::Bitmap& b) {
   double sum = 0;
   for (const std::uint32_t p : b.pixels) sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
-  return sum / b.pixels.size();
+  return sum / static_cast<double>(b.pixels.size());
 }
 
 TEST(TopographicMap, ShadesSlopesFacingTheLight) {
