@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "command_runner.h"
 #include "platform/shared_file.h"
 #include "region/png_file.h"
+#include "region/sample_landscape.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
@@ -22,6 +24,13 @@ using testing::HasSubstr;
 using testing::StartsWith;
 using testing_support::CommandOutput;
 using testing_support::RunCommand;
+
+// A number as the script prints it: the shortest text that reads back to it.
+std::string Json(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
 
 const std::string kUnrelated =
     "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Kept\"=\"yes\"\n";
@@ -62,7 +71,8 @@ TEST_F(ScriptCommandTest, RunsAShortScriptWithExactOutputAndItsFailures) {
       "!state\n";
   const CommandOutput run = Script(script, {"--size", "64x32"});
   EXPECT_EQ(run.status, 1);
-  const std::string ground = "20.000153977627562";
+  // The sample's ground at its origin, the eye 120 m above it.
+  const double ground = host::SampleLandscape().HeightAt(0, 0), eye = ground + 120.0;
   EXPECT_EQ(run.out,
             "{\"call\":\"GetPositionValues\",\"result\":null,\"out\":{\"aEyeHor\":1.5,\"aEyeVert\":-2,\"aHeight\":3}}\n"
             "{\"call\":\"CheckForSaveFiles\",\"result\":true}\n"
@@ -72,14 +82,13 @@ TEST_F(ScriptCommandTest, RunsAShortScriptWithExactOutputAndItsFailures) {
             "\"line\":6}\n"
             "{\"call\":\"SetPositionValues\",\"result\":null}\n"
             "{\"call\":\"GetPositionValues\",\"result\":null,\"out\":{\"aEyeHor\":0.5,\"aEyeVert\":-0.25,"
-            "\"aHeight\":120.00000000000001}}\n"
+            "\"aHeight\":" + Json(eye - ground) + "}}\n"
             "{\"call\":\"SSFindNext\",\"result\":\"\",\"out\":{\"aTheLong\":7,\"aNoMore\":false}}\n"
             "{\"call\":\"Unknown\",\"error\":\"DISP_E_UNKNOWNNAME\",\"hresult\":\"0x80020006\",\"line\":10}\n"
             "{\"call\":\"Init\",\"error\":\"DISP_E_BADPARAMCOUNT\",\"hresult\":\"0x8002000E\",\"line\":11}\n"
             "{\"directive\":\"!frobnicate\",\"error\":\"no such directive\",\"line\":12}\n"
             "{\"call\":\"IsInitialised\",\"result\":true}\n"
-            "{\"state\":{\"x\":0,\"y\":0,\"height\":" +
-                std::string("140.00015397762758") + ",\"ground\":" + ground +
+            "{\"state\":{\"x\":0,\"y\":0,\"height\":" + Json(eye) + ",\"ground\":" + Json(ground) +
                 ",\"bearing\":0.5,\"pitch\":-0.25,\"move_mode\":1,\"walking\":false,\"walked\":0}}\n");
   EXPECT_THAT(run.err, HasSubstr("creating it through DllGetClassObject of"));
   EXPECT_THAT(run.err, HasSubstr("4 lines failed: 6 10 11 12"));
@@ -147,7 +156,8 @@ TEST_F(ScriptCommandTest, HostSideDirectivesReachTheControl) {
   EXPECT_THAT(lines[1], HasSubstr("\"aEyeHor\":0.55")) << "the drag turned the view";
   EXPECT_EQ(lines[2], lines[1]) << "a drag ended by the lost focus turns nothing";
   EXPECT_EQ(host::LoadPng(picture).width, 32);
-  EXPECT_EQ(lines[3], "{\"callback\":\"height\",\"x\":20000,\"y\":20000,\"height\":109.86019755660895}");
+  EXPECT_EQ(lines[3], "{\"callback\":\"height\",\"x\":20000,\"y\":20000,\"height\":" +
+                          Json(host::SampleLandscape().HeightAt(20000, 20000)) + "}");
   EXPECT_THAT(lines[4], StartsWith("{\"callback\":\"height\",\"x\":20010,"));
   EXPECT_EQ(lines[6], "{\"path\":{\"name\":\"walk\",\"handle\":1,\"points\":2}}");
   // 20 ms at 1000 m/s, to the precision of the seconds of the day.
