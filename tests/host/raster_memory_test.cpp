@@ -18,7 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "host/raster_fixtures.h"
+#include "raster_fixtures.h"
 
 extern char** environ;
 
@@ -51,12 +51,12 @@ long long PeakKb(pid_t pid) {
 
 constexpr int kCannotTrace = 125;
 
-// Runs tolvex3d, built beside this test, with standard error into log, and
+// Runs the built tolvex3d with standard error into log, and
 // takes its peak resident set as it exits: traced, it stops there while
 // its memory is still its own. (The kernel's account of a child's peak
 // also counts the memory of the process it was spawned from, this test's.)
 Outcome RunHost(std::vector<std::string> args, const std::string& log) {
-  const std::string program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tolvex3d";
+  const std::string program = TOLVEX3D_HOST_PROGRAM;
   args.insert(args.begin(), program);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
