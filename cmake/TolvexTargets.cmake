@@ -12,6 +12,25 @@ function(tolvex_defaults target)
   endif()
 endfunction()
 
+# The stricter warnings, for the targets already clean under them; they join
+# tolvex_defaults once every target is. -Wsign-conversion is named on its
+# own: for C++, -Wconversion leaves it out.
+set(TOLVEX_STRICT_WARNINGS
+    -Wshadow
+    -Wconversion
+    -Wsign-conversion
+    -Wnon-virtual-dtor
+    -Wold-style-cast
+    -Woverloaded-virtual
+    -Wcast-qual
+    -Wextra-semi)
+
+function(tolvex_strict_warnings)
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${TOLVEX_STRICT_WARNINGS}>")
+  endforeach()
+endfunction()
+
 # tolvex_include_root(TARGET SCOPE FOLDER_PATH)
 # Makes the headers of one folder reachable as "<folder name>/x.h" through
 # an include root in the build tree that holds that folder alone, so that a

@@ -14,7 +14,7 @@ std::string ValueBytes(const platform::RegistryValue& value) {
   if (const auto* text = std::get_if<std::string>(&value)) return *text;
   const std::uint32_t dword = std::get<std::uint32_t>(value);
   std::string bytes(4, '\0');
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((dword >> (8 * i)) & 0xFF);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((dword >> (8 * i)) & 0xFFu);
   return bytes;
 }
 

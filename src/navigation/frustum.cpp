@@ -8,7 +8,7 @@ bool Frustum::Rebuild(const d3d::Matrix& view, const d3d::Matrix& projection) {
   d3d::Matrix inverse;
   if (!d3dx::MatrixInverse(&inverse, nullptr, &viewProjection)) return false;
 
-  for (int i = 0; i < 8; ++i) {
+  for (std::size_t i = 0; i < FrustumCorners.size(); ++i) {
     const d3d::Vector3 clip{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : 0.0f};
     d3dx::Vec3TransformCoord(&FrustumCorners[i], &clip, &inverse);
   }

@@ -2,6 +2,8 @@
 // host-drawn map tiles.
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,12 +18,21 @@ struct Bitmap {
 
   Bitmap() = default;
   Bitmap(int w, int h, std::uint32_t fill = 0xFF000000u)
-      : width(w), height(h), pixels(static_cast<std::size_t>(w > 0 && h > 0 ? w * h : 0), fill) {}
+      : width(w), height(h), pixels(w > 0 && h > 0 ? Count(w) * Count(h) : 0, fill) {}
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-  std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::uint32_t& At(int x, int y) { return pixels[IndexOf(x, y)]; }
+  const std::uint32_t& At(int x, int y) const { return pixels[IndexOf(x, y)]; }
   void Resize(int w, int h, std::uint32_t fill = 0xFF000000u) { *this = Bitmap(w, h, fill); }
+
+ private:
+  // Sizes and coordinates are ints, as the drawing code computes them; the
+  // product is taken in std::size_t, where a large picture does not overflow.
+  static std::size_t Count(int n) { return static_cast<std::size_t>(n); }
+  std::size_t IndexOf(int x, int y) const {
+    assert(Contains(x, y));
+    return Count(y) * Count(width) + Count(x);
+  }
 };
 
 }  // namespace platform

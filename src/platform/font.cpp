@@ -80,7 +80,11 @@ struct Font::Face {
     int top = 0;   // from the baseline up to the bitmap's top edge
     int width = 0;
     int rows = 0;
-    std::vector<std::uint8_t> coverage;
+    std::vector<std::uint8_t> coverage;  // rows top first, `width` values each
+
+    std::uint8_t CoverageAt(int x, int y) const {
+      return coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
   };
 
   FT_Face face = nullptr;
@@ -101,7 +105,7 @@ struct Font::Face {
       glyph.top = slot->bitmap_top;
       glyph.width = static_cast<int>(slot->bitmap.width);
       glyph.rows = static_cast<int>(slot->bitmap.rows);
-      glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
+      glyph.coverage.resize(std::size_t{slot->bitmap.width} * slot->bitmap.rows);
       for (int y = 0; y < glyph.rows; ++y) {
         const unsigned char* row = slot->bitmap.buffer + static_cast<std::ptrdiff_t>(y) * slot->bitmap.pitch;
         std::copy(row, row + glyph.width, glyph.coverage.begin() + static_cast<std::ptrdiff_t>(y) * glyph.width);
@@ -181,7 +185,7 @@ void Font::Draw(Bitmap& target, int x, int y, std::string_view text, std::uint32
       for (int gx = 0; gx < glyph.width; ++gx) {
         const int px = left + gx;
         if (px < clipLeft || px >= clipRight) continue;
-        const unsigned cover = glyph.coverage[static_cast<std::size_t>(gy) * glyph.width + gx];
+        const unsigned cover = glyph.CoverageAt(gx, gy);
         if (cover == 0) continue;
         std::uint32_t& pixel = target.At(px, py);
         std::uint32_t blended = 0xFF000000u;

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace settings {
@@ -13,7 +14,7 @@ namespace {
 class ObjectWriter {
  public:
   // depth: how deep this object is nested, for the indentation.
-  explicit ObjectWriter(int depth = 0) : depth_(depth) {}
+  explicit ObjectWriter(std::size_t depth = 0) : depth_(depth) {}
 
   void Real(const char* name, double value) {
     Name(name);
@@ -67,7 +68,7 @@ class ObjectWriter {
   }
 
   std::string body_;
-  int depth_;
+  std::size_t depth_;
 };
 
 void WriteTerrain(ObjectWriter& w, const TerrainSettings& t) {

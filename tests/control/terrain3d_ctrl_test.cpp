@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         InitFailureCase{"DisplayModeFails",
                         [](ControlFixture& f) { f.graphics.config().displayModeResult = d3d::E_FAIL; }, 3,
                         "Unable to Get DirectX Adapter Mode", d3d::E_FAIL, "80004005"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ControlInit, SucceedsCallsCreateWithSdk31AndStartsTimerOne) {
   ControlFixture f;

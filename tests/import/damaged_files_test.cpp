@@ -168,7 +168,7 @@ std::string RandomRecords(std::mt19937& random, std::size_t maxWords) {
 
 std::string RandomText(std::mt19937& random) {
   std::string text(random() % 40, '\0');
-  for (char& c : text) c = static_cast<char>(random() % 3 == 0 ? "\r\n\x1A\0"[random() % 4] : random());
+  for (char& c : text) c = random() % 3 == 0 ? "\r\n\x1A\0"[random() % 4] : static_cast<char>(random());
   return text;
 }
 

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HoverCase{"MinimumAboveMaximumWinsFromAbove", 300, 1000, 250, 100, 550},
                       HoverCase{"MinimumAboveMaximumWinsFromBelow", 300, 320, 250, 100, 550},
                       HoverCase{"BelowTheDatumOverLowGround", -20, -40, 5, 100, -15}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // --- Position exchange with the host ---
 
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TwoPointsTest,
                                            TwoPointCase{"West", 500, 2000, 3 * kPi / 2},
                                            TwoPointCase{"NorthWest", 500, 2500, 7 * kPi / 4},
                                            TwoPointCase{"SamePoint", 1000, 2000, 0.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CameraTest, PositionValuesRoundTripUnwrappedAndAreNotReportedBack) {
   camera.EyeX = 1000;

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ViewPoseTest,
                                            Pose{"SouthWestDownward", 3.9, -0.4, 2.5},
                                            Pose{"StraightDown", 1.0, -kPi / 2, 1},
                                            Pose{"StraightUp", 5.5, kPi / 2, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(UpdateViewTest, ProjectionHasAQuarterTurnFieldOfViewAndTheClientAspect) {
   client = {10, 20, 810, 420};  // 800 x 400
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FarDistanceTest,
                                            FarCase{"RemovedFarPlaneIsFourTimesFurther", 3000, 1, 1, true, 20000},
                                            FarCase{"EyeHeightIsScaled", 1500, 2, 1, false, 5000},
                                            FarCase{"FlatWorldIgnoresTheEyeHeight", 3000, 1, 0, false, 4000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(UpdateViewTest, FlatWorldPutsTheEyeAtHeightZero) {
   settings.ExagerationAdjustment = 0;

@@ -31,7 +31,7 @@ Frustum NorthFacingFrustum() {
 
 TEST(FrustumCorners, NumberingSelectsSideHeightAndDepthByBit) {
   const Frustum f = NorthFacingFrustum();
-  for (int i = 0; i < 8; ++i) {
+  for (std::size_t i = 0; i < f.FrustumCorners.size(); ++i) {
     const float depth = (i & 4) ? kFar : kNear;
     const float halfHeight = depth * kTanHalfFov;
     const float halfWidth = 2 * halfHeight;
@@ -75,8 +75,8 @@ TEST_P(FrustumPointTest, PointIsOutsideExactlyThePlanesItCrosses) {
   const PointCase& c = GetParam();
   const Vector3 p{kEye.x + c.offset.x, kEye.y + c.offset.y, kEye.z + c.offset.z};
   std::set<int> outside;
-  for (int i = 0; i < 6; ++i)
-    if (d3dx::PlaneDotCoord(&f.FrustumPlanes[i], &p) < 0) outside.insert(i);
+  for (std::size_t i = 0; i < f.FrustumPlanes.size(); ++i)
+    if (d3dx::PlaneDotCoord(&f.FrustumPlanes[i], &p) < 0) outside.insert(static_cast<int>(i));
   EXPECT_EQ(outside, c.outside);
 }
 
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {0, -100, 0},
                                 {Frustum::kNear, Frustum::kLeft, Frustum::kRight, Frustum::kTop,
                                  Frustum::kBottom}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(FrustumRebuild, SingularViewProjectionKeepsThePreviousVolume) {
   Frustum f = NorthFacingFrustum();
@@ -102,12 +102,12 @@ TEST(FrustumRebuild, SingularViewProjectionKeepsThePreviousVolume) {
   d3d::Matrix view, flat{};
   d3dx::MatrixIdentity(&view);
   EXPECT_FALSE(f.Rebuild(view, flat));
-  for (int i = 0; i < 8; ++i) {
+  for (std::size_t i = 0; i < f.FrustumCorners.size(); ++i) {
     EXPECT_EQ(f.FrustumCorners[i].x, before.FrustumCorners[i].x);
     EXPECT_EQ(f.FrustumCorners[i].y, before.FrustumCorners[i].y);
     EXPECT_EQ(f.FrustumCorners[i].z, before.FrustumCorners[i].z);
   }
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(f.FrustumPlanes[i].d, before.FrustumPlanes[i].d);
+  for (std::size_t i = 0; i < f.FrustumPlanes.size(); ++i) EXPECT_EQ(f.FrustumPlanes[i].d, before.FrustumPlanes[i].d);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                                kBlack},
                       ModeCase{"HeightsBoxOnDarkSky", 4, false, {kBearingBlack, kHeightBlack}, true, kBothBox,
                                kWhite}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DrawInfoTest, FieldsComeFromTheTemplatesNotTheNumbers) {
   display.SetInfoDisplayMode(4);

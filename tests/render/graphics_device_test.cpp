@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttemptCase{"NoVertexCapsStartSoftware", 0, false, false, false, {}, false, {{kSw, true}}, true},
         AttemptCase{"DepthBufferRefusedDropsIt", 1, false, false, false, {}, true,
                     {{kHw, true}, {kMixed, true}, {kSw, true}, {kHw, false}}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DeviceFixture, FailedCreationsWhateverTheFlagsMoveOnToTheNextAttempt) {
   fake.config().failCreateDeviceCalls = 2;
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Unable to get DirectX Device Caps (2)", d3d::D3DERR_INVALIDCALL},
         StepFailureCase{"TileSurface", [](auto& c) { c.createSurfaceResult = d3d::E_OUTOFMEMORY; },
                         "Unable to create DirectX offscreen buffer", d3d::E_OUTOFMEMORY}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DeviceFixture, CreationFollowsItsOrderOfSteps) {
   Start();

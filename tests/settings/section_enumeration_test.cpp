@@ -219,7 +219,7 @@ TEST(SectionEnumeration, ReadsAFileOf40000SectionsOnceAndListsThemAll) {
   EXPECT_EQ(gFileReads, 1);
   const std::vector<Found> all = All(e);
   ASSERT_EQ(all.size(), 40001u);
-  for (int i = 0; i < 40000; i += 4999) EXPECT_EQ(all[i], (Found{"S" + std::to_string(i), -1}));
+  for (std::size_t i = 0; i < 40000; i += 4999) EXPECT_EQ(all[i], (Found{"S" + std::to_string(i), -1}));
   EXPECT_EQ(all[39999], (Found{"S39999", -1}));
   EXPECT_EQ(all.back(), kEnd);
 }

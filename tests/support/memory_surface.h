@@ -49,9 +49,11 @@ class MemorySurface final : public d3d::RefCounted<d3d::Surface> {
  private:
   MemorySurface(std::uint32_t width, std::uint32_t height, d3d::Format format, std::uint32_t pitchPadding);
   ~MemorySurface() override = default;
-  std::uint8_t* At(int x, int y) { return bytes_.data() + static_cast<std::size_t>(y) * pitch_ + x * bytesPerPixel_; }
-  const std::uint8_t* At(int x, int y) const {
-    return bytes_.data() + static_cast<std::size_t>(y) * pitch_ + x * bytesPerPixel_;
+  std::uint8_t* At(int x, int y) { return bytes_.data() + OffsetOf(x, y); }
+  const std::uint8_t* At(int x, int y) const { return bytes_.data() + OffsetOf(x, y); }
+  // Callers pass coordinates inside the surface.
+  std::size_t OffsetOf(int x, int y) const {
+    return static_cast<std::size_t>(y) * pitch_ + static_cast<std::size_t>(x) * bytesPerPixel_;
   }
 
   d3d::SurfaceDesc desc_;

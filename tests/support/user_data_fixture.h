@@ -32,9 +32,9 @@ std::string WaypointFile(const std::vector<WaypointRow>& rows);
 // write (the points written stay those given).
 struct RouteRow {
   using Points = std::vector<std::pair<std::int32_t, std::int32_t>>;
-  RouteRow(std::int32_t id, std::int32_t startValue, std::int32_t endValue, Points points = {},
-           std::optional<std::int32_t> count = std::nullopt)
-      : id(id), startValue(startValue), endValue(endValue), points(std::move(points)), count(count) {}
+  RouteRow(std::int32_t routeId, std::int32_t start, std::int32_t end, Points routePoints = {},
+           std::optional<std::int32_t> writtenCount = std::nullopt)
+      : id(routeId), startValue(start), endValue(end), points(std::move(routePoints)), count(writtenCount) {}
 
   std::int32_t id;
   std::int32_t startValue;

@@ -31,7 +31,7 @@ void Blit(const Bitmap& picture, int left, int top, std::uint8_t* rows, int pitc
   const int x0 = std::max(left, 0), x1 = std::min(left + picture.width, width);
   if (x0 >= x1) return;
   for (int y = std::max(top, 0); y < std::min(top + picture.height, height); ++y) {
-    const std::uint32_t* from = &picture.pixels[static_cast<std::size_t>(y - top) * picture.width + (x0 - left)];
+    const std::uint32_t* from = &picture.At(x0 - left, y - top);
     std::memcpy(rows + static_cast<std::ptrdiff_t>(y) * pitch + x0 * 4, from, static_cast<std::size_t>(x1 - x0) * 4);
   }
 }
