@@ -88,7 +88,7 @@ std::int32_t CTerrain3DCtrl::Init(const char* aMapTypeName, double aMPerPixel, d
                                 : scale <= -2147483648.0 ? INT32_MIN
                                                          : static_cast<std::int32_t>(scale);
   Reset();
-  CutsTold.clear();
+  cutsTold_.clear();
   settings_.SetLocation(Text(aMapTypeName), mapScale, Text(aIniFile), Text(aIniSection));
 
   camera_.EyeX = xValue;
@@ -183,7 +183,7 @@ void CTerrain3DCtrl::TellCuts() {
   std::string text;
   for (const std::vector<std::string>& notes : {settings_.DisplayNotes, grid_.Notes()}) {
     for (const std::string& note : notes) {
-      if (!CutsTold.insert(note).second) continue;
+      if (!cutsTold_.insert(note).second) continue;
       if (!text.empty()) text += '\n';
       text += note + '.';
     }

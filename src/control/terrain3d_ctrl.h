@@ -69,6 +69,8 @@ class CTerrain3DCtrl : public platform::ControlBase,
     return Initialised && !LoadPaused &&
            (camera_.ViewChanged || grid_.LoadPending || UpdateRequests != RequestsAtLastFrame);
   }
+  // aBool: nonzero pauses chunk loading, zero resumes it (the automation
+  // interface names the parameter).
   void PauseLoad(platform::BOOL aBool) { LoadPaused = aBool != 0; }
   bool loadPaused() const { return LoadPaused; }
   void SetSettingsSection(const char* aName);
@@ -147,7 +149,9 @@ class CTerrain3DCtrl : public platform::ControlBase,
   void StartWalk() { walk_.StartWalk(); }
   void StopWalk() { walk_.StopWalk(); }
 
-  // The information text and the map tiles' user-data flags.
+  // The information text and the map tiles' user-data flags. aBool and
+  // anotherBool (names the automation interface fixes) are the host's first
+  // and second display flag, passed back with every map tile request.
   void SetInfoDisplayMode(std::int32_t aMode) { info_.SetInfoDisplayMode(aMode); }
   void SetDisplayUserData(platform::BOOL aBool, platform::BOOL anotherBool) {
     info_.SetDisplayUserData(aBool, anotherBool);
@@ -225,6 +229,8 @@ class CTerrain3DCtrl : public platform::ControlBase,
   void AdvanceWalk();
   std::int32_t PollKeys(std::int32_t nChar);
 
+  // The control's own state keeps the names the control's documentation
+  // gives it; the subsystems and counters it holds end in an underscore.
   bool Initialised = false;
   bool InTimer = false;
   std::uint32_t FrameTimerId = 0;
@@ -234,7 +240,7 @@ class CTerrain3DCtrl : public platform::ControlBase,
   platform::Rect ClientRect;
   bool LoadPaused = false;
   double MetresPerPixel = 0.0;
-  std::set<std::string> CutsTold;
+  std::set<std::string> cutsTold_;
 
   settings::Settings settings_;
   settings::SectionEnumeration sections_;

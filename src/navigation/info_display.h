@@ -56,6 +56,8 @@ class InfoDisplay {
   void DrawInfo(d3d::Device& device, const Camera& camera, bool brightSky);
 
   void SetInfoDisplayMode(std::int32_t aMode) { InfoDisplayMode = aMode; }
+  // aBool and anotherBool, named by the automation interface: the host's
+  // two display flags for its map tiles, each true when nonzero.
   void SetDisplayUserData(platform::BOOL aBool, platform::BOOL anotherBool) {
     ShowUserData = aBool != 0;
     ShowUserData2 = anotherBool != 0;

@@ -48,13 +48,13 @@ struct MatchedFile {
 
 // fontconfig's choice for the face, weight and slant, with its aliases
 // applied ("Arial" is a metric alias of Liberation Sans).
-MatchedFile MatchFace(const LogFont& spec) {
+MatchedFile MatchFace(const LogFont& request) {
   MatchedFile matched;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return matched;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(spec.face.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(spec.weight, 1, 1000)));
-  FcPatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.face.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(request.weight, 1, 1000)));
+  FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -115,10 +115,10 @@ struct Font::Face {
   }
 };
 
-std::shared_ptr<const Font> Font::Create(const LogFont& spec) {
+std::shared_ptr<const Font> Font::Create(const LogFont& request) {
   Library& library = Library::Get();
   if (!library.ok()) return nullptr;
-  const MatchedFile matched = MatchFace(spec);
+  const MatchedFile matched = MatchFace(request);
   if (matched.path.empty()) return nullptr;
 
   auto face = std::make_unique<Face>();
@@ -136,15 +136,15 @@ std::shared_ptr<const Font> Font::Create(const LogFont& spec) {
   }
   const double unitsPerEm = ft->units_per_EM > 0 ? ft->units_per_EM : cellAscent + cellDescent;
   double emPixels = kDefaultPixelHeight;
-  if (spec.height < 0) {
-    emPixels = -spec.height;
-  } else if (spec.height > 0) {
-    emPixels = spec.height * unitsPerEm / (cellAscent + cellDescent);
+  if (request.height < 0) {
+    emPixels = -request.height;
+  } else if (request.height > 0) {
+    emPixels = request.height * unitsPerEm / (cellAscent + cellDescent);
   }
   const auto pixels = static_cast<FT_UInt>(std::max(1L, std::lround(emPixels)));
   if (FT_Set_Pixel_Sizes(ft, 0, pixels) != 0) return nullptr;
 
-  std::shared_ptr<Font> font(new Font(spec, std::move(face), matched.path));
+  std::shared_ptr<Font> font(new Font(request, std::move(face), matched.path));
   const double scale = emPixels / unitsPerEm;
   font->ascent_ = static_cast<int>(std::ceil(cellAscent * scale - 1e-6));
   font->descent_ = static_cast<int>(std::ceil(cellDescent * scale - 1e-6));
@@ -156,8 +156,8 @@ std::shared_ptr<const Font> Font::Default() {
   return font;
 }
 
-Font::Font(LogFont spec, std::unique_ptr<Face> face, std::string file)
-    : spec_(std::move(spec)), face_(std::move(face)), file_(std::move(file)) {}
+Font::Font(LogFont request, std::unique_ptr<Face> face, std::string file)
+    : request_(std::move(request)), face_(std::move(face)), file_(std::move(file)) {}
 
 Font::~Font() = default;
 

@@ -29,10 +29,10 @@ constexpr int FW_BOLD = 700;
 
 class TOLVEX_PLATFORM_API Font {
  public:
-  // Finds the face that best matches spec (fontconfig's substitution, so
+  // Finds the face that best matches the request (fontconfig's substitution, so
   // "Arial" gives Liberation Sans) at the requested size. Returns nullptr when
   // no face can be loaded at all.
-  static std::shared_ptr<const Font> Create(const LogFont& spec);
+  static std::shared_ptr<const Font> Create(const LogFont& request);
   // The font a new device context starts with.
   static std::shared_ptr<const Font> Default();
 
@@ -40,7 +40,8 @@ class TOLVEX_PLATFORM_API Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  const LogFont& spec() const { return spec_; }
+  // What was asked for, before fontconfig substituted a face.
+  const LogFont& request() const { return request_; }
   // The file fontconfig chose, for diagnostics.
   const std::string& file() const { return file_; }
   int ascent() const { return ascent_; }
@@ -57,9 +58,9 @@ class TOLVEX_PLATFORM_API Font {
 
  private:
   struct Face;
-  Font(LogFont spec, std::unique_ptr<Face> face, std::string file);
+  Font(LogFont request, std::unique_ptr<Face> face, std::string file);
 
-  LogFont spec_;
+  LogFont request_;
   std::unique_ptr<Face> face_;
   std::string file_;
   int ascent_ = 0;

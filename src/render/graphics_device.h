@@ -61,6 +61,8 @@ class GraphicsDevice {
   d3d::Direct3D* direct3D() const { return Direct3D.get(); }
   d3d::Device* device() const { return Device.get(); }
 
+  // The state the frame and the control read keeps its documented names;
+  // what only the device uses ends in an underscore.
   platform::ModuleHandle Direct3DModule = nullptr;
   d3d::Ref<d3d::Direct3D> Direct3D;
   d3d::Ref<d3d::Device> Device;

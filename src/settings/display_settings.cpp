@@ -1,6 +1,6 @@
-#include "display_settings.h"
+#include "settings/display_settings.h"
 
-#include "section_reader.h"
+#include "settings/section_reader.h"
 
 namespace settings {
 namespace {

@@ -1,6 +1,6 @@
-#include "key_map.h"
+#include "settings/key_map.h"
 
-#include "section_reader.h"
+#include "settings/section_reader.h"
 
 namespace settings {
 

@@ -1,10 +1,10 @@
-#include "section_enumeration.h"
+#include "settings/section_enumeration.h"
 
 #include <cstring>
 #include <limits>
 #include <utility>
 
-#include "display_settings.h"
+#include "settings/display_settings.h"
 
 namespace settings {
 namespace {

@@ -1,9 +1,9 @@
-#include "section_reader.h"
+#include "settings/section_reader.h"
 
 #include <utility>
 
 #include "platform/ini_file.h"
-#include "value_conversion.h"
+#include "settings/value_conversion.h"
 
 namespace settings {
 

@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "display_settings.h"
-#include "key_map.h"
-#include "terrain_settings.h"
+#include "settings/display_settings.h"
+#include "settings/key_map.h"
+#include "settings/terrain_settings.h"
 
 namespace settings {
 

@@ -1,8 +1,8 @@
-#include "terrain_settings.h"
+#include "settings/terrain_settings.h"
 
 #include <utility>
 
-#include "section_reader.h"
+#include "settings/section_reader.h"
 
 namespace settings {
 

@@ -1,4 +1,4 @@
-#include "value_conversion.h"
+#include "settings/value_conversion.h"
 
 #include <cstdlib>
 #include <limits>
