@@ -18,6 +18,9 @@ packages=(
   # GDAL with PROJ: the host's elevation rasters, maps and GPX paths;
   # gdal-bin's tools make rasters for trying the host by hand
   libgdal-dev gdal-bin
+  # clang-14 with its runtime libraries (libFuzzer, the sanitizers): the
+  # fuzz targets
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds the normal and the sanitizer trees, and runs every test in
-# both.
+# both; then runs every fuzz target for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +15,5 @@ echo "== tests (AddressSanitizer and UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+echo "== fuzz targets, 20 s each"
+bash scripts/fuzz.sh --no-keep all 20

@@ -1,0 +1,58 @@
+// The host's elevation reader, as `render --dem` uses it: the input is the
+// file. What it reads must be a height source the rest of the host can
+// take: a finite extent, and finite heights wherever they are asked for,
+// drawn as a topographic map without fault.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "fuzz_files.h"
+#include "region/ascii_grid.h"
+#include "region/topographic_map.h"
+#include "view/region_binding.h"
+
+namespace {
+
+// The reader under test; a host reader reports a bad file by throwing.
+std::unique_ptr<host::HeightSource> LoadElevation(const std::string& path) {
+  return std::make_unique<host::AsciiGrid>(host::AsciiGrid::Load(path));
+}
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string path =
+      fuzzing::WriteScratchFile("heights", std::string_view(reinterpret_cast<const char*>(data), size));
+  std::unique_ptr<host::HeightSource> heights;
+  try {
+    heights = LoadElevation(path);
+  } catch (const std::exception&) {
+    return 0;
+  }
+
+  const host::Extent e = heights->extent();
+  Check(std::isfinite(e.west) && std::isfinite(e.south) && std::isfinite(e.east) && std::isfinite(e.north));
+  Check(e.west < e.east && e.south < e.north);
+  Check(std::isfinite(heights->sampleSpacing()) && heights->sampleSpacing() >= 0);
+  const host::MapPoint origin = host::RegionBinding::OriginFor(e);
+  Check(std::isfinite(origin.x) && std::isfinite(origin.y));
+
+  // Corners, centre, and points well outside on every side.
+  for (const double fx : {-1.0, 0.0, 0.37, 0.5, 1.0, 2.0})
+    for (const double fy : {-1.0, 0.0, 0.61, 0.5, 1.0, 2.0})
+      Check(std::isfinite(heights->HeightAt(e.west + fx * e.Width(), e.south + fy * e.Height())));
+
+  // A small tile over the whole extent, as the map callback would draw it.
+  const host::TopographicMap map(*heights);
+  platform::Bitmap tile(16, 16);
+  const double metresPerPixel = std::max(e.Width(), e.Height()) / 16;
+  map.Paint(tile, {0, 0, 16, 16}, {metresPerPixel, e.west, e.south});
+  return 0;
+}
