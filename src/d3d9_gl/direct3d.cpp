@@ -90,13 +90,13 @@ d3d::HRESULT GlDirect3D::CreateDevice(std::uint32_t adapter, d3d::DeviceType typ
   }
 
   DeviceLoss loss;
-  if (faults_.loseDevice && !lossUsed_) {
+  if (faults_.loseDevice && lossesUsed_ < faults_.devicesToLose) {
     loss = {true, faults_.presentsBeforeLoss, faults_.lostFrames};
   }
   GlDevice* created = nullptr;
   const d3d::HRESULT hr = GlDevice::Create(this, window, p, loss, &created);
   if (d3d::Failed(hr)) return hr;
-  if (loss.enabled) lossUsed_ = true;
+  if (loss.enabled) ++lossesUsed_;
   *parameters = p;
   *device = created;
   return d3d::S_OK;

@@ -28,7 +28,7 @@ class GlDirect3D final : public d3d::RefCounted<d3d::Direct3D> {
  private:
   FaultPlan faults_;
   int createCalls_ = 0;
-  bool lossUsed_ = false;
+  int lossesUsed_ = 0;
 };
 
 }  // namespace d3d9_gl

@@ -6,15 +6,15 @@
 //   fail-create=N      the first N CreateDevice calls of each Direct3D
 //                      object fail with D3DERR_NOTAVAILABLE, whatever the
 //                      flags.
-//   lost=N[@M]         the first device of each Direct3D object is lost
-//                      after M presented frames (M = 0 when left out: lost
-//                      from creation). While lost, TestCooperativeLevel
+//   lost=N[@M][xK]     the first K devices of each Direct3D object (K = 1
+//                      when left out) are each lost after M presented
+//                      frames (M = 0 when left out: lost from creation). While lost, TestCooperativeLevel
 //                      returns D3DERR_DEVICELOST for N calls (a control asks
 //                      once a frame and presents nothing while lost), and
 //                      Present returns D3DERR_DEVICELOST without drawing;
 //                      after that TestCooperativeLevel returns
 //                      D3DERR_DEVICENOTRESET until the device is released.
-//                      Devices created afterwards are healthy.
+//                      Devices created after those K are healthy.
 //
 // Example: "refuse=64,128;fail-create=2;lost=3". The variable is read when
 // Direct3DCreate9 is called. A malformed entry is reported on stderr and
@@ -56,13 +56,17 @@ bool ParseEntry(const std::string& name, const std::string& value, FaultPlan* pl
   }
   if (name == "fail-create") return ParseCount(value, &plan->failCreateCount);
   if (name == "lost") {
-    const auto at = value.find('@');
-    int frames = 0, presents = 0;
-    if (!ParseCount(value.substr(0, at), &frames)) return false;
-    if (at != std::string::npos && !ParseCount(value.substr(at + 1), &presents)) return false;
+    const auto times = value.find('x');
+    const std::string loss = value.substr(0, times);
+    const auto at = loss.find('@');
+    int frames = 0, presents = 0, devices = 1;
+    if (!ParseCount(loss.substr(0, at), &frames)) return false;
+    if (at != std::string::npos && !ParseCount(loss.substr(at + 1), &presents)) return false;
+    if (times != std::string::npos && (!ParseCount(value.substr(times + 1), &devices) || devices == 0)) return false;
     plan->loseDevice = true;
     plan->lostFrames = frames;
     plan->presentsBeforeLoss = presents;
+    plan->devicesToLose = devices;
     return true;
   }
   return false;

@@ -14,6 +14,7 @@ struct FaultPlan {
   int lostFrames = 0;
   int presentsBeforeLoss = 0;
   bool loseDevice = false;
+  int devicesToLose = 1;  // the first this many devices of each Direct3D object
 
   // Reads the plan from the text of TOLVEX3D_D3D9_FAULTS; null or empty
   // text gives a plan without faults.

@@ -109,7 +109,10 @@ d3d::HRESULT GraphicsDevice::RecreateDevice() {
 
     module_.LastResult = Direct3D->CreateDevice(d3d::D3DADAPTER_DEFAULT, d3d::D3DDEVTYPE_HAL, focusWindow_, flags,
                                                 &parameters, Device.Receive());
-    if (d3d::Succeeded(module_.LastResult) && Device) break;
+    if (d3d::Succeeded(module_.LastResult) && Device) {
+      ++devicesCreated_;
+      break;
+    }
     Device.Reset();
     const std::uint32_t next = NextAttempt(flags);
     if (next == 0) {

@@ -60,6 +60,9 @@ class GraphicsDevice {
 
   d3d::Direct3D* direct3D() const { return Direct3D.get(); }
   d3d::Device* device() const { return Device.get(); }
+  // Devices created so far, the failed attempts not counted: one more for
+  // every recovery.
+  std::int64_t devicesCreated() const { return devicesCreated_; }
 
   // The state the frame and the control read keeps its documented names;
   // what only the device uses ends in an underscore.
@@ -84,6 +87,7 @@ class GraphicsDevice {
   DeviceDependents& dependents_;
   platform::HWND focusWindow_;
   const platform::Rect& clientRect_;
+  std::int64_t devicesCreated_ = 0;
 };
 
 }  // namespace render

@@ -166,5 +166,30 @@ TEST(FaultInjectionTest, LostFromCreationForTheGivenFrames) {
   EXPECT_EQ(device->TestCooperativeLevel(), d3d::S_OK);
 }
 
+TEST(FaultInjectionTest, LossRepeatsForTheGivenNumberOfDevices) {
+  ScopedEnv env("TOLVEX3D_D3D9_FAULTS", "lost=1@0x3");
+  auto direct3d = CreateDirect3D();
+  ASSERT_TRUE(direct3d);
+  for (int created = 0; created < 4; ++created) {
+    d3d::Ref<d3d::Device> device;
+    ASSERT_EQ(CreateDevice(direct3d.get(), 64, &device), d3d::S_OK);
+    const bool lost = created < 3;
+    EXPECT_EQ(device->TestCooperativeLevel(), lost ? d3d::D3DERR_DEVICELOST : d3d::S_OK) << created;
+    EXPECT_EQ(device->TestCooperativeLevel(), lost ? d3d::D3DERR_DEVICENOTRESET : d3d::S_OK) << created;
+  }
+}
+
+TEST(FaultInjectionTest, MalformedDeviceCountsAreIgnored) {
+  for (const char* text : {"lost=1x0", "lost=1x", "lost=1@0x3x4", "lost=1xK"}) {
+    SCOPED_TRACE(text);
+    ScopedEnv env("TOLVEX3D_D3D9_FAULTS", text);
+    auto direct3d = CreateDirect3D();
+    ASSERT_TRUE(direct3d);
+    d3d::Ref<d3d::Device> device;
+    ASSERT_EQ(CreateDevice(direct3d.get(), 64, &device), d3d::S_OK);
+    EXPECT_EQ(device->TestCooperativeLevel(), d3d::S_OK);
+  }
+}
+
 }  // namespace
 }  // namespace d3d9_gl_test
