@@ -44,6 +44,12 @@ navigation::CameraHost CameraHostOf(const process_state::HostCallbacks& host) {
       [&host](double x, double y) { host.CallSetMiddleOfScreen(x, y); }};
 }
 
+// Said in LastErrorText when the host calls back at a moment the call
+// cannot be carried out.
+void SayRefused(const char* method, const char* why) {
+  Module().LastErrorText = std::string(method) + " was refused: the host called it " + why;
+}
+
 }  // namespace
 
 CTerrain3DCtrl::CTerrain3DCtrl(const platform::Services& services, int width, int height)
@@ -74,11 +80,24 @@ CTerrain3DCtrl::CTerrain3DCtrl(const platform::Services& services, int width, in
   Module().LastResult = 0;
 }
 
-CTerrain3DCtrl::~CTerrain3DCtrl() { Reset(); }
+CTerrain3DCtrl::~CTerrain3DCtrl() { Stop(); }
+
+bool CTerrain3DCtrl::RefusedinFrame_(const char* method) const {
+  if (!inFrame_) return false;
+  SayRefused(method, "from a callback while the control was drawing a frame");
+  return true;
+}
+
+bool CTerrain3DCtrl::RefusedInHeightCallback(const char* method) {
+  if (!process_state::InHeightCallback()) return false;
+  SayRefused(method, "from its height callback");
+  return true;
+}
 
 std::int32_t CTerrain3DCtrl::Init(const char* aMapTypeName, double aMPerPixel, double aMapScale,
                                   const char* aIniFile, const char* aIniSection, std::int32_t xValue,
                                   std::int32_t yValue) {
+  if (RefusedinFrame_("Init")) return kInitRefused;
   MetresPerPixel = 1000.0 / aMPerPixel;
   // Truncation toward zero; a scale outside the 32-bit range has no
   // meaning, so it is held at the range's ends rather than left undefined.
@@ -87,7 +106,7 @@ std::int32_t CTerrain3DCtrl::Init(const char* aMapTypeName, double aMPerPixel, d
                                 : scale >= 2147483647.0 ? INT32_MAX
                                 : scale <= -2147483648.0 ? INT32_MIN
                                                          : static_cast<std::int32_t>(scale);
-  Reset();
+  Stop();
   cutsTold_.clear();
   settings_.SetLocation(Text(aMapTypeName), mapScale, Text(aIniFile), Text(aIniSection));
 
@@ -131,6 +150,10 @@ std::int32_t CTerrain3DCtrl::Init(const char* aMapTypeName, double aMPerPixel, d
 }
 
 void CTerrain3DCtrl::Reset() {
+  if (!RefusedinFrame_("Reset")) Stop();
+}
+
+void CTerrain3DCtrl::Stop() {
   if (FrameTimerId != 0) {
     KillTimer(FrameTimerId);
     FrameTimerId = 0;
@@ -145,7 +168,7 @@ void CTerrain3DCtrl::Reset() {
 
 void CTerrain3DCtrl::ShowError(const std::string& text) {
   Module().LastErrorText = text;
-  Reset();
+  Stop();
   InvalidateControl(true);
 }
 
@@ -208,7 +231,7 @@ void CTerrain3DCtrl::LoadChunks() { loader_.LoadChunks({graphics_.device(), grap
 void CTerrain3DCtrl::DrawChunks(d3d::Device& device) { grid_.DrawChunks(device); }
 
 void CTerrain3DCtrl::RefreshChunks() {
-  if (!Initialised) return;
+  if (!Initialised || RefusedinFrame_("RefreshChunks")) return;
   LoadTerrainSettings();
   grid_.RefreshChunks(static_cast<std::int32_t>(SecondsOfDay()), {camera_.EyeX, camera_.EyeY, camera_.EyeHeight},
                       camera_.frustum());
@@ -300,7 +323,9 @@ void CTerrain3DCtrl::RenderFrame() {
     return;
   }
   ++framesDrawn_;
+  inFrame_ = true;
   if (frame_.RenderFrame()) ++framesPresented_;
+  inFrame_ = false;
 }
 
 void CTerrain3DCtrl::ReportPosition() {

@@ -53,9 +53,21 @@ class CTerrain3DCtrl : public platform::ControlBase,
                           int height = 0);
   ~CTerrain3DCtrl() override;
 
+  // Init's result when the host calls it from a callback made while a frame
+  // is drawn: the control is left as it was.
+  static constexpr std::int32_t kInitRefused = 4;
+
+  // Host callbacks may call back into the control. What a frame is using
+  // cannot be torn down under it: Init, Reset and RefreshChunks called from
+  // a callback made while a frame is drawn (map tiles, heights) are
+  // refused, and so are the calls that place the eye from a height
+  // callback, as they need a height themselves. A refused call changes
+  // nothing and says so in LastErrorText.
+
   // Starts the viewer for a map type and scale. 0 on success; 1 when the
   // graphics module or its Direct3D object cannot be had, 2 when the
-  // adapter's capabilities cannot be read, 3 when its display mode cannot.
+  // adapter's capabilities cannot be read, 3 when its display mode cannot;
+  // kInitRefused as above.
   std::int32_t Init(const char* aMapTypeName, double aMPerPixel, double aMapScale, const char* aIniFile,
                     const char* aIniSection, std::int32_t xValue, std::int32_t yValue);
   // Stops the viewer and releases every graphics object.
@@ -101,15 +113,19 @@ class CTerrain3DCtrl : public platform::ControlBase,
 
   // The eye, delegated to the camera. Get/SetPositionValues do nothing
   // while the control is not initialised.
-  void UpdatePosition(double aX, double aY) { camera_.UpdatePosition(aX, aY, settings_.MapScale); }
+  void UpdatePosition(double aX, double aY) {
+    if (!RefusedInHeightCallback("UpdatePosition")) camera_.UpdatePosition(aX, aY, settings_.MapScale);
+  }
   void SetCameraFromTwoPoints(double aEyeX, double aEyeY, double aViewX, double aViewY, double aHeight) {
-    camera_.SetCameraFromTwoPoints(aEyeX, aEyeY, aViewX, aViewY, aHeight);
+    if (!RefusedInHeightCallback("SetCameraFromTwoPoints"))
+      camera_.SetCameraFromTwoPoints(aEyeX, aEyeY, aViewX, aViewY, aHeight);
   }
   void GetPositionValues(double* aEyeHor, double* aEyeVert, double* aHeight) const {
     if (Initialised) camera_.GetPositionValues(aEyeHor, aEyeVert, aHeight);
   }
   void SetPositionValues(double aEyeHor, double aEyeVert, double aHeight) {
-    if (Initialised) camera_.SetPositionValues(aEyeHor, aEyeVert, aHeight);
+    if (Initialised && !RefusedInHeightCallback("SetPositionValues"))
+      camera_.SetPositionValues(aEyeHor, aEyeVert, aHeight);
   }
   platform::BOOL GetInfo(double* aBearing, double* aHeight) const { return camera_.GetInfo(aBearing, aHeight); }
   void SetVertExageration(double aFactor) { camera_.SetVertExageration(aFactor); }
@@ -229,6 +245,12 @@ class CTerrain3DCtrl : public platform::ControlBase,
   void AdvanceWalk();
   std::int32_t PollKeys(std::int32_t nChar);
 
+  // Reset's work, for the control's own fatal failures and destruction,
+  // which are never refused.
+  void Stop();
+  bool RefusedInFrame(const char* method) const;
+  static bool RefusedInHeightCallback(const char* method);
+
   // The control's own state keeps the names the control's documentation
   // gives it; the subsystems and counters it holds end in an underscore.
   bool Initialised = false;
@@ -258,6 +280,7 @@ class CTerrain3DCtrl : public platform::ControlBase,
 
   std::int32_t framesDrawn_ = 0;
   std::int32_t framesPresented_ = 0;
+  bool inFrame_ = false;  // RenderFrame runs: what the frame uses is not torn down
 };
 
 }  // namespace control

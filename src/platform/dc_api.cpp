@@ -23,18 +23,20 @@ std::uint32_t* TolvexDcPixels(TolvexDC* dc) {
 
 std::int32_t TolvexDcBlit(TolvexDC* dc, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                           const std::uint32_t* pixels, std::int32_t strideBytes) {
-  if (!dc || !pixels || width <= 0 || height <= 0 || strideBytes < width * 4 || strideBytes % 4 != 0) return 0;
+  // 64-bit sums: a host may place a block anywhere in the 32-bit range.
+  if (!dc || !pixels || width <= 0 || height <= 0 || strideBytes < std::int64_t{width} * 4 || strideBytes % 4 != 0)
+    return 0;
   platform::Bitmap& bitmap = FromTolvexDC(dc)->bitmap();
-  const int left = std::max(x, 0);
-  const int top = std::max(y, 0);
-  const int right = std::min(x + width, bitmap.width);
-  const int bottom = std::min(y + height, bitmap.height);
+  const std::int64_t left = std::max<std::int64_t>(x, 0);
+  const std::int64_t top = std::max<std::int64_t>(y, 0);
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width, bitmap.width);
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + height, bitmap.height);
   std::int32_t written = 0;
-  const int rowPixels = strideBytes / 4;
-  for (int row = top; row < bottom; ++row) {
-    const std::uint32_t* source = pixels + static_cast<std::ptrdiff_t>(row - y) * rowPixels;
-    for (int column = left; column < right; ++column) {
-      bitmap.At(column, row) = source[column - x] | 0xFF000000u;
+  const std::int64_t rowPixels = strideBytes / 4;
+  for (std::int64_t row = top; row < bottom; ++row) {
+    const std::uint32_t* source = pixels + (row - y) * rowPixels;
+    for (std::int64_t column = left; column < right; ++column) {
+      bitmap.pixels[static_cast<std::size_t>(row * bitmap.width + column)] = source[column - x] | 0xFF000000u;
       ++written;
     }
   }

@@ -1,8 +1,26 @@
 #include "process_state/host_callbacks.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace process_state {
 
-double HostCallbacks::GroundHeight(double x, double y) const { return height ? height(x, y) : 0.0; }
+namespace {
+
+int heightCallbacksRunning = 0;
+
+}  // namespace
+
+bool InHeightCallback() { return heightCallbacksRunning > 0; }
+
+double HostCallbacks::GroundHeight(double x, double y) const {
+  if (!height || InHeightCallback()) return 0.0;
+  ++heightCallbacksRunning;
+  const double answer = height(x, y);
+  --heightCallbacksRunning;
+  if (std::isnan(answer)) return 0.0;
+  return std::clamp(answer, -kGroundHeightLimit, kGroundHeightLimit);
+}
 
 void HostCallbacks::CallMapTile(TolvexDC* dc, std::int32_t showUserData, std::int32_t showUserData2,
                                 const char* mapTypeName, std::int32_t tileLeft, std::int32_t tileTop,

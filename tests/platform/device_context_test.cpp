@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/dc_api.h"
@@ -174,6 +175,25 @@ TEST(DcApi, ExposesTheLayoutAndBlitsClipped) {
   EXPECT_EQ(bitmap.At(2, 0), 0xFF000000u);
   EXPECT_EQ(TolvexDcBlit(handle, 0, 0, 3, 3, block, 8), 0);  // stride shorter than a row
   EXPECT_EQ(TolvexDcBlit(nullptr, 0, 0, 1, 1, block, 4), 0);
+}
+
+TEST(DcApi, BlocksPlacedAtTheEndsOfTheRangeWriteNothing) {
+  Bitmap bitmap(5, 4, 0xFF000000u);
+  DeviceContext dc(bitmap);
+  TolvexDC* handle = ToTolvexDC(&dc);
+  const std::uint32_t block[4] = {1, 2, 3, 4};
+  struct Case {
+    std::int32_t x, y, width, height, stride;
+  };
+  for (const Case& c : {Case{INT32_MAX - 1, 0, 4, 1, 16}, Case{0, INT32_MAX - 1, 1, 4, 4},
+                        Case{INT32_MIN, 0, 4, 1, 16}, Case{0, INT32_MIN, 1, 4, 4},
+                        // a row longer than any stride can hold
+                        Case{0, 0, 1 << 30, 1, INT32_MAX - 3}}) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.width) + "x" +
+                 std::to_string(c.height));
+    EXPECT_EQ(TolvexDcBlit(handle, c.x, c.y, c.width, c.height, block, c.stride), 0);
+  }
+  for (const std::uint32_t pixel : bitmap.pixels) EXPECT_EQ(pixel, 0xFF000000u);
 }
 
 }  // namespace
