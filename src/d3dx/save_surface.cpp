@@ -47,7 +47,13 @@ std::vector<std::uint8_t> EncodePng(const platform::Bitmap& pixels, bool alpha) 
 }  // namespace
 
 d3d::HRESULT SaveSurfaceToFileA(const char* fileName, ImageFileFormat format, d3d::Surface* surface,
-                                const void* /*palette*/, const d3d::Rect* srcRect) {
+                                const void* palette, const d3d::Rect* srcRect) {
+  std::string error;
+  return SaveSurfaceToFileA(fileName, format, surface, palette, srcRect, &error);
+}
+
+d3d::HRESULT SaveSurfaceToFileA(const char* fileName, ImageFileFormat format, d3d::Surface* surface,
+                                const void* /*palette*/, const d3d::Rect* srcRect, std::string* error) {
   if (!fileName || !*fileName || !surface) return d3d::D3DERR_INVALIDCALL;
   if (format < D3DXIFF_BMP || format > D3DXIFF_PFM) return d3d::D3DERR_INVALIDCALL;
   if (format != D3DXIFF_PNG) return d3d::E_NOTIMPL;
@@ -61,9 +67,11 @@ d3d::HRESULT SaveSurfaceToFileA(const char* fileName, ImageFileFormat format, d3
   const bool alpha = LayoutOf(desc.format).alphaBits != 0;
 
   const std::vector<std::uint8_t> png = EncodePng(pixels, alpha);
-  std::string error;
-  if (png.empty() || !platform::WriteOutputFile(fileName, png.data(), png.size(), &error)) return d3d::E_FAIL;
-  return d3d::S_OK;
+  if (png.empty()) {
+    *error = std::string("the picture for ") + fileName + " cannot be encoded as PNG";
+    return d3d::E_FAIL;
+  }
+  return platform::WriteOutputFile(fileName, png.data(), png.size(), error) ? d3d::S_OK : d3d::E_FAIL;
 }
 
 }  // namespace d3dx

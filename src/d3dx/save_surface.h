@@ -1,6 +1,8 @@
 // Writing a surface to an image file.
 #pragma once
 
+#include <string>
+
 #include "d3d/d3d.h"
 
 namespace d3dx {
@@ -33,5 +35,9 @@ enum ImageFileFormat {
 // surface's code when it cannot be locked.
 d3d::HRESULT SaveSurfaceToFileA(const char* fileName, ImageFileFormat format, d3d::Surface* surface,
                                 const void* palette, const d3d::Rect* srcRect);
+// The same; when the file cannot be written (E_FAIL), *error says why,
+// naming the file.
+d3d::HRESULT SaveSurfaceToFileA(const char* fileName, ImageFileFormat format, d3d::Surface* surface,
+                                const void* palette, const d3d::Rect* srcRect, std::string* error);
 
 }  // namespace d3dx

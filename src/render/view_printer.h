@@ -23,8 +23,12 @@ class ViewPrinter {
 
   // When this control asked for a print that is still pending, consumes the
   // request and writes back buffer 0 of the device to the file as PNG,
-  // whatever the name's extension. A file that cannot be written leaves no
-  // trace but the module's PrintResult.
+  // whatever the name's extension, as platform::OutputFile writes files: a
+  // failure leaves no partial file and an existing one untouched. A print
+  // that fails sets the module's PrintResult to its code and LastErrorText
+  // to "Unable to save the view: " and a line naming the file and the
+  // reason (the text stays until
+  // something else replaces it; PrintResult tells of every print).
   void SaveBackBuffer(d3d::Device& device);
 
   // This control has a pending request.

@@ -95,7 +95,7 @@ TEST_F(PrintFixture, OnlyTheRequestingPrinterSaves) {
   EXPECT_TRUE(std::filesystem::exists(file));
 }
 
-TEST_F(PrintFixture, AnUnwritableFileConsumesTheRequestWithoutTrace) {
+TEST_F(PrintFixture, AnUnwritableFileConsumesTheRequestAndSaysWhy) {
   const std::string file = folder.PathOf("missing-folder/view.png");
   printer.PrintToFile(file.c_str(), 10, 10);
   printer.SaveBackBuffer(device());
@@ -103,8 +103,9 @@ TEST_F(PrintFixture, AnUnwritableFileConsumesTheRequestWithoutTrace) {
   EXPECT_FALSE(module.PrintPending);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(module.LastResult, 0);
-  // Kept only where a host can look: the control window shows nothing.
+  // Kept where a host can look; the result code of the frame is not touched.
   EXPECT_EQ(module.PrintResult, d3d::E_FAIL);
+  EXPECT_EQ(module.LastErrorText, "Unable to save the view: cannot write " + file + ": No such file or directory");
   const std::string good = folder.PathOf("view.png");
   printer.PrintToFile(good.c_str(), 10, 10);
   printer.SaveBackBuffer(device());
