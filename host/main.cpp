@@ -46,8 +46,8 @@ int Run(const host::Command& c, const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
-    PrintHelp();
-    return host::FinishStandardOutput(nullptr, 2);
+    std::fprintf(stderr, "tolvex3d: missing command (see tolvex3d --help)\n");
+    return 2;
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     PrintHelp();

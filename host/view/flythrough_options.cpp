@@ -33,7 +33,7 @@ const char* FlythroughUsage() {
           "--dem (or --crs) gives.\n"
           "  --speed M/S           walking speed in whole metres per second (default 200)\n"
           "  --ahead SECONDS       the view turns toward the point this many seconds ahead (default 2)\n"
-          "  --fps N               frames per second of walking (default 25)\n"
+          "  --fps N               frames per second of walking, 1 to 1000 (default 25)\n"
           "  --max-frames N        stop after N frames\n"
           "  --overwrite           replace frame files already in DIR (otherwise they stop the run)\n") +
       kViewOptionsUsage + kFramesOptionUsage;

@@ -43,11 +43,11 @@ const char* const kEyeOptionsUsage =
 }  // namespace
 
 const char* const kViewOptionsUsage =
-    "  --size WxH            control and picture size (default 1200x600)\n"
+    "  --size WxH            control and picture size, 1 to 8192 each way (default 1200x600)\n"
     "  --height M            eye height above the ground (default 300)\n"
     "  --pitch DEG           view pitch, negative looks down (default -10)\n"
     "  --sky R,G,B           sky colour\n"
-    "  --sun DEG             sun elevation in whole degrees\n"
+    "  --sun DEG             sun elevation in whole degrees, -360 to 360\n"
     "  --info-mode N         information text, 0 to 4\n"
     "  --exaggeration F      host factor on the vertical exaggeration\n"
     "  --map-type NAME       map type (default Sample)\n"
@@ -108,7 +108,7 @@ void ReadViewOptions(const CommandLine& line, RenderOptions& o) {
   }
   if (const auto sun = line.Real("--sun")) o.sunDegrees = WholeNumber(*sun, "--sun", -360, 360);
   if (const auto mode = line.Real("--info-mode")) {
-    o.infoMode = WholeNumber(*mode, "--info-mode", -2147483648.0, 2147483647.0);
+    o.infoMode = WholeNumber(*mode, "--info-mode", 0, 4);
   }
   o.exaggeration = line.Real("--exaggeration");
   o.mapType = line.Value("--map-type").value_or(o.mapType);
