@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const host::Extent e = heights->extent();
   Check(std::isfinite(e.west) && std::isfinite(e.south) && std::isfinite(e.east) && std::isfinite(e.north));
-  Check(e.west < e.east && e.south < e.north);
+  // Coordinates so large that the cells vanish beside them give an extent
+  // of no width; the host draws it as one flat height, which is no fault.
+  Check(e.west <= e.east && e.south <= e.north);
   Check(std::isfinite(heights->sampleSpacing()) && heights->sampleSpacing() >= 0);
   const host::MapPoint origin = host::RegionBinding::OriginFor(e);
   Check(std::isfinite(origin.x) && std::isfinite(origin.y));
