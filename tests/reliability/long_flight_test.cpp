@@ -3,8 +3,9 @@
 // path with key moves and mouse turns mixed in, so that chunks are loaded
 // and evicted again and again. The loaded chunks stay within MaxChunks
 // throughout, and resident memory at the end is within 5 % of what it was
-// after the first sixth of the flight; the sanitizer tree checks for leaks
-// at exit.
+// after the first sixth of the flight (ten minutes of the hour), or after
+// the first 30 s in a shorter one, by when the chunk budget has filled;
+// the sanitizer tree checks for leaks at exit.
 //
 // TOLVEX3D_FLIGHT_MINUTES sets the virtual time of each flight (default 1,
 // the form CI runs; `bash scripts/long-runs.sh` flies the hour).
@@ -12,6 +13,7 @@
 // quarantine keeps freed blocks resident for a while.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -131,6 +133,7 @@ class LongFlight : public ::testing::Test {
     control_->SetWalkSpeed(kWalkSpeed, 2);
     control_->StartWalk();
 
+    const int earlyStep = std::max(steps / 6, 30 * 1000 / kStepMs);
     std::int64_t early = 0;
     std::size_t mostChunks = 0;
     for (int step = 1; step <= steps; ++step) {
@@ -143,7 +146,7 @@ class LongFlight : public ::testing::Test {
       const terrain::ChunkGrid& grid = control_->terrain();
       ASSERT_LE(grid.Chunks.size(), static_cast<std::size_t>(grid.MaxChunks)) << "step " << step;
       mostChunks = std::max(mostChunks, grid.Chunks.size());
-      if (step == steps / 6) early = ResidentBytes();
+      if (step == earlyStep) early = ResidentBytes();
     }
     const std::int64_t late = ResidentBytes();
 
