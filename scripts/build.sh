@@ -15,8 +15,10 @@ case "$kind" in
   sanitize) dir=build-sanitize; flags=(-DCMAKE_BUILD_TYPE=Debug -DTOLVEX_SANITIZE=ON -DTOLVEX_BUILD_BENCHMARKS=OFF) ;;
   fuzz)
     dir=build-fuzz
+    # Warnings are the g++ trees' gate; clang warns differently, and its
+    # findings must not keep the fuzzers from building.
     flags=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DTOLVEX_FUZZ=ON
-           -DTOLVEX_BUILD_TESTS=OFF -DTOLVEX_BUILD_BENCHMARKS=OFF)
+           -DTOLVEX_BUILD_TESTS=OFF -DTOLVEX_BUILD_BENCHMARKS=OFF -DTOLVEX_WERROR=OFF)
     targets=(--target tolvex-fuzzers)
     ;;
   *) echo "build.sh: unknown build kind '$kind' (normal, sanitize or fuzz)" >&2; exit 2 ;;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/printable_text.h"
 #include "render/texture_memory_budget.h"
 
 namespace render {
@@ -60,6 +61,14 @@ d3d::HRESULT GraphicsDevice::QueryDisplayMode(d3d::DisplayMode* mode) {
   return Direct3D->GetAdapterDisplayMode(d3d::D3DADAPTER_DEFAULT, mode);
 }
 
+std::uint32_t GraphicsDevice::FirstAttempt() {
+  UseDepthBuffer = display_.ForceNoZBuffer ? 0 : 1;
+  if (display_.ForceSoftwareVertexProcessing) return d3d::D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+  if (display_.ForceMixedVertexProcessing) return d3d::D3DCREATE_MIXED_VERTEXPROCESSING;
+  return DeviceCaps.vertexProcessingCaps != 0 ? d3d::D3DCREATE_HARDWARE_VERTEXPROCESSING
+                                              : d3d::D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+}
+
 std::uint32_t GraphicsDevice::NextAttempt(std::uint32_t flags) {
   switch (flags) {
     case d3d::D3DCREATE_HARDWARE_VERTEXPROCESSING: return d3d::D3DCREATE_MIXED_VERTEXPROCESSING;
@@ -86,12 +95,8 @@ d3d::HRESULT GraphicsDevice::RecreateDevice() {
   dependents_.ReleaseInfoFont();
   Device.Reset();
 
-  UseDepthBuffer = display_.ForceNoZBuffer ? 0 : 1;
-  std::uint32_t flags = DeviceCaps.vertexProcessingCaps != 0 ? d3d::D3DCREATE_HARDWARE_VERTEXPROCESSING
-                                                             : d3d::D3DCREATE_SOFTWARE_VERTEXPROCESSING;
-  if (display_.ForceSoftwareVertexProcessing) flags = d3d::D3DCREATE_SOFTWARE_VERTEXPROCESSING;
-  if (display_.ForceMixedVertexProcessing) flags = d3d::D3DCREATE_MIXED_VERTEXPROCESSING;
-
+  std::uint32_t flags = FirstAttempt();
+  bool printGivenUp = false;
   for (;;) {
     d3d::PresentParameters parameters{};
     if (module_.PrintPending) {
@@ -115,6 +120,16 @@ d3d::HRESULT GraphicsDevice::RecreateDevice() {
     }
     Device.Reset();
     const std::uint32_t next = NextAttempt(flags);
+    if (next == 0 && module_.PrintPending) {
+      // No device can have the print's size (a size past the adapter's
+      // limits, a negative one): the print is given up, not the control,
+      // which goes on at its window's size.
+      module_.PrintPending = false;
+      module_.PrintResult = module_.LastResult;
+      printGivenUp = true;
+      flags = FirstAttempt();
+      continue;
+    }
     if (next == 0) {
       const std::string text = kNoDeviceText + std::to_string(flags) + " F=" +
                                std::to_string(static_cast<std::uint32_t>(mode.format)) + kNoDeviceAdvice;
@@ -145,6 +160,12 @@ d3d::HRESULT GraphicsDevice::RecreateDevice() {
 
   module_.LastErrorText.clear();
   module_.LastResult = 0;
+  if (printGivenUp) {
+    module_.LastErrorText = "Unable to save the view: no device can draw " +
+                            platform::PrintableText(module_.PrintFileName) + " at " +
+                            std::to_string(module_.PrintWidth) + " x " + std::to_string(module_.PrintHeight) +
+                            " pixels";
+  }
 
   Device->SetRenderState(d3d::D3DRS_COLORVERTEX, platform::kFalse);
   // Set even without a depth buffer, as the device has always been set up.

@@ -46,7 +46,9 @@ class GraphicsDevice {
   // the client size (the print size while a print is pending). Needs the
   // Direct3D object. Every Direct3D result goes to LastResult. S_OK on
   // success, with LastErrorText emptied; E_FAIL after the failure was shown
-  // through DeviceDependents::ShowError.
+  // through DeviceDependents::ShowError. A pending print whose size no
+  // device can have is given up instead (PrintResult the creation's code,
+  // LastErrorText saying so) and the device is made at the client size.
   d3d::HRESULT RecreateDevice();
 
   // The device check that opens every frame: recreates the device when
@@ -76,6 +78,9 @@ class GraphicsDevice {
   double TextureMemoryBudget = 0.0;  // bytes
 
  private:
+  // The behaviour flags to try first, with the depth buffer as the
+  // settings ask.
+  std::uint32_t FirstAttempt();
   // The next behaviour flags after a failed creation, or 0 to give up;
   // dropping the depth buffer restarts from hardware processing.
   std::uint32_t NextAttempt(std::uint32_t flags);

@@ -1,6 +1,8 @@
-// The registry store's reader: the input is the store's file. Every key
-// the import and the module use is opened and read, as are keys named by
-// the file itself.
+// The registry store's reader and writer: the input is the store's file.
+// Every key the import and the module use is opened and read, as are keys
+// named by the file itself; then the module registers itself, the store is
+// read again, and it unregisters. Registration keeps every other key: the
+// import's folder reads the same before, in between and after.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "fuzz_files.h"
 #include "import/user_data_folder.h"
 #include "platform/registry.h"
+#include "tolvex3d/module.h"
 
 namespace {
 
@@ -56,12 +59,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   fuzzing::WriteScratchFile("registry.reg", text);
 
-  dbimport::ReadUserDataFolder();
+  const std::string folder = dbimport::ReadUserDataFolder();
   ReadKey(platform::RootKey::CurrentUser, dbimport::kInstallKey);
   ReadKey(platform::RootKey::ClassesRoot, "CLSID");
   const std::string named = FirstNamedKey(text);
   for (const auto root : {platform::RootKey::CurrentUser, platform::RootKey::ClassesRoot,
                           platform::RootKey::LocalMachine})
     ReadKey(root, named);
+
+  if (DllRegisterServer() == S_OK) {
+    const auto progId = platform::RegistryKey::Open(platform::RootKey::ClassesRoot,
+                                                    TOLVEX3D_PROGID_TERRAIN3D "\\CLSID");
+    if (!progId || !progId->QueryString("")) __builtin_trap();  // registered, yet not readable
+  }
+  if (dbimport::ReadUserDataFolder() != folder) __builtin_trap();
+  ReadKey(platform::RootKey::ClassesRoot, named);
+  DllUnregisterServer();
+  if (dbimport::ReadUserDataFolder() != folder) __builtin_trap();
+  ReadKey(platform::RootKey::ClassesRoot, named);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "integration/gl_control.h"
@@ -96,6 +97,41 @@ TEST_F(PrintFailure, AFolderThatDisappearsBeforeTheFrame) {
   EXPECT_FALSE(std::filesystem::exists(gone)) << "the folder came back";
   EXPECT_TRUE(FolderContents(folder.path()).empty());
   ExpectFailedThenRecovered("No such file or directory");
+}
+
+// The print size sizes the device that draws it; a size no device can have
+// gives up the print, not the control.
+TEST_F(PrintFailure, ASizeNoDeviceCanHave) {
+  Start();
+  for (const auto& [width, height] : {std::pair{100000, 100000}, std::pair{-5, 7}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    const std::string file = folder.PathOf("huge.png");
+    control::Module().PrintResult = 0;
+    ASSERT_EQ(control->PrintToFile(file.c_str(), width, height), platform::kTrue);
+    // A new settings name asks for a new device, which a pending print sizes.
+    control->SetSettingsSection(width > 0 ? "Other" : "Another");
+    Settle();
+    EXPECT_FALSE(control::Module().PrintPending);
+    EXPECT_TRUE(d3d::Failed(control::Module().PrintResult));
+    EXPECT_EQ(control::Module().LastErrorText, "Unable to save the view: no device can draw " + file + " at " +
+                                                   std::to_string(width) + " x " + std::to_string(height) +
+                                                   " pixels");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    // The device is back at the window's size.
+    const platform::Rect client = control->clientRect();
+    d3d::Ref<d3d::Surface> backBuffer;
+    ASSERT_EQ(control->graphics().device()->GetBackBuffer(0, 0, d3d::D3DBACKBUFFER_TYPE_MONO, backBuffer.Receive()),
+              d3d::S_OK);
+    d3d::SurfaceDesc desc;
+    ASSERT_EQ(backBuffer->GetDesc(&desc), d3d::S_OK);
+    EXPECT_EQ(desc.width, static_cast<std::uint32_t>(client.right - client.left));
+    EXPECT_EQ(desc.height, static_cast<std::uint32_t>(client.bottom - client.top));
+
+    const std::string good = folder.PathOf("next.png");
+    Print(good);
+    EXPECT_EQ(control::Module().PrintResult, d3d::S_OK);
+    EXPECT_TRUE(render_testing::ReadPng(good).read);
+  }
 }
 
 }  // namespace
