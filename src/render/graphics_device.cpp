@@ -63,8 +63,9 @@ d3d::HRESULT GraphicsDevice::QueryDisplayMode(d3d::DisplayMode* mode) {
 
 std::uint32_t GraphicsDevice::FirstAttempt() {
   UseDepthBuffer = display_.ForceNoZBuffer ? 0 : 1;
-  if (display_.ForceSoftwareVertexProcessing) return d3d::D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+  // Mixed wins when both are forced.
   if (display_.ForceMixedVertexProcessing) return d3d::D3DCREATE_MIXED_VERTEXPROCESSING;
+  if (display_.ForceSoftwareVertexProcessing) return d3d::D3DCREATE_SOFTWARE_VERTEXPROCESSING;
   return DeviceCaps.vertexProcessingCaps != 0 ? d3d::D3DCREATE_HARDWARE_VERTEXPROCESSING
                                               : d3d::D3DCREATE_SOFTWARE_VERTEXPROCESSING;
 }
