@@ -108,7 +108,8 @@ struct Case {
   Expect expect;
   // In the test's folder: "OUT" a picture file, "DIR" a folder for frames,
   // "PATH" a path file of two points across the sample region, "BADPATH"
-  // one whose points are no numbers.
+  // one whose points are no numbers, "REG" a registry store, "NOTDIR/x" a
+  // path below a file; "SCRIPT=LINES" a script file holding LINES.
   std::vector<std::string> args;
 };
 
@@ -126,6 +127,14 @@ void Check(const Case& c) {
     if (a == "DIR") a = folder.PathOf("frames");
     if (a == "PATH") a = folder.Write("path.txt", "19000 19000\n21000 21500\n");
     if (a == "BADPATH") a = folder.Write("bad.txt", "nan 0\n1e999,5\n");
+    if (a == "REG") a = folder.PathOf("registry.reg");
+    if (a == "NOTDIR/x") a = folder.Write("file", "") + "/x";
+    if (a.rfind("SCRIPT=", 0) == 0) {
+      std::string lines = a.substr(7);
+      for (std::size_t at = lines.find("\"OUT\""); at != std::string::npos; at = lines.find("\"OUT\""))
+        lines.replace(at, 5, "\"" + folder.PathOf("view.png") + "\"");
+      a = folder.Write("script.txt", lines);
+    }
   }
   SCOPED_TRACE(Shown(c.args));
   const Outcome o = Run(args, folder);
@@ -231,6 +240,26 @@ TEST(HostileArguments, Flythrough) {
   for (const Case& c : cases) Check(c);
 }
 
+// A script's lines are arguments too: each bad one is refused in its own
+// JSON line, and the script ends with status 1 and a last line saying so.
+TEST(HostileArguments, Script) {
+  const std::string start = "Init \"Sample\" 400 25000 \"\" \"\" 20000 20000\n";
+  const std::vector<Case> cases = {
+      {kDone, {"script"}},  // standard input, empty
+      {kRefused, {"script", "/nonexistent/script.txt"}},
+      {kRefused, {"script", "a.txt", "b.txt"}},
+      {kRefused, {"script", "--bogus"}},
+      {kRefused, {"script", "SCRIPT=!tick 1e12\n!tick -5\n!tick nan\n!settle 1e12\n!bogus\n"}},
+      {kRefused, {"script", "SCRIPT=!size 100000 100000\n!size 0 0\n!mouse down 1e12 5\n!path P 1,2 nan,3\n"}},
+      {kRefused, {"script", "SCRIPT=SetPositionValues nan 0 0\nNoSuchMethod 1\n!key down NOPE\n!clock 25:00:00.000\n"}},
+      {kDone, {"script", "SCRIPT=" + start + "SetPositionValues 1e308 -1e308 1e12\n!settle 5\n"}},
+      {kDone, {"script", "SCRIPT=" + start + "SetCameraFromTwoPoints 1e12 -1e12 0 0 -1e12\n!settle 5\n"}},
+      {kDone, {"script", "SCRIPT=Init \"Sample\" 1e308 1e308 \"\" \"\" 2147483647 -2147483648\n!settle 5\n"}},
+      {kDone, {"script", "SCRIPT=" + start + "PrintToFile \"OUT\" 100000 100000\n!settle 5\nIsInitialised\n"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 TEST(HostileArguments, OtherCommands) {
   const std::vector<Case> cases = {
       {kRefused, {}},
@@ -251,6 +280,17 @@ TEST(HostileArguments, OtherCommands) {
       {kRefused, {"import", "--registry", "/nonexistent/registry.reg"}},
       {kRefused, {"import", "--bogus"}},
       {kRefused, {"import", "stray"}},
+      {kDone, {"register", "--registry", "REG"}},
+      {kRefused, {"register", "--registry", "NOTDIR/x"}},
+      {kRefused, {"register", "--registry"}},
+      {kRefused, {"register", "--bogus"}},
+      {kDone, {"unregister", "--registry", "REG"}},
+      {kDone, {"unregister", "--registry", "NOTDIR/x"}},  // no store: nothing to remove
+      {kRefused, {"unregister", "--registry"}},
+      {kRefused, {"view", "--size", "0x0"}},
+      {kRefused, {"view", "--size", "100000x100000"}},
+      {kRefused, {"view", "--height", "nan"}},
+      {kRefused, {"view", "--bogus"}},
   };
   for (const Case& c : cases) Check(c);
 }
