@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "control/host_callbacks.h"
+#include "process_state/host_callbacks.h"
 #include "fuzz_files.h"
 #include "import/database_import.h"
 
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::WriteScratchFile(mediaWritten.back(), parts[i].substr(lineEnd + 1));
   }
 
-  control::HostCallbacks callbacks;
+  process_state::HostCallbacks callbacks;
   callbacks.waypoint = OnWaypoint;
   callbacks.startRoute = OnStartRoute;
   callbacks.routeInternalPoint = OnPoint;

@@ -13,8 +13,8 @@
 
 #include "platform/registry.h"
 #include "platform/registry_writer.h"
-#include "platform/scoped_env.h"
-#include "platform/temp_folder.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 #include "tolvex3d/module.h"
 
 namespace reliability {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "control/host_callbacks.h"
+#include "process_state/host_callbacks.h"
 #include "integration/landscape_view.h"
 
 namespace reliability {
@@ -63,7 +63,7 @@ struct HeightCase {
 };
 
 TEST_F(HostileHost, HeightsNoGroundCanHaveAreHeldToUsableOnes) {
-  const double limit = control::kGroundHeightLimit;
+  const double limit = process_state::kGroundHeightLimit;
   for (const HeightCase& c : {HeightCase{"NaN", kNaN, 0.0}, HeightCase{"+inf", kInf, limit},
                               HeightCase{"-inf", -kInf, -limit}, HeightCase{"1e30", 1e30, limit},
                               HeightCase{"-1e30", -1e30, -limit}}) {

@@ -21,21 +21,21 @@
 #include <string>
 #include <vector>
 
-#include "control/host_callbacks.h"
-#include "control/module_state.h"
-#include "control/path_api.h"
+#include "process_state/host_callbacks.h"
+#include "control/module_globals.h"
+#include "tolvex3d/path.h"
 #include "control/terrain3d_ctrl.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/module_loader.h"
 #include "platform/services.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/window_system.h"
 #include "region/ascii_grid.h"
 #include "region/sample_landscape.h"
 #include "region/topographic_map.h"
-#include "reliability/resident_memory.h"
+#include "resident_memory.h"
 #include "view/region_binding.h"
 
 namespace reliability {
@@ -181,7 +181,7 @@ class LongFlight : public ::testing::Test {
     }
   }
 
-  control::HostCallbacks saved_;
+  process_state::HostCallbacks saved_;
   TempFolder folder_;
   std::string ini_ = folder_.Write("flight.ini", kSettings);
   platform::ManualClock clock_{platform::SystemTime{6, 0, 0, 0}};

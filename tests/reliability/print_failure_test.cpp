@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "integration/gl_control.h"
-#include "platform/temp_folder.h"
-#include "render/png_file.h"
+#include "support/temp_folder.h"
+#include "support/png_reader.h"
 #include "support/special_files.h"
 
 namespace reliability {
@@ -51,7 +51,7 @@ class PrintFailure : public integration::GlControlTest {
     const std::string good = folder.PathOf("next.png");
     Print(good);
     EXPECT_EQ(control::Module().PrintResult, d3d::S_OK);
-    const render_testing::PngPicture png = render_testing::ReadPng(good);
+    const testing_support::PngPicture png = testing_support::ReadPng(good);
     EXPECT_TRUE(png.read);
     EXPECT_GT(png.width, 0u);
   }
@@ -130,7 +130,7 @@ TEST_F(PrintFailure, ASizeNoDeviceCanHave) {
     const std::string good = folder.PathOf("next.png");
     Print(good);
     EXPECT_EQ(control::Module().PrintResult, d3d::S_OK);
-    EXPECT_TRUE(render_testing::ReadPng(good).read);
+    EXPECT_TRUE(testing_support::ReadPng(good).read);
   }
 }
 
