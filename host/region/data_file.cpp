@@ -127,6 +127,24 @@ void CopyStream(const std::string& path, int from, const TemporaryFile& copy, Da
   if (!looked) look();
 }
 
+// GDAL reads an ESRI ASCII grid cut short afresh from its first line for
+// every line asked past the cut, which takes minutes for a large grid. Its
+// values take a character and a separator each, so a file shorter than
+// that is refused at once.
+void RefuseCutAsciiGrid(const std::string& path, const std::string& gdalPath, GDALDataset& dataset) {
+  GDALDriver* driver = dataset.GetDriver();
+  if (!driver || std::string_view(driver->GetDescription()) != "AAIGrid") return;
+  VSIStatBufL info{};
+  if (VSIStatL(gdalPath.c_str(), &info) != 0) return;
+  const auto cells = static_cast<std::uint64_t>(dataset.GetRasterXSize()) *
+                     static_cast<std::uint64_t>(dataset.GetRasterYSize());
+  const auto bytes = static_cast<std::uint64_t>(info.st_size);
+  if (bytes / 2 + 1 < cells) {
+    throw Fault(path, "is cut short: its " + std::to_string(bytes) + " bytes hold at most " +
+                          std::to_string(bytes / 2 + 1) + " of its " + std::to_string(cells) + " values");
+  }
+}
+
 Dataset Open(const std::string& path, const std::string& gdalPath, DataKind kind, char** siblings) {
   ClearGdalMessage();
   GDALDataset* dataset = GDALDataset::Open(gdalPath.c_str(), OpenFlags(kind), nullptr, nullptr, siblings);
@@ -140,7 +158,9 @@ Dataset Open(const std::string& path, const std::string& gdalPath, DataKind kind
     }
     throw Fault(path, std::string("is no ") + KindName(kind) + " GDAL reads" + (why.empty() ? "" : ": " + why));
   }
-  return Dataset(dataset);
+  Dataset opened(dataset);
+  RefuseCutAsciiGrid(path, gdalPath, *dataset);
+  return opened;
 }
 
 Dataset OpenStream(const std::string& path, DataKind kind, std::uint64_t limit) {

@@ -127,6 +127,7 @@ float ElevationRaster::ToMetres(double raw) const {
 }
 
 std::shared_ptr<const ElevationRaster::Tile> ElevationRaster::LoadRaw(int tx, int ty) const {
+  if (failure_) throw DataFileError(*failure_);
   auto tile = std::make_shared<Tile>();
   tile->rect = tiles_.Tile(tx, ty);
   const CellRect& r = tile->rect;
@@ -146,8 +147,9 @@ std::shared_ptr<const ElevationRaster::Tile> ElevationRaster::LoadRaw(int tx, in
     }
     if (!read) {
       const std::string why = LastGdalMessage();
-      throw DataFileError(name_ + ": cannot read its cells from column " + std::to_string(r.column) + ", line " +
-                          std::to_string(r.row + line) + (why.empty() ? "" : ": " + why));
+      failure_ = name_ + ": cannot read its cells from column " + std::to_string(r.column) + ", line " +
+                 std::to_string(r.row + line) + (why.empty() ? "" : ": " + why);
+      throw DataFileError(*failure_);
     }
     const std::size_t first = static_cast<std::size_t>(line) * width;
     const std::size_t n = static_cast<std::size_t>(count) * width;

@@ -62,7 +62,10 @@ class ElevationRaster final : public HeightSource {
   ElevationRaster& operator=(const ElevationRaster&) = delete;
 
   // Throw DataFileError naming the file when GDAL fails to read a tile
-  // or its memory cannot be had.
+  // or its memory cannot be had. Once GDAL has failed to read, the raster
+  // throws that failure again at every read without asking GDAL: a read
+  // that fails can be slow (GDAL reads a cut ASCII grid afresh from its
+  // first line for every line asked), and a drawing asks thousands.
   double HeightAt(double x, double y) const override;
   void HeightsAlongRow(double west, double y, double step, std::span<double> out) const override;
   Extent extent() const override { return placement_.viewExtent(); }
@@ -131,6 +134,7 @@ class ElevationRaster final : public HeightSource {
   bool unitKnown_ = true;
   mutable std::optional<std::pair<double, double>> range_;
   mutable Held raw_, filled_;
+  mutable std::optional<std::string> failure_;  // the first failed read
 };
 
 // Metres per unit of a vertical unit's name as rasters write it ("m",

@@ -1,7 +1,10 @@
-// The host's elevation reader, as `render --dem` uses it: the input is the
-// file. What it reads must be a height source the rest of the host can
-// take: a finite extent, and finite heights wherever they are asked for,
-// drawn as a topographic map without fault.
+// The host's elevation reader, as `render --dem` opens it: the input is the
+// file. What it reads must be a region the rest of the host can take: a
+// finite extent, and finite heights wherever they are asked for, drawn as
+// the host's topographic map without fault. Cells are read as they are
+// asked for, so a file that fails to give them throws then, which the
+// host's callbacks turn into one line and a stop.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,15 +13,17 @@
 #include <string>
 
 #include "fuzz_files.h"
-#include "region/ascii_grid.h"
-#include "region/topographic_map.h"
+#include "region/region_data.h"
 #include "view/region_binding.h"
 
 namespace {
 
 // The reader under test; a host reader reports a bad file by throwing.
-std::unique_ptr<host::HeightSource> LoadElevation(const std::string& path) {
-  return std::make_unique<host::AsciiGrid>(host::AsciiGrid::Load(path));
+std::unique_ptr<host::RegionData> LoadElevation(const std::string& path) {
+  host::RegionRequest request;
+  request.dem = path;
+  request.cacheBytes = host::kSmallestCacheBytes;
+  return std::make_unique<host::RegionData>(request);
 }
 
 void Check(bool condition) {
@@ -30,31 +35,34 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path =
       fuzzing::WriteScratchFile("heights", std::string_view(reinterpret_cast<const char*>(data), size));
-  std::unique_ptr<host::HeightSource> heights;
+  std::unique_ptr<host::RegionData> region;
   try {
-    heights = LoadElevation(path);
+    region = LoadElevation(path);
   } catch (const std::exception&) {
     return 0;
   }
+  const host::HeightSource& heights = region->heights();
 
-  const host::Extent e = heights->extent();
+  const host::Extent e = heights.extent();
   Check(std::isfinite(e.west) && std::isfinite(e.south) && std::isfinite(e.east) && std::isfinite(e.north));
   // Coordinates so large that the cells vanish beside them give an extent
   // of no width; the host draws it as one flat height, which is no fault.
   Check(e.west <= e.east && e.south <= e.north);
-  Check(std::isfinite(heights->sampleSpacing()) && heights->sampleSpacing() >= 0);
+  Check(std::isfinite(heights.sampleSpacing()) && heights.sampleSpacing() >= 0);
   const host::MapPoint origin = host::RegionBinding::OriginFor(e);
   Check(std::isfinite(origin.x) && std::isfinite(origin.y));
 
-  // Corners, centre, and points well outside on every side.
-  for (const double fx : {-1.0, 0.0, 0.37, 0.5, 1.0, 2.0})
-    for (const double fy : {-1.0, 0.0, 0.61, 0.5, 1.0, 2.0})
-      Check(std::isfinite(heights->HeightAt(e.west + fx * e.Width(), e.south + fy * e.Height())));
+  try {
+    // Corners, centre, and points well outside on every side.
+    for (const double fx : {-1.0, 0.0, 0.37, 0.5, 1.0, 2.0})
+      for (const double fy : {-1.0, 0.0, 0.61, 0.5, 1.0, 2.0})
+        Check(std::isfinite(heights.HeightAt(e.west + fx * e.Width(), e.south + fy * e.Height())));
 
-  // A small tile over the whole extent, as the map callback would draw it.
-  const host::TopographicMap map(*heights);
-  platform::Bitmap tile(16, 16);
-  const double metresPerPixel = std::max(e.Width(), e.Height()) / 16;
-  map.Paint(tile, {0, 0, 16, 16}, {metresPerPixel, e.west, e.south});
+    // A small tile over the whole extent, as the map callback would draw it.
+    platform::Bitmap tile(16, 16);
+    const double metresPerPixel = std::max(e.Width(), e.Height()) / 16;
+    region->map().Paint(tile, {0, 0, 16, 16}, {metresPerPixel, e.west, e.south});
+  } catch (const std::exception&) {
+  }
   return 0;
 }

@@ -1,42 +1,61 @@
-// The host's map image reader, as `render --map` uses it: the input is the
-// image file. A map it reads is stretched over an extent and painted into
-// tiles of several shapes, partly outside the image, as map-tile requests
-// ask for them.
+// The host's map reader, as `render --dem GRID --map FILE` opens it: the
+// input is the map file, laid over a small grid of heights. A map it reads
+// is painted into tiles of several shapes, partly outside the map, as
+// map-tile requests ask for them.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "fuzz_files.h"
-#include "region/image_map.h"
-#include "region/png_file.h"
+#include "region/region_data.h"
 
 namespace {
 
+// The heights the map lies over: 8 x 8 cells of 125 m.
+constexpr const char* kGrid =
+    "ncols 8\nnrows 8\nxllcorner 0\nyllcorner 0\ncellsize 125\n"
+    "1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n"
+    "1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n";
+
+std::string gridPath;
+
 // The reader under test; a host reader reports a bad file by throwing.
-platform::Bitmap LoadMapImage(const std::string& path) { return host::LoadPng(path); }
+std::unique_ptr<host::RegionData> LoadMap(const std::string& path) {
+  host::RegionRequest request;
+  request.dem = gridPath;
+  request.map = path;
+  request.cacheBytes = host::kSmallestCacheBytes;
+  return std::make_unique<host::RegionData>(request);
+}
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  gridPath = fuzzing::WriteScratchFile("grid.asc", kGrid);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path =
-      fuzzing::WriteScratchFile("map.png", std::string_view(reinterpret_cast<const char*>(data), size));
-  platform::Bitmap image;
+      fuzzing::WriteScratchFile("map", std::string_view(reinterpret_cast<const char*>(data), size));
+  std::unique_ptr<host::RegionData> region;
   try {
-    image = LoadMapImage(path);
+    region = LoadMap(path);
   } catch (const std::exception&) {
     return 0;
   }
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
-    __builtin_trap();
-
-  const host::ImageMap map(image, {0, 0, 1000, 800});
   const host::PixelGrid grid{10, 0, 0};
-  for (const host::PixelRect rect : {host::PixelRect{0, 0, 100, 80}, host::PixelRect{-20, -20, 40, 40},
-                                     host::PixelRect{95, 75, 30, 30}, host::PixelRect{3, 7, 1, 1}}) {
-    platform::Bitmap tile(24, 16);  // smaller than some rectangles: painting clips
-    map.Paint(tile, rect, grid);
+  try {
+    for (const host::PixelRect rect : {host::PixelRect{0, 0, 100, 100}, host::PixelRect{-20, -20, 40, 40},
+                                       host::PixelRect{95, 95, 30, 30}, host::PixelRect{3, 7, 1, 1}}) {
+      platform::Bitmap tile(24, 16);  // smaller than some rectangles: painting clips
+      region->map().Paint(tile, rect, grid);
+    }
+  } catch (const std::exception&) {
+    // Pixels are read as they are painted; a file that fails to give them
+    // throws then, which the host's callbacks turn into one line and a stop.
   }
   return 0;
 }

@@ -32,7 +32,7 @@
 #include "platform/services.h"
 #include "support/temp_folder.h"
 #include "platform/window_system.h"
-#include "region/ascii_grid.h"
+#include "region/region_data.h"
 #include "region/sample_landscape.h"
 #include "region/topographic_map.h"
 #include "resident_memory.h"
@@ -81,9 +81,9 @@ std::vector<double> LawnmowerPath(const host::Extent& e, double length) {
   return xy;
 }
 
-// A grid of gentle hills, cells of 50 m: 20 km across, four times the far
-// plane.
-host::AsciiGrid HillGrid() {
+// An ESRI ASCII grid of gentle hills, cells of 50 m: 20 km across, four
+// times the far plane.
+std::string HillGrid() {
   constexpr int kSide = 400;
   std::string text = "ncols " + std::to_string(kSide) + "\nnrows " + std::to_string(kSide) +
                      "\nxllcorner 500000\nyllcorner 6200000\ncellsize 50\n";
@@ -94,7 +94,7 @@ host::AsciiGrid HillGrid() {
     }
     text += '\n';
   }
-  return host::AsciiGrid::Parse(text, "hills");
+  return text;
 }
 
 class LongFlight : public ::testing::Test {
@@ -200,9 +200,11 @@ TEST_F(LongFlight, OverTheBuiltInSampleRegion) {
 }
 
 TEST_F(LongFlight, OverAGridFourFarPlanesAcross) {
-  const host::AsciiGrid heights = HillGrid();
-  const host::TopographicMap map(heights);
-  Fly(heights, map);
+  TempFolder folder;
+  host::RegionRequest request;
+  request.dem = folder.Write("hills.asc", HillGrid());
+  const host::RegionData region(request);
+  Fly(region.heights(), region.map());
 }
 
 }  // namespace
