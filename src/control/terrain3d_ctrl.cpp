@@ -82,7 +82,7 @@ CTerrain3DCtrl::CTerrain3DCtrl(const platform::Services& services, int width, in
 
 CTerrain3DCtrl::~CTerrain3DCtrl() { Stop(); }
 
-bool CTerrain3DCtrl::RefusedinFrame_(const char* method) const {
+bool CTerrain3DCtrl::RefusedInFrame(const char* method) const {
   if (!inFrame_) return false;
   SayRefused(method, "from a callback while the control was drawing a frame");
   return true;
@@ -97,7 +97,7 @@ bool CTerrain3DCtrl::RefusedInHeightCallback(const char* method) {
 std::int32_t CTerrain3DCtrl::Init(const char* aMapTypeName, double aMPerPixel, double aMapScale,
                                   const char* aIniFile, const char* aIniSection, std::int32_t xValue,
                                   std::int32_t yValue) {
-  if (RefusedinFrame_("Init")) return kInitRefused;
+  if (RefusedInFrame("Init")) return kInitRefused;
   MetresPerPixel = 1000.0 / aMPerPixel;
   // Truncation toward zero; a scale outside the 32-bit range has no
   // meaning, so it is held at the range's ends rather than left undefined.
@@ -150,7 +150,7 @@ std::int32_t CTerrain3DCtrl::Init(const char* aMapTypeName, double aMPerPixel, d
 }
 
 void CTerrain3DCtrl::Reset() {
-  if (!RefusedinFrame_("Reset")) Stop();
+  if (!RefusedInFrame("Reset")) Stop();
 }
 
 void CTerrain3DCtrl::Stop() {
@@ -231,7 +231,7 @@ void CTerrain3DCtrl::LoadChunks() { loader_.LoadChunks({graphics_.device(), grap
 void CTerrain3DCtrl::DrawChunks(d3d::Device& device) { grid_.DrawChunks(device); }
 
 void CTerrain3DCtrl::RefreshChunks() {
-  if (!Initialised || RefusedinFrame_("RefreshChunks")) return;
+  if (!Initialised || RefusedInFrame("RefreshChunks")) return;
   LoadTerrainSettings();
   grid_.RefreshChunks(static_cast<std::int32_t>(SecondsOfDay()), {camera_.EyeX, camera_.EyeY, camera_.EyeHeight},
                       camera_.frustum());
