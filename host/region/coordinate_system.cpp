@@ -67,7 +67,10 @@ CoordinateSystem CoordinateSystem::InMetres() const {
 }
 
 CoordinateSystem CoordinateSystem::UtmAt(double lon, double lat) const {
-  const int zone = std::clamp(static_cast<int>(std::floor((lon + 180.0) / 6.0)) + 1, 1, 60);
+  // Held to the zones in floating point: a damaged raster's longitude may
+  // lie far outside any zone, or be no number at all.
+  const double column = std::floor((lon + 180.0) / 6.0) + 1.0;
+  const int zone = std::isnan(column) ? 1 : static_cast<int>(std::clamp(column, 1.0, 60.0));
   const bool north = lat >= 0;
   auto srs = Fresh();
   const CoordinateSystem wgs84 = Wgs84();
