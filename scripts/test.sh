@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds the normal and the sanitizer trees, and runs every test in
-# both; then runs every fuzz target for a short while.
+# both; then runs every fuzz target for a short while, and the benchmarks
+# once, briefly, in their Release tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,3 +18,5 @@ UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 echo "== fuzz targets, 20 s each"
 bash scripts/fuzz.sh --no-keep all 20
+echo "== benchmarks, one short pass to show they still run (no figure is checked)"
+bash scripts/bench.sh --quick
