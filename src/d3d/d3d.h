@@ -102,8 +102,11 @@ class Device : public Unknown {
   virtual HRESULT SetTransform(TransformState state, const Matrix* matrix) = 0;
   virtual HRESULT GetTransform(TransformState state, Matrix* matrix) = 0;
   virtual HRESULT SetLight(std::uint32_t index, const Light* light) = 0;
+  // D3DERR_INVALIDCALL for an index SetLight never set.
+  virtual HRESULT GetLight(std::uint32_t index, Light* light) = 0;
   virtual HRESULT LightEnable(std::uint32_t index, BOOL enable) = 0;
   virtual HRESULT SetMaterial(const Material* material) = 0;
+  virtual HRESULT GetMaterial(Material* material) = 0;
   virtual HRESULT SetRenderState(RenderState state, std::uint32_t value) = 0;
   virtual HRESULT GetRenderState(RenderState state, std::uint32_t* value) = 0;
   virtual HRESULT SetTextureStageState(std::uint32_t stage, TextureStageStateType type, std::uint32_t value) = 0;

@@ -319,6 +319,13 @@ d3d::HRESULT GlDevice::SetLight(std::uint32_t index, const d3d::Light* light) {
   return d3d::S_OK;
 }
 
+d3d::HRESULT GlDevice::GetLight(std::uint32_t index, d3d::Light* light) {
+  const auto found = state_.lights.find(index);
+  if (!light || found == state_.lights.end()) return d3d::D3DERR_INVALIDCALL;
+  *light = found->second;
+  return d3d::S_OK;
+}
+
 d3d::HRESULT GlDevice::LightEnable(std::uint32_t index, d3d::BOOL enable) {
   state_.lightEnabled[index] = enable != 0;
   return d3d::S_OK;
@@ -327,6 +334,12 @@ d3d::HRESULT GlDevice::LightEnable(std::uint32_t index, d3d::BOOL enable) {
 d3d::HRESULT GlDevice::SetMaterial(const d3d::Material* material) {
   if (!material) return d3d::D3DERR_INVALIDCALL;
   state_.material = *material;
+  return d3d::S_OK;
+}
+
+d3d::HRESULT GlDevice::GetMaterial(d3d::Material* material) {
+  if (!material) return d3d::D3DERR_INVALIDCALL;
+  *material = state_.material;
   return d3d::S_OK;
 }
 

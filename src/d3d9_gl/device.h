@@ -60,8 +60,10 @@ class GlDevice final : public d3d::RefCounted<d3d::Device> {
   d3d::HRESULT SetTransform(d3d::TransformState state, const d3d::Matrix* matrix) override;
   d3d::HRESULT GetTransform(d3d::TransformState state, d3d::Matrix* matrix) override;
   d3d::HRESULT SetLight(std::uint32_t index, const d3d::Light* light) override;
+  d3d::HRESULT GetLight(std::uint32_t index, d3d::Light* light) override;
   d3d::HRESULT LightEnable(std::uint32_t index, d3d::BOOL enable) override;
   d3d::HRESULT SetMaterial(const d3d::Material* material) override;
+  d3d::HRESULT GetMaterial(d3d::Material* material) override;
   d3d::HRESULT SetRenderState(d3d::RenderState state, std::uint32_t value) override;
   d3d::HRESULT GetRenderState(d3d::RenderState state, std::uint32_t* value) override;
   d3d::HRESULT SetTextureStageState(std::uint32_t stage, d3d::TextureStageStateType type,

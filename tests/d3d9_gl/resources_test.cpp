@@ -183,6 +183,23 @@ TEST_F(GlDeviceTest, StateRoundTripsAndDefaults) {
   ASSERT_EQ(device_->GetTransform(d3d::D3DTS_VIEW, &back), d3d::S_OK);
   EXPECT_EQ(back.m[3][0], 5);
   EXPECT_EQ(device_->SetTransform(static_cast<d3d::TransformState>(17), &m), d3d::D3DERR_INVALIDCALL);
+  // A light reads back only once set; the material from the start.
+  d3d::Light light{};
+  EXPECT_EQ(device_->GetLight(3, &light), d3d::D3DERR_INVALIDCALL);
+  light.type = d3d::D3DLIGHT_DIRECTIONAL;
+  light.direction = {0.5f, -1.0f, 2.0f};
+  ASSERT_EQ(device_->SetLight(3, &light), d3d::S_OK);
+  d3d::Light lightBack{};
+  ASSERT_EQ(device_->GetLight(3, &lightBack), d3d::S_OK);
+  EXPECT_EQ(lightBack.direction.z, 2.0f);
+  d3d::Material material{};
+  ASSERT_EQ(device_->GetMaterial(&material), d3d::S_OK);
+  EXPECT_EQ(material.diffuse.r, 0.0f);
+  material.diffuse.r = 0.25f;
+  device_->SetMaterial(&material);
+  d3d::Material materialBack{};
+  ASSERT_EQ(device_->GetMaterial(&materialBack), d3d::S_OK);
+  EXPECT_EQ(materialBack.diffuse.r, 0.25f);
   // Without a depth buffer a depth clear is refused.
   d3d::PresentParameters p = WindowedParameters(8, 8, false);
   d3d::Ref<d3d::Device> flat;

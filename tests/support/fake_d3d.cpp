@@ -269,6 +269,12 @@ class FakeDevice final : public d3d::RefCounted<UnimplementedDevice> {
     log_.lights[index] = *light;
     return d3d::S_OK;
   }
+  d3d::HRESULT GetLight(std::uint32_t index, d3d::Light* light) override {
+    const auto found = log_.lights.find(index);
+    if (found == log_.lights.end()) return d3d::D3DERR_INVALIDCALL;
+    *light = found->second;
+    return d3d::S_OK;
+  }
   d3d::HRESULT LightEnable(std::uint32_t index, d3d::BOOL enable) override {
     log_.calls.push_back("LightEnable " + std::to_string(index) + " " + std::to_string(enable));
     log_.lightsEnabled[index] = enable != 0;
@@ -277,6 +283,10 @@ class FakeDevice final : public d3d::RefCounted<UnimplementedDevice> {
   d3d::HRESULT SetMaterial(const d3d::Material* material) override {
     log_.calls.push_back("SetMaterial");
     log_.materials.push_back(*material);
+    return d3d::S_OK;
+  }
+  d3d::HRESULT GetMaterial(d3d::Material* material) override {
+    *material = log_.materials.empty() ? d3d::Material{} : log_.materials.back();
     return d3d::S_OK;
   }
   d3d::HRESULT SetRenderState(d3d::RenderState state, std::uint32_t value) override {

@@ -45,8 +45,10 @@ class UnimplementedDevice : public d3d::Device {
   d3d::HRESULT SetTransform(d3d::TransformState, const d3d::Matrix*) override { return d3d::E_NOTIMPL; }
   d3d::HRESULT GetTransform(d3d::TransformState, d3d::Matrix*) override { return d3d::E_NOTIMPL; }
   d3d::HRESULT SetLight(std::uint32_t, const d3d::Light*) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT GetLight(std::uint32_t, d3d::Light*) override { return d3d::E_NOTIMPL; }
   d3d::HRESULT LightEnable(std::uint32_t, d3d::BOOL) override { return d3d::E_NOTIMPL; }
   d3d::HRESULT SetMaterial(const d3d::Material*) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT GetMaterial(d3d::Material*) override { return d3d::E_NOTIMPL; }
   d3d::HRESULT SetRenderState(d3d::RenderState, std::uint32_t) override { return d3d::E_NOTIMPL; }
   d3d::HRESULT GetRenderState(d3d::RenderState, std::uint32_t*) override { return d3d::E_NOTIMPL; }
   d3d::HRESULT SetTextureStageState(std::uint32_t, d3d::TextureStageStateType, std::uint32_t) override {

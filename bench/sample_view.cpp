@@ -1,0 +1,28 @@
+#include "sample_view.h"
+
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+constexpr long long kMostFrames = 100000;
+}  // namespace
+
+SampleView::SampleView(const host::RenderOptions& options)
+    : options_(options),
+      region_(host::LoadRegion(options_, "tolvex-bench")),
+      binding_(*region_.heights, *region_.map, 1000.0 / options_.pixelsPerKm),
+      session_(options_.width, options_.height) {
+  if (const auto failure = host::StartView(session_.control(), options_, region_, binding_))
+    throw std::runtime_error(*failure);
+}
+
+long long SampleView::Settle() { return session_.DrawUntilSettled(kMostFrames); }
+
+void SampleView::Redraw() {
+  session_.control().NeedUpdate();
+  // The request settles at the next tick and draws at the one after.
+  session_.DrawUntilSettled(1);
+}
+
+}  // namespace bench
