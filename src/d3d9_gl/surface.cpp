@@ -43,6 +43,11 @@ d3d::HRESULT GlSurface::GetDC(d3d::HDC* dc) {
   if (!dc || locked_ || d3d::BytesPerPixel(desc_.format) != 4) return d3d::D3DERR_INVALIDCALL;
   const d3d::HRESULT hr = LockRect(&dcLock_, nullptr, 0);
   if (d3d::Failed(hr)) return hr;
+  if (platform::Bitmap* picture = DirectPicture()) {
+    dc_ = std::make_unique<platform::DeviceContext>(*picture);
+    *dc = dc_.get();
+    return d3d::S_OK;
+  }
   const int w = static_cast<int>(desc_.width), h = static_cast<int>(desc_.height);
   dcBitmap_.Resize(w, h);
   for (int y = 0; y < h; ++y) {
@@ -56,10 +61,12 @@ d3d::HRESULT GlSurface::GetDC(d3d::HDC* dc) {
 
 d3d::HRESULT GlSurface::ReleaseDC(d3d::HDC dc) {
   if (!dc_ || dc != dc_.get()) return d3d::D3DERR_INVALIDCALL;
-  const int w = static_cast<int>(desc_.width), h = static_cast<int>(desc_.height);
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(static_cast<std::uint8_t*>(dcLock_.bits) + static_cast<std::ptrdiff_t>(y) * dcLock_.pitch,
-                &dcBitmap_.At(0, y), static_cast<std::size_t>(w) * 4);
+  if (!DirectPicture()) {
+    const int w = static_cast<int>(desc_.width), h = static_cast<int>(desc_.height);
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(static_cast<std::uint8_t*>(dcLock_.bits) + static_cast<std::ptrdiff_t>(y) * dcLock_.pitch,
+                  &dcBitmap_.At(0, y), static_cast<std::size_t>(w) * 4);
+    }
   }
   dc_.reset();
   dcBitmap_ = platform::Bitmap();
@@ -69,12 +76,22 @@ d3d::HRESULT GlSurface::ReleaseDC(d3d::HDC dc) {
 PlainSurface::PlainSurface(GlDevice* device, const d3d::SurfaceDesc& desc)
     : GlSurface(desc),
       device_(d3d::Retain(device)),
-      pitch_(static_cast<std::int32_t>(desc.width * d3d::BytesPerPixel(desc.format))),
-      pixels_(static_cast<std::size_t>(pitch_) * desc.height) {}
+      pitch_(static_cast<std::int32_t>(desc.width * d3d::BytesPerPixel(desc.format))) {
+  // Zero bytes, as every new surface starts.
+  if (d3d::BytesPerPixel(desc.format) == 4) {
+    picture_ = platform::Bitmap(static_cast<int>(desc.width), static_cast<int>(desc.height), 0);
+  } else {
+    pixels_.resize(static_cast<std::size_t>(pitch_) * desc.height);
+  }
+}
+
+std::uint8_t* PlainSurface::bits() {
+  return pixels_.empty() ? reinterpret_cast<std::uint8_t*>(picture_.pixels.data()) : pixels_.data();
+}
 
 d3d::HRESULT PlainSurface::Map(const d3d::Rect& area, bool, d3d::LockedRect* locked) {
   locked->pitch = pitch_;
-  locked->bits = pixels_.data() + static_cast<std::ptrdiff_t>(area.top) * pitch_ +
+  locked->bits = bits() + static_cast<std::ptrdiff_t>(area.top) * pitch_ +
                  static_cast<std::ptrdiff_t>(area.left) * d3d::BytesPerPixel(desc().format);
   return d3d::S_OK;
 }

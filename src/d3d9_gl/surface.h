@@ -34,6 +34,9 @@ class GlSurface : public d3d::RefCounted<d3d::Surface> {
   // area lies inside the surface; the bits are top row first.
   virtual d3d::HRESULT Map(const d3d::Rect& area, bool readOnly, d3d::LockedRect* locked) = 0;
   virtual d3d::HRESULT Unmap() = 0;
+  // A surface whose pixels are a bitmap hands it out, and its device
+  // context draws straight into them; the others are copied in and out.
+  virtual platform::Bitmap* DirectPicture() { return nullptr; }
 
  private:
   d3d::SurfaceDesc desc_;
@@ -44,21 +47,26 @@ class GlSurface : public d3d::RefCounted<d3d::Surface> {
 };
 
 // An offscreen plain surface: its pixels live in memory in its format,
-// whatever the pool.
+// whatever the pool. Those of the 4-byte formats are a bitmap, so that a
+// host draws a map tile into them with no copy.
 class PlainSurface final : public GlSurface {
  public:
   PlainSurface(GlDevice* device, const d3d::SurfaceDesc& desc);
-  std::uint8_t* bits() { return pixels_.data(); }
+  std::uint8_t* bits();
   std::int32_t pitch() const { return pitch_; }
   const GlDevice* device() const { return device_.get(); }
 
  private:
   d3d::HRESULT Map(const d3d::Rect& area, bool readOnly, d3d::LockedRect* locked) override;
   d3d::HRESULT Unmap() override { return d3d::S_OK; }
+  platform::Bitmap* DirectPicture() override {
+    return d3d::BytesPerPixel(desc().format) == 4 ? &picture_ : nullptr;
+  }
 
   d3d::Ref<GlDevice> device_;
   std::int32_t pitch_;
-  std::vector<std::uint8_t> pixels_;
+  platform::Bitmap picture_;          // 4-byte formats
+  std::vector<std::uint8_t> pixels_;  // the others
 };
 
 // The back buffer: a lock reads the framebuffer, the unlock of a writable

@@ -77,8 +77,13 @@ d3d::HRESULT LoadSurfaceFromSurface(d3d::Surface* dest, const void* /*destPalett
   hr = ResolveRect(src, srcRect, &desc, &srcArea);
   if (d3d::Failed(hr)) return hr;
 
+  if (src != dest && colorKey == 0 && srcArea.Width() == destArea.Width() && srcArea.Height() == destArea.Height()) {
+    bool destBusy = false;
+    hr = CopySurfacePixels(dest, &destArea, src, &srcArea, &destBusy);
+    if (!destBusy) return hr;
+  }
   // Reading everything before writing anything makes a copy within one
-  // surface safe.
+  // surface (or two over the same pixels) safe.
   platform::Bitmap pixels;
   hr = ReadSurfacePixels(src, &srcArea, &pixels);
   if (d3d::Failed(hr)) return hr;

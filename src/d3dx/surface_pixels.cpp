@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "d3dx/pixel_format.h"
+#include "d3dx/pixel_rows.h"
 
 namespace d3dx {
 
@@ -31,7 +32,7 @@ class LockedArea {
     d3d::SurfaceDesc desc;
     d3d::HRESULT hr = ResolveRect(surface, rect, &desc, &area_);
     if (d3d::Failed(hr)) return hr;
-    layout_ = LayoutOf(desc.format);
+    format_ = desc.format;
     hr = surface->LockRect(&locked_, &area_, flags);
     if (d3d::Succeeded(hr)) surface_ = surface;
     return hr;
@@ -47,16 +48,15 @@ class LockedArea {
 
   int width() const { return area_.Width(); }
   int height() const { return area_.Height(); }
-  const PixelLayout& layout() const { return layout_; }
-  std::uint8_t* Pixel(int x, int y) const {
-    return static_cast<std::uint8_t*>(locked_.bits) + static_cast<std::ptrdiff_t>(y) * locked_.pitch +
-           static_cast<std::ptrdiff_t>(x) * layout_.bytes;
+  d3d::Format format() const { return format_; }
+  std::uint8_t* Row(int y) const {
+    return static_cast<std::uint8_t*>(locked_.bits) + static_cast<std::ptrdiff_t>(y) * locked_.pitch;
   }
 
  private:
   d3d::Surface* surface_ = nullptr;
   d3d::Rect area_;
-  PixelLayout layout_;
+  d3d::Format format_ = d3d::D3DFMT_UNKNOWN;
   d3d::LockedRect locked_;
 };
 
@@ -67,9 +67,28 @@ d3d::HRESULT ReadSurfacePixels(d3d::Surface* surface, const d3d::Rect* rect, pla
   const d3d::HRESULT hr = area.Lock(surface, rect, d3d::D3DLOCK_READONLY);
   if (d3d::Failed(hr)) return hr;
   out->Resize(area.width(), area.height());
-  for (int y = 0; y < area.height(); ++y)
-    for (int x = 0; x < area.width(); ++x) out->At(x, y) = ReadPixel(area.layout(), area.Pixel(x, y));
+  const RowRead read = RowReadFor(area.format());
+  for (int y = 0; y < area.height(); ++y) read(area.Row(y), &out->At(0, y), area.width());
   return area.Unlock();
+}
+
+d3d::HRESULT CopySurfacePixels(d3d::Surface* dest, const d3d::Rect* destRect, d3d::Surface* src,
+                               const d3d::Rect* srcRect, bool* destBusy) {
+  *destBusy = false;
+  LockedArea from, to;
+  d3d::HRESULT hr = from.Lock(src, srcRect, d3d::D3DLOCK_READONLY);
+  if (d3d::Failed(hr)) return hr;
+  hr = to.Lock(dest, destRect, 0);
+  if (d3d::Failed(hr)) {
+    *destBusy = hr == d3d::D3DERR_INVALIDCALL;
+    return hr;
+  }
+  if (from.width() != to.width() || from.height() != to.height()) return d3d::D3DERR_INVALIDCALL;
+  const RowConversion convert = RowConversionFor(from.format(), to.format());
+  for (int y = 0; y < to.height(); ++y) convert(from.Row(y), to.Row(y), to.width());
+  hr = to.Unlock();
+  const d3d::HRESULT unlocked = from.Unlock();
+  return d3d::Failed(hr) ? hr : unlocked;
 }
 
 d3d::HRESULT WriteSurfacePixels(d3d::Surface* surface, const d3d::Rect* rect, const platform::Bitmap& pixels) {
@@ -77,8 +96,9 @@ d3d::HRESULT WriteSurfacePixels(d3d::Surface* surface, const d3d::Rect* rect, co
   const d3d::HRESULT hr = area.Lock(surface, rect, 0);
   if (d3d::Failed(hr)) return hr;
   if (area.width() != pixels.width || area.height() != pixels.height) return d3d::D3DERR_INVALIDCALL;
+  const RowWrite write = RowWriteFor(area.format());
   for (int y = 0; y < area.height(); ++y)
-    for (int x = 0; x < area.width(); ++x) WritePixel(area.layout(), area.Pixel(x, y), pixels.At(x, y));
+    write(pixels.pixels.data() + static_cast<std::ptrdiff_t>(y) * pixels.width, area.Row(y), area.width());
   return area.Unlock();
 }
 

@@ -16,6 +16,13 @@ d3d::HRESULT ResolveRect(d3d::Surface* surface, const d3d::Rect* rect, d3d::Surf
 
 // Reads rect of surface into out (resized to the rectangle's size).
 d3d::HRESULT ReadSurfacePixels(d3d::Surface* surface, const d3d::Rect* rect, platform::Bitmap* out);
+// Copies srcRect of src into destRect of dest, rectangles of one size, a
+// row at a time with no picture in between: both surfaces are locked at
+// once. When the destination's lock fails with D3DERR_INVALIDCALL while
+// the source is locked, *destBusy is set: the two may share pixels, and a
+// copy through a picture can still be made.
+d3d::HRESULT CopySurfacePixels(d3d::Surface* dest, const d3d::Rect* destRect, d3d::Surface* src,
+                               const d3d::Rect* srcRect, bool* destBusy);
 // Writes pixels, which must be the rectangle's size, into rect of surface.
 d3d::HRESULT WriteSurfacePixels(d3d::Surface* surface, const d3d::Rect* rect, const platform::Bitmap& pixels);
 

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "d3dx/surface_copy.h"
 #include "gl_module.h"
 #include "platform/device_context.h"
 
@@ -80,6 +81,31 @@ TEST_F(GlDeviceTest, SurfaceLevelSharesTheTexturePixels) {
   // The level holds the texture: it outlives the caller's reference.
   level.Reset();
   EXPECT_EQ(texture->GetSurfaceLevel(1, level.Receive()), d3d::D3DERR_INVALIDCALL);
+}
+
+// Two surfaces over one level cannot be locked together; a copy between
+// them still reads all of its source before it writes.
+TEST_F(GlDeviceTest, CopyBetweenTwoSurfacesOfOneLevelReadsBeforeItWrites) {
+  d3d::Ref<d3d::Texture> texture;
+  ASSERT_EQ(device_->CreateTexture(4, 1, 1, 0, d3d::D3DFMT_A8R8G8B8, d3d::D3DPOOL_MANAGED, texture.Receive()),
+            d3d::S_OK);
+  d3d::LockedRect locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), d3d::S_OK);
+  for (std::uint32_t x = 0; x < 4; ++x) static_cast<std::uint32_t*>(locked.bits)[x] = 0xFF000000u + x;
+  texture->UnlockRect(0);
+  d3d::Ref<d3d::Surface> a, b;
+  ASSERT_EQ(texture->GetSurfaceLevel(0, a.Receive()), d3d::S_OK);
+  ASSERT_EQ(texture->GetSurfaceLevel(0, b.Receive()), d3d::S_OK);
+  const d3d::Rect from{0, 0, 3, 1}, to{1, 0, 4, 1};
+  ASSERT_EQ(d3dx::LoadSurfaceFromSurface(b.get(), nullptr, &to, a.get(), nullptr, &from, d3dx::D3DX_FILTER_NONE, 0),
+            d3d::S_OK);
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, d3d::D3DLOCK_READONLY), d3d::S_OK);
+  const auto* pixels = static_cast<const std::uint32_t*>(locked.bits);
+  EXPECT_EQ(pixels[0], 0xFF000000u);
+  EXPECT_EQ(pixels[1], 0xFF000000u);
+  EXPECT_EQ(pixels[2], 0xFF000001u);
+  EXPECT_EQ(pixels[3], 0xFF000002u);
+  texture->UnlockRect(0);
 }
 
 TEST_F(GlDeviceTest, TextureCreationRefusesWhatItCannotMake) {

@@ -1,6 +1,7 @@
 #include "support/memory_surface.h"
 
 #include <cassert>
+#include <cstring>
 #include <utility>
 
 namespace testing_support {
@@ -52,8 +53,8 @@ d3d::HRESULT MemorySurface::GetDC(d3d::HDC* dc) {
   const int width = static_cast<int>(desc_.width);
   const int height = static_cast<int>(desc_.height);
   dcBitmap_.Resize(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) dcBitmap_.At(x, y) = Raw(x, y);
+  // The formats are 4 bytes of 0xAARRGGBB, little-endian as the bitmap's.
+  for (int y = 0; y < height; ++y) std::memcpy(&dcBitmap_.At(0, y), At(0, y), static_cast<std::size_t>(width) * 4);
   dc_ = std::make_unique<platform::DeviceContext>(dcBitmap_);
   *dc = dc_.get();
   return d3d::S_OK;
@@ -62,7 +63,7 @@ d3d::HRESULT MemorySurface::GetDC(d3d::HDC* dc) {
 d3d::HRESULT MemorySurface::ReleaseDC(d3d::HDC dc) {
   if (!dc_ || dc != dc_.get()) return d3d::D3DERR_INVALIDCALL;
   for (int y = 0; y < dcBitmap_.height; ++y)
-    for (int x = 0; x < dcBitmap_.width; ++x) SetRaw(x, y, dcBitmap_.At(x, y));
+    std::memcpy(At(0, y), &dcBitmap_.At(0, y), static_cast<std::size_t>(dcBitmap_.width) * 4);
   dc_.reset();
   return d3d::S_OK;
 }

@@ -1,0 +1,223 @@
+// Building one chunk (default settings, a cheap height callback, no map
+// drawn into the tile) against the chunk floor: the same vertex bytes
+// written into the same kind of vertex buffer and the same texture bytes
+// uploaded, nothing computed. On the memory device the floor goes through
+// the device's own buffers and textures; on the OpenGL module it is raw
+// OpenGL in the suite's own context. Both are measured in turn in the same
+// iterations. "host share" is the part of a build spent in the host's
+// height callback: the build's calls replayed alone.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "d3d/d3d_ref.h"
+#include "floor_table.h"
+#include "gl_device.h"
+#include "reference_context.h"
+#include "support/memory_surface.h"
+#include "support/resource_recording_device.h"
+#include "terrain/chunk_loader.h"
+#include "terrain_region.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kChunkGoal = 2.0;
+constexpr terrain::ChunkKey kKey{3, 4};
+constexpr int kReplays = 20;
+
+double Hills(double x, double y) { return 0.01 * x + 0.02 * y; }
+
+double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// What a built chunk holds, read back through its interfaces.
+struct ChunkBytes {
+  std::vector<std::uint8_t> vertices;
+  std::vector<std::uint8_t> texels;  // rows without padding
+  std::uint32_t width = 0, height = 0;
+  d3d::Format format = d3d::D3DFMT_UNKNOWN;
+};
+
+ChunkBytes ReadChunk(const terrain::TerrainChunk& chunk) {
+  ChunkBytes bytes;
+  d3d::VertexBufferDesc bufferDesc;
+  void* data = nullptr;
+  chunk.VertexBuffer->GetDesc(&bufferDesc);
+  if (d3d::Failed(chunk.VertexBuffer->Lock(0, 0, &data, d3d::D3DLOCK_READONLY)))
+    throw std::runtime_error("the chunk's vertex buffer cannot be read");
+  bytes.vertices.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + bufferDesc.size);
+  chunk.VertexBuffer->Unlock();
+  d3d::SurfaceDesc level;
+  chunk.Texture->GetLevelDesc(0, &level);
+  bytes.width = level.width;
+  bytes.height = level.height;
+  bytes.format = level.format;
+  d3d::LockedRect locked;
+  if (d3d::Failed(chunk.Texture->LockRect(0, &locked, nullptr, d3d::D3DLOCK_READONLY)))
+    throw std::runtime_error("the chunk's texture cannot be read");
+  const std::size_t row = static_cast<std::size_t>(level.width) * d3d::BytesPerPixel(level.format);
+  bytes.texels.resize(row * level.height);
+  for (std::uint32_t y = 0; y < level.height; ++y)
+    std::memcpy(bytes.texels.data() + y * row, static_cast<const std::uint8_t*>(locked.bits) + y * locked.pitch, row);
+  chunk.Texture->UnlockRect(0);
+  return bytes;
+}
+
+// Where chunks are built, and the floor's way of putting a chunk's bytes
+// into the same kind of resources there.
+class ChunkTarget {
+ public:
+  virtual ~ChunkTarget() = default;
+  virtual terrain::LoadTarget Target() = 0;
+  // Timed: the bytes into a new vertex buffer and a new texture.
+  virtual void Upload(const ChunkBytes& bytes) = 0;
+  // Not timed, as the chunk's release is not.
+  virtual void ReleaseUpload() = 0;
+};
+
+class MemoryTarget final : public ChunkTarget {
+ public:
+  MemoryTarget()
+      : device_(testing_support::ResourceRecordingDevice::Create()),
+        tile_(testing_support::MemorySurface::Create(256, 256, d3d::D3DFMT_X8R8G8B8)) {}
+  terrain::LoadTarget Target() override { return {device_.get(), tile_.get()}; }
+  void Upload(const ChunkBytes& bytes) override {
+    const auto size = static_cast<std::uint32_t>(bytes.vertices.size());
+    device_->CreateVertexBuffer(size, 0, terrain::TerrainChunk::kVertexFormat, d3d::D3DPOOL_MANAGED,
+                                buffer_.Receive());
+    void* data = nullptr;
+    buffer_->Lock(0, 0, &data, 0);
+    std::memcpy(data, bytes.vertices.data(), size);
+    buffer_->Unlock();
+    device_->CreateTexture(bytes.width, bytes.height, 1, 0, bytes.format, d3d::D3DPOOL_MANAGED, texture_.Receive());
+    d3d::LockedRect locked;
+    texture_->LockRect(0, &locked, nullptr, 0);
+    const std::size_t row = bytes.texels.size() / bytes.height;
+    for (std::uint32_t y = 0; y < bytes.height; ++y)
+      std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch, bytes.texels.data() + y * row, row);
+    texture_->UnlockRect(0);
+  }
+  void ReleaseUpload() override {
+    buffer_.Reset();
+    texture_.Reset();
+  }
+
+ private:
+  d3d::Ref<testing_support::ResourceRecordingDevice> device_;
+  d3d::Ref<testing_support::MemorySurface> tile_;
+  d3d::Ref<d3d::VertexBuffer> buffer_;
+  d3d::Ref<d3d::Texture> texture_;
+};
+
+// The tile surface as the control makes it on a device of the module.
+class GlTarget final : public ChunkTarget {
+ public:
+  GlTarget() : device_(bench::CreateGlDevice(64, 64)) {
+    if (d3d::Failed(device_->CreateOffscreenPlainSurface(256, 256, d3d::D3DFMT_X8R8G8B8, d3d::D3DPOOL_SYSTEMMEM,
+                                                         tile_.Receive())))
+      throw std::runtime_error("the module makes no tile surface");
+  }
+  ~GlTarget() override { ReleaseUpload(); }
+  terrain::LoadTarget Target() override {
+    // The module's context back for the build, outside the measured time.
+    d3d::Caps caps;
+    device_->GetDeviceCaps(&caps);
+    return {device_.get(), tile_.get()};
+  }
+  void Upload(const ChunkBytes& bytes) override {
+    if (bytes.format != d3d::D3DFMT_X4R4G4B4) throw std::runtime_error("the floor uploads X4R4G4B4 texels only");
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.vertices.size()), bytes.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA4, static_cast<GLsizei>(bytes.width), static_cast<GLsizei>(bytes.height), 0,
+                 GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, bytes.texels.data());
+  }
+  void ReleaseUpload() override {
+    context_.MakeCurrent();
+    if (buffer_) glDeleteBuffers(1, &buffer_);
+    if (texture_) glDeleteTextures(1, &texture_);
+    buffer_ = texture_ = 0;
+  }
+  void FloorContext() { context_.MakeCurrent(); }
+
+ private:
+  d3d::Ref<d3d::Device> device_;
+  d3d::Ref<d3d::Surface> tile_;
+  bench::ReferenceContext context_;
+  GLuint buffer_ = 0, texture_ = 0;
+};
+
+enum class Device { kMemory, kOpenGl };
+
+void BM_ChunkBuildAgainstFloor(benchmark::State& state, Device which) {
+  try {
+    bench::TerrainRegion region(5000);
+    std::unique_ptr<ChunkTarget> target;
+    GlTarget* gl = nullptr;
+    if (which == Device::kMemory) {
+      target = std::make_unique<MemoryTarget>();
+    } else {
+      auto made = std::make_unique<GlTarget>();
+      gl = made.get();
+      target = std::move(made);
+    }
+
+    // One build with every height call recorded, for its bytes and for the
+    // host's share.
+    std::vector<std::pair<double, double>> calls;
+    terrain::ChunkLoader recorder(region.grid, region.display, region.module,
+                                  {[&calls](double x, double y) {
+                                     calls.emplace_back(x, y);
+                                     return Hills(x, y);
+                                   },
+                                   nullptr, [] { return 43200.0; }});
+    if (d3d::Failed(recorder.LoadChunk(target->Target(), kKey))) throw std::runtime_error("the chunk does not build");
+    const ChunkBytes bytes = ReadChunk(region.grid.Chunks.at(kKey));
+    region.grid.ClearChunks();
+    const terrain::HeightFunction height = Hills;
+    double sum = 0;
+    const Clock::time_point replayStart = Clock::now();
+    for (int r = 0; r < kReplays; ++r)
+      for (const auto& [x, y] : calls) sum += height(x, y);
+    const double hostTime = Microseconds(Clock::now() - replayStart) / kReplays;
+    benchmark::DoNotOptimize(sum);
+
+    terrain::ChunkLoader loader(region.grid, region.display, region.module, {Hills, nullptr, [] { return 43200.0; }});
+    Clock::duration controlTime{}, floorTime{};
+    for (auto _ : state) {
+      const terrain::LoadTarget where = target->Target();
+      const Clock::time_point start = Clock::now();
+      const d3d::HRESULT built = loader.LoadChunk(where, kKey);
+      const Clock::time_point controlEnd = Clock::now();
+      if (d3d::Failed(built)) throw std::runtime_error("the chunk does not build");
+      region.grid.ClearChunks();
+      if (gl) gl->FloorContext();
+      const Clock::time_point floorStart = Clock::now();
+      target->Upload(bytes);
+      const Clock::time_point end = Clock::now();
+      target->ReleaseUpload();
+      controlTime += controlEnd - start;
+      floorTime += end - floorStart;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double control = Microseconds(controlTime) / n, floor = Microseconds(floorTime) / n;
+    state.counters["host share"] = bench::Ratio(hostTime, control);
+    state.counters["height calls"] = static_cast<double>(calls.size());
+    bench::ReportAgainstFloor(state, {control, floor, bench::Ratio(control, floor), kChunkGoal, "us"});
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK_CAPTURE(BM_ChunkBuildAgainstFloor, memory_device, Device::kMemory)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ChunkBuildAgainstFloor, opengl_module, Device::kOpenGl)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
