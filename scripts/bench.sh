@@ -18,7 +18,10 @@ if [[ ${1:-} == --quick ]]; then
 fi
 
 bash scripts/setup.sh
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTOLVEX_WERROR=ON >/dev/null
+# -O2, as the normal tree and distributions build: g++ 12 warns falsely
+# about string copies at -O3.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DTOLVEX_WERROR=ON \
+  >/dev/null
 cmake --build build-release --target tolvex-bench -j "${TOLVEX_JOBS:-$(nproc)}"
 mkdir -p build
 build-release/bin/tolvex-bench "${run[@]}" --floor_table=build/bench.json "$@"

@@ -100,15 +100,17 @@ inline void StoreRaw(std::uint8_t* at, std::uint32_t bytes, std::uint32_t raw) {
 // Pixels are little-endian values of their bytes, as the machine's own.
 static_assert(std::endian::native == std::endian::little);
 
-// A pixel of a format without alpha reads as opaque.
-inline std::uint32_t ReadPixel(const PixelLayout& layout, const std::uint8_t* at) {
+// A pixel of a format without alpha reads as opaque. Always inlined, so
+// that the row loops of pixel_rows.h get code of their format at every
+// optimisation level.
+[[gnu::always_inline]] inline std::uint32_t ReadPixel(const PixelLayout& layout, const std::uint8_t* at) {
   using namespace pixel_detail;
   const std::uint32_t raw = LoadRaw(at, layout.bytes);
   return Extract(raw, layout.alphaBits, layout.alphaShift) << 24 | Extract(raw, layout.redBits, layout.redShift) << 16 |
          Extract(raw, layout.greenBits, layout.greenShift) << 8 | Extract(raw, layout.blueBits, layout.blueShift);
 }
 
-inline void WritePixel(const PixelLayout& layout, std::uint8_t* at, std::uint32_t argb) {
+[[gnu::always_inline]] inline void WritePixel(const PixelLayout& layout, std::uint8_t* at, std::uint32_t argb) {
   using namespace pixel_detail;
   const std::uint32_t raw = layout.unusedMask | Insert(argb >> 24, layout.alphaBits, layout.alphaShift) |
                             Insert((argb >> 16) & 0xFFu, layout.redBits, layout.redShift) |

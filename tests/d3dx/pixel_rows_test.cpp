@@ -96,14 +96,14 @@ TEST(PixelRowsTest, ChannelsNarrowAndWidenToTheNearestValue) {
       SCOPED_TRACE(testing::Message() << "format " << format << ", channel at bit " << int{c.shift});
       const std::uint32_t max = (1u << c.bits) - 1;
       for (std::uint32_t v = 0; v < 256; ++v) {
-        std::uint8_t at[2] = {};
+        std::uint8_t at[4] = {};  // as wide as any pixel
         WritePixel(layout, at, v << c.argbShift);
         const std::uint32_t raw = at[0] | static_cast<std::uint32_t>(at[1]) << 8;
         ASSERT_EQ((raw >> c.shift) & max, static_cast<std::uint32_t>(std::lround(v * max / 255.0))) << "value " << v;
       }
       for (std::uint32_t v = 0; v <= max; ++v) {
         const std::uint32_t raw = v << c.shift;
-        const std::uint8_t at[2] = {static_cast<std::uint8_t>(raw), static_cast<std::uint8_t>(raw >> 8)};
+        const std::uint8_t at[4] = {static_cast<std::uint8_t>(raw), static_cast<std::uint8_t>(raw >> 8)};
         ASSERT_EQ((ReadPixel(layout, at) >> c.argbShift) & 0xFFu,
                   static_cast<std::uint32_t>(std::lround(v * 255.0 / max)))
             << "value " << v;

@@ -52,7 +52,9 @@ d3d::HRESULT MemorySurface::GetDC(d3d::HDC* dc) {
   if (locked_ || dc_) return d3d::D3DERR_INVALIDCALL;
   const int width = static_cast<int>(desc_.width);
   const int height = static_cast<int>(desc_.height);
-  dcBitmap_.Resize(width, height);
+  // The bitmap is kept between contexts: a tile surface hands out one per
+  // chunk.
+  if (dcBitmap_.width != width || dcBitmap_.height != height) dcBitmap_.Resize(width, height);
   // The formats are 4 bytes of 0xAARRGGBB, little-endian as the bitmap's.
   for (int y = 0; y < height; ++y) std::memcpy(&dcBitmap_.At(0, y), At(0, y), static_cast<std::size_t>(width) * 4);
   dc_ = std::make_unique<platform::DeviceContext>(dcBitmap_);
