@@ -28,7 +28,7 @@ Figures ParseFigures(const std::string& text) {
   std::istringstream lines(text);
   std::string name;
   double value = 0;
-  while (lines >> name >> value) figures[name] = value;
+  while (lines >> value && std::getline(lines >> std::ws, name)) figures[name] = value;
   return figures;
 }
 
@@ -46,7 +46,7 @@ int RunChildMeasurement(const std::string& name) {
     return 1;
   }
   try {
-    for (const auto& [figure, value] : found->second()) std::printf("%s %.17g\n", figure.c_str(), value);
+    for (const auto& [figure, value] : found->second()) std::printf("%.17g %s\n", value, figure.c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tolvex-bench: %s: %s\n", name.c_str(), e.what());
     return 1;

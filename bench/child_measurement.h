@@ -2,7 +2,8 @@
 // start and the resident memory of a view are only meaningful before
 // anything else has run in the process. The suite runs itself again as a
 // child with --tolvex_child=NAME; the child makes the one measurement and
-// prints its figures, one "name value" a line, on standard output.
+// prints its figures, one "value name" a line, on standard output (names
+// may hold blanks).
 #pragma once
 
 #include <functional>

@@ -8,11 +8,13 @@ namespace {
 constexpr long long kMostFrames = 100000;
 }  // namespace
 
-SampleView::SampleView(const host::RenderOptions& options)
+SampleView::SampleView(const host::RenderOptions& options, bool visibleChunksAtOnce)
     : options_(options),
       region_(host::LoadRegion(options_, "tolvex-bench")),
       binding_(*region_.heights, *region_.map, 1000.0 / options_.pixelsPerKm),
       session_(options_.width, options_.height) {
+  if (visibleChunksAtOnce) session_.control().LoadVisibleChunksAtOnce();
+  started_ = std::chrono::steady_clock::now();
   if (const auto failure = host::StartView(session_.control(), options_, region_, binding_))
     throw std::runtime_error(*failure);
 }

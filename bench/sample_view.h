@@ -6,6 +6,8 @@
 // Binds the host callbacks for its lifetime: one view at a time.
 #pragma once
 
+#include <chrono>
+
 #include "view/region_binding.h"
 #include "view/region_setup.h"
 #include "view/render_options.h"
@@ -15,8 +17,9 @@ namespace bench {
 
 class SampleView {
  public:
-  // The control is started; throws std::runtime_error when it cannot be.
-  explicit SampleView(const host::RenderOptions& options = {});
+  // The control is started (loading every visible chunk at once, as
+  // render does, when asked); throws std::runtime_error when it cannot be.
+  explicit SampleView(const host::RenderOptions& options = {}, bool visibleChunksAtOnce = false);
 
   // Draws until nothing is pending; the frames drawn.
   long long Settle();
@@ -28,12 +31,15 @@ class SampleView {
   const platform::Bitmap& picture() const { return *session_.WindowPicture(); }
   const host::RegionBinding& binding() const { return binding_; }
   const host::RenderOptions& options() const { return options_; }
+  // Just before Init.
+  std::chrono::steady_clock::time_point started() const { return started_; }
 
  private:
   host::RenderOptions options_;
   host::Region region_;
   host::RegionBinding binding_;
   host::ViewSession session_;
+  std::chrono::steady_clock::time_point started_;
 };
 
 }  // namespace bench

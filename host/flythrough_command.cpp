@@ -126,6 +126,8 @@ int RunFlythrough(const std::vector<std::string>& args) {
   const RegionBinding binding(region.heights(), region.map(), 1000.0 / view.pixelsPerKm);
   ViewSession session(view.width, view.height);
   control::CTerrain3DCtrl& c = session.control();
+  // Only settled frames are saved: those between need not fill in.
+  c.LoadVisibleChunksAtOnce();
   if (const std::optional<std::string> failure = StartView(c, view, region, binding)) return Fail(kCommand, *failure);
 
   std::vector<double> xy;

@@ -1,5 +1,6 @@
 // The "render" command: one view of the region drawn by the control itself,
 // headless, saved as a PNG.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "view/region_binding.h"
 #include "view/region_setup.h"
 #include "view/render_options.h"
+#include "view/time_split.h"
 #include "view/view_session.h"
 
 namespace host {
@@ -40,15 +42,24 @@ int RunRender(const std::vector<std::string>& args) {
 
   ViewSession session(o.width, o.height);
   control::CTerrain3DCtrl& c = session.control();
+  // Only the settled picture is kept: the frames on the way need not show
+  // the view filling in.
+  c.LoadVisibleChunksAtOnce();
+  const auto started = std::chrono::steady_clock::now();
   if (const std::optional<std::string> failure = StartView(c, o, region, binding)) return Fail(kCommand, *failure);
 
   std::fprintf(stderr, "render: drawing until the view has settled (at most %lld frames)\n", o.frames);
   const long long frames = session.DrawUntilSettled(o.frames);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (const std::optional<std::string> failure = binding.failure()) return Fail(kCommand, *failure);
   if (!c.IsInitialised()) return Fail(kCommand, "drawing stopped: " + c.LastErrorText());
   std::fprintf(stderr, "render: %zu chunks loaded in %lld frames%s (%lld height and %lld map-tile calls)\n",
                c.chunksLoaded(), frames, c.FramePending() ? ", stopped at the --frames limit" : "",
                binding.heightCalls(), binding.tileCalls());
+  if (o.stats) {
+    const TimeSplit split = SplitTime(c.frameTimes(), binding, seconds, frames, c.chunksLoaded());
+    std::fprintf(stderr, "%s\n", TimeSplitJson(split).c_str());
+  }
   if (const std::optional<EyeReport> report = binding.lastReport()) {
     std::fprintf(stderr, "render: the control reports the eye at (%.1f, %.1f), %.1f m above the ground\n",
                  report->eye.x, report->eye.y, report->heightAboveGround);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dc_api.h"
+#include "platform/scoped_timer.h"
 #include "tolvex3d/host_callbacks.h"
 
 namespace host {
@@ -23,6 +24,8 @@ struct Bound {
   long long heightCalls = 0;
   long long tileCalls = 0;
   std::optional<std::string> failure;
+  double heightSeconds = 0;
+  double tileSeconds = 0;
 };
 
 Bound g_bound;
@@ -40,6 +43,7 @@ void Failed(const char* what) {
 
 double RegionBinding::Height(double x, double y) {
   ++g_bound.heightCalls;
+  const platform::ScopedTimer timed(&g_bound.heightSeconds);
   if (!g_bound.heights || g_bound.failure) return 0.0;
   const MapPoint real = Real(x, y);
   try {
@@ -55,6 +59,7 @@ double RegionBinding::Height(double x, double y) {
 void RegionBinding::MapTile(TolvexDC* dc, std::int32_t, std::int32_t, const char*, std::int32_t left,
                             std::int32_t top, std::int32_t width, std::int32_t height) {
   ++g_bound.tileCalls;
+  const platform::ScopedTimer timed(&g_bound.tileSeconds);
   if (!g_bound.map || g_bound.failure || width <= 0 || height <= 0) return;
   const int w = std::min(width, TolvexDcWidth(dc));
   const int h = std::min(height, TolvexDcHeight(dc));
@@ -83,7 +88,10 @@ RegionBinding::RegionBinding(const HeightSource& heights, const MapPainter& map,
                              bool registerCallbacks) {
   const MapPoint origin = OriginFor(heights.extent());
   assert(std::isfinite(origin.x) && std::isfinite(origin.y));
-  g_bound = Bound{&heights, &map, PixelGrid{metresPerPixel, origin.x, origin.y}, std::nullopt, 0, 0, std::nullopt};
+  g_bound = Bound{};
+  g_bound.heights = &heights;
+  g_bound.map = &map;
+  g_bound.pixels = PixelGrid{metresPerPixel, origin.x, origin.y};
   if (!registerCallbacks) return;
   SetCallBackPointerHeight(&Height);
   SetCallBackPointerMapTile(&MapTile);
@@ -104,5 +112,7 @@ std::optional<EyeReport> RegionBinding::lastReport() const { return g_bound.repo
 long long RegionBinding::heightCalls() const { return g_bound.heightCalls; }
 long long RegionBinding::tileCalls() const { return g_bound.tileCalls; }
 std::optional<std::string> RegionBinding::failure() const { return g_bound.failure; }
+double RegionBinding::heightSeconds() const { return g_bound.heightSeconds; }
+double RegionBinding::tileSeconds() const { return g_bound.tileSeconds; }
 
 }  // namespace host

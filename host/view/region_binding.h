@@ -65,6 +65,9 @@ class RegionBinding {
   // draw nothing from then on, since nothing may be thrown through the
   // control. Empty while all is well.
   std::optional<std::string> failure() const;
+  // The time spent answering them, by a monotonic clock.
+  double heightSeconds() const;
+  double tileSeconds() const;
 };
 
 }  // namespace host

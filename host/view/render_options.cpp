@@ -138,7 +138,10 @@ const char* RenderUsage() {
                   "Renders one view of the region through the control, headless, and saves it as a PNG.\n"
                   "A file at FILE.png is replaced whole once the picture is complete; a link is followed\n"
                   "to its target; a device or named pipe is written to, not replaced.\n") +
-      kEyeOptionsUsage + kViewOptionsUsage + kFramesOptionUsage;
+      kEyeOptionsUsage + kViewOptionsUsage + kFramesOptionUsage +
+      "  --stats               once the view has settled, where the time went (frames, the host's\n"
+      "                        map drawing and heights, chunk building, drawing, presenting) as one\n"
+      "                        JSON line of seconds on standard error\n";
   return usage.c_str();
 }
 
@@ -164,10 +167,11 @@ RenderOptions ParseViewOptions(const std::vector<std::string>& args) {
 }
 
 RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
-  const CommandLine line = ViewOptionsLine(args, {"--out", "--eye", "--eye-lonlat", "--bearing"});
+  const CommandLine line = ViewOptionsLine(args, {"--out", "--eye", "--eye-lonlat", "--bearing"}, {"--stats"});
   RenderOptions o;
   o.out = line.Required("--out");
   ReadViewOptions(line, o);
+  o.stats = line.Has("--stats");
   return o;
 }
 

@@ -38,6 +38,7 @@ struct RenderOptions {
   long long cacheMb = 256;
   long long frames = 20000;  // enough to load every visible chunk
   std::string pictures = ".";  // view: the folder of the pictures it saves
+  bool stats = false;          // render: where the time went, on standard error
 };
 
 // The lines of --help for the options every drawing command takes, and for

@@ -107,6 +107,7 @@ std::int32_t CTerrain3DCtrl::Init(const char* aMapTypeName, double aMPerPixel, d
                                 : scale <= -2147483648.0 ? INT32_MIN
                                                          : static_cast<std::int32_t>(scale);
   Stop();
+  frame_.Times = {};
   cutsTold_.clear();
   settings_.SetLocation(Text(aMapTypeName), mapScale, Text(aIniFile), Text(aIniSection));
 

@@ -84,6 +84,12 @@ class CTerrain3DCtrl : public platform::ControlBase,
   // aBool: nonzero pauses chunk loading, zero resumes it (the automation
   // interface names the parameter).
   void PauseLoad(platform::BOOL aBool) { LoadPaused = aBool != 0; }
+  // For hosts that keep only settled pictures: from now on every visible
+  // chunk missing from the view is loaded in the frame that finds it
+  // missing, as LoadTilesFirst does, whatever the settings say, and chunks
+  // out of view are not loaded ahead. The settled picture is the same; it
+  // comes in the fewest frames. Kept across Init, for the control's life.
+  void LoadVisibleChunksAtOnce() { settings_.ForceLoadTilesFirst(); }
   bool loadPaused() const { return LoadPaused; }
   void SetSettingsSection(const char* aName);
   std::int32_t SSFindStart(const char* aFileName) { return sections_.Start(aFileName ? aFileName : ""); }
@@ -197,6 +203,8 @@ class CTerrain3DCtrl : public platform::ControlBase,
   std::size_t chunksLoaded() const { return grid_.Chunks.size(); }
   const platform::Rect& clientRect() const { return ClientRect; }
   std::int32_t framesDrawn() const { return framesDrawn_; }
+  // Where the frames since Init spent their time.
+  const render::FrameTimes& frameTimes() const { return frame_.Times; }
   // Frames that reached the window; a frame cut short by a lost device is
   // drawn but not presented.
   std::int32_t framesPresented() const { return framesPresented_; }

@@ -1,6 +1,7 @@
 #include "render/frame_renderer.h"
 
 #include "d3d/d3d_ref.h"
+#include "platform/scoped_timer.h"
 
 namespace render {
 
@@ -23,6 +24,8 @@ FrameRenderer::FrameRenderer(GraphicsDevice& graphics, const Sky& sky, ViewPrint
       clientRect_(clientRect) {}
 
 bool FrameRenderer::RenderFrame() {
+  ++Times.frames;
+  const platform::ScopedTimer frameTimer(&Times.frameSeconds);
   if (!graphics_.CheckDevice()) return false;
   steps_.LoadTerrainSettings();
   // Held for the whole frame: a fatal failure in a later step resets the
@@ -36,22 +39,29 @@ bool FrameRenderer::RenderFrame() {
     steps_.UpdateCamera(device, SunLight);
     steps_.SelectChunks();
   }
-  steps_.LoadChunks();
-
-  ClearToSky(device);
-  // A scene that cannot begin draws nothing, but a pending print is still
-  // saved and the cleared sky presented.
-  if (d3d::Succeeded(device.BeginScene())) {
-    device.SetTransform(d3d::D3DTS_VIEW, &steps_.ViewMatrix());
-    device.SetTransform(d3d::D3DTS_PROJECTION, &steps_.ProjectionMatrix());
-    device.SetLight(0, &SunLight);
-    device.LightEnable(0, platform::kTrue);
-    device.SetMaterial(&TerrainMaterial);
-    device.SetRenderState(d3d::D3DRS_DIFFUSEMATERIALSOURCE, d3d::D3DMCS_MATERIAL);
-    steps_.DrawChunks(device);
-    steps_.DrawInfo(device);
-    device.EndScene();
+  {
+    const platform::ScopedTimer loadTimer(&Times.loadSeconds);
+    steps_.LoadChunks();
   }
+
+  {
+    const platform::ScopedTimer drawTimer(&Times.drawSeconds);
+    ClearToSky(device);
+    // A scene that cannot begin draws nothing, but a pending print is
+    // still saved and the cleared sky presented.
+    if (d3d::Succeeded(device.BeginScene())) {
+      device.SetTransform(d3d::D3DTS_VIEW, &steps_.ViewMatrix());
+      device.SetTransform(d3d::D3DTS_PROJECTION, &steps_.ProjectionMatrix());
+      device.SetLight(0, &SunLight);
+      device.LightEnable(0, platform::kTrue);
+      device.SetMaterial(&TerrainMaterial);
+      device.SetRenderState(d3d::D3DRS_DIFFUSEMATERIALSOURCE, d3d::D3DMCS_MATERIAL);
+      steps_.DrawChunks(device);
+      steps_.DrawInfo(device);
+      device.EndScene();
+    }
+  }
+  const platform::ScopedTimer presentTimer(&Times.presentSeconds);
   printer_.SaveBackBuffer(device);
   return d3d::Succeeded(device.Present(nullptr, nullptr, 0, nullptr));
 }

@@ -11,6 +11,7 @@
 #include "d3d/d3d_types.h"
 #include "platform/win_types.h"
 #include "render/frame_steps.h"
+#include "render/frame_times.h"
 #include "render/graphics_device.h"
 #include "render/sky.h"
 #include "render/view_printer.h"
@@ -35,6 +36,8 @@ class FrameRenderer {
 
   d3d::Light SunLight{};
   d3d::Material TerrainMaterial{};
+  // Every frame's, also those cut short.
+  FrameTimes Times;
 
  private:
   bool RenderNotice(d3d::Device& device);

@@ -26,6 +26,12 @@ void Settings::RereadIfRequested() {
   keys = ReadKeyMap(IniFile);
   DisplayNotes.clear();
   display = ReadDisplaySettings(IniFile, SettingsSection, &DisplayNotes);
+  if (LoadTilesFirstForced) display.LoadTilesFirst = true;
+}
+
+void Settings::ForceLoadTilesFirst() {
+  LoadTilesFirstForced = true;
+  display.LoadTilesFirst = true;
 }
 
 bool Settings::SetSettingsSection(const std::string& name) {

@@ -37,7 +37,12 @@ class Settings {
   // If a re-read was asked for, clears the request and reads the key group,
   // then the general group, from the file as it is now, and replaces
   // DisplayNotes. Otherwise reads nothing and leaves the groups as they are.
+  // A forced LoadTilesFirst stays on whatever the file says.
   void RereadIfRequested();
+
+  // Turns LoadTilesFirst on now and after every re-read, for the life of
+  // the instance.
+  void ForceLoadTilesFirst();
 
   // Selects another general section. Returns false and changes nothing when
   // name equals SettingsSection exactly (case counts); otherwise records it,
@@ -55,6 +60,7 @@ class Settings {
   std::int32_t MapScale = 0;
   bool SettingsReread = false;
   bool TerrainSettingsLoaded = false;
+  bool LoadTilesFirstForced = false;
   std::unique_ptr<TerrainSettings> terrain;  // empty until loaded
   DisplaySettings display;
   // The general values the last read cut to their limits, one line each

@@ -100,6 +100,43 @@ TEST_F(RenderCommand, TheSampleViewShowsLightAndShade) {
   EXPECT_GT(bright - dark, 200) << "from " << dark << " to " << bright;
 }
 
+// The number after "KEY": in the one line of JSON that --stats prints.
+double StatsNumber(const std::string& said, const std::string& key) {
+  const std::size_t line = said.find("{\"frames\":");
+  const std::size_t at = said.find("\"" + key + "\":", line);
+  if (line == std::string::npos || at == std::string::npos || at > said.find('\n', line)) {
+    ADD_FAILURE() << "no " << key << " in " << said;
+    return -1;
+  }
+  return std::stod(said.substr(at + key.size() + 3));
+}
+
+TEST_F(RenderCommand, StatsSplitTheTimeToTheSettledView) {
+  const std::string out = Made("stats.png");
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunRender({"--out", out, "--size", "160x80", "--stats"}), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  // Every visible chunk comes in the first frame.
+  EXPECT_EQ(StatsNumber(said, "frames"), 1) << said;
+  EXPECT_GT(StatsNumber(said, "chunks"), 0);
+  const double seconds = StatsNumber(said, "seconds");
+  double parts = 0;
+  for (const char* part : {"map_drawing", "heights", "chunk_building", "drawing", "presenting", "other"}) {
+    const double value = StatsNumber(said, part);
+    EXPECT_GE(value, 0) << part;
+    parts += value;
+  }
+  EXPECT_GT(StatsNumber(said, "map_drawing"), 0);
+  EXPECT_GT(StatsNumber(said, "heights"), 0);
+  EXPECT_NEAR(parts, seconds, 1e-6 + 1e-9 * seconds);
+  const double share = StatsNumber(said, "control_share");
+  EXPECT_NEAR(share, 1 - (StatsNumber(said, "map_drawing") + StatsNumber(said, "heights")) / seconds, 1e-9);
+  // Without the option nothing of the kind is printed.
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunRender({"--out", out, "--size", "160x80"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("control_share"), std::string::npos);
+}
+
 TEST_F(RenderCommand, TheSkyColourFillsWhatTheGroundLeaves) {
   const std::string out = Made("sky.png");
   // Looking up: nothing but sky.
@@ -353,8 +390,10 @@ TEST(RenderOptions, DefaultsAndValues) {
   EXPECT_EQ(d.pixelsPerKm, 400);
   EXPECT_EQ(d.mapType, "Sample");
   EXPECT_FALSE(d.eyeX.has_value());
+  EXPECT_FALSE(d.stats);
   const host::RenderOptions o = host::ParseRenderOptions(
-      {"--out", "v.png", "--size", "640x480", "--eye", "1200.5,-3", "--sky", "1,2,300", "--sun", "45"});
+      {"--out", "v.png", "--size", "640x480", "--eye", "1200.5,-3", "--sky", "1,2,300", "--sun", "45", "--stats"});
+  EXPECT_TRUE(o.stats);
   EXPECT_EQ(o.width, 640);
   EXPECT_EQ(o.height, 480);
   EXPECT_EQ(*o.eyeX, 1200.5);

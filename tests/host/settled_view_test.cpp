@@ -1,0 +1,73 @@
+// Loading every visible chunk at once, as render and flythrough do, changes
+// how soon a view settles, never what it shows: the same views are drawn
+// both ways, from the built-in sample with default loading settings, and
+// compared pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/temp_folder.h"
+#include "view/region_binding.h"
+#include "view/region_setup.h"
+#include "view/render_options.h"
+#include "view/view_session.h"
+
+namespace {
+
+// Small tiles and a short far plane keep the view under a hundred chunks;
+// LoadTilesFirst and BackgroundLoadExtraTiles keep their defaults.
+constexpr const char* kSettings =
+    "[Sample]\r\n"
+    "FarClippingPlane=1200\r\n"
+    "[Display Settings - Small]\r\n"
+    "MaxTextureWidth=128\r\n"
+    "MaxTextureHeight=128\r\n";
+
+struct Settled {
+  platform::Bitmap picture;
+  long long frames = 0;
+  std::size_t chunks = 0;
+};
+
+Settled Draw(const host::RenderOptions& o, bool atOnce) {
+  const host::Region region = host::LoadRegion(o, "test");
+  const host::RegionBinding binding(*region.heights, *region.map, 1000.0 / o.pixelsPerKm);
+  host::ViewSession session(o.width, o.height);
+  control::CTerrain3DCtrl& c = session.control();
+  if (atOnce) c.LoadVisibleChunksAtOnce();
+  EXPECT_EQ(host::StartView(c, o, region, binding), std::nullopt);
+  Settled settled;
+  settled.frames = session.DrawUntilSettled(5000);
+  EXPECT_FALSE(c.FramePending());
+  settled.chunks = c.terrain().Chunks.size();
+  if (const platform::Bitmap* picture = session.WindowPicture()) settled.picture = *picture;
+  return settled;
+}
+
+TEST(SettledView, LoadingEveryVisibleChunkAtOnceGivesTheSamePictureInFewerFrames) {
+  const TempFolder folder;
+  host::RenderOptions view;
+  view.width = 240;
+  view.height = 120;
+  view.ini = folder.Write("settings.ini", kSettings);
+  view.section = "Small";
+  host::RenderOptions turned = view;
+  turned.bearingDegrees = 120;
+  turned.pitchDegrees = -25;
+  turned.heightAboveGround = 150;
+  turned.infoMode = 4;
+  for (const host::RenderOptions& o : {view, turned}) {
+    SCOPED_TRACE(testing::Message() << "bearing " << o.bearingDegrees);
+    const Settled stepwise = Draw(o, false);
+    const Settled atOnce = Draw(o, true);
+    ASSERT_EQ(atOnce.picture.width, o.width);
+    EXPECT_TRUE(atOnce.picture.pixels == stepwise.picture.pixels) << "the settled pictures differ";
+    // Everything in view comes in the first frame; the chunks out of view
+    // are not loaded ahead.
+    EXPECT_LE(atOnce.frames, 2);
+    EXPECT_GT(stepwise.frames, 10);
+    EXPECT_LT(atOnce.chunks, stepwise.chunks);
+  }
+}
+
+}  // namespace
