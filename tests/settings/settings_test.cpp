@@ -152,6 +152,23 @@ TEST_F(SettingsTest, AnotherSettingsNameRereadsGeneralAndKeysButNotTheMapType) {
   EXPECT_EQ(s.terrain->SampleDistance, 10);
 }
 
+TEST_F(SettingsTest, AForcedLoadTilesFirstOutlastsEveryReread) {
+  WriteIni(10, 512, 128, 'X');  // LoadTilesFirst not in the file: off
+  Settings s;
+  Initialise(s);
+  EXPECT_FALSE(s.display.LoadTilesFirst);
+  s.ForceLoadTilesFirst();
+  EXPECT_TRUE(s.display.LoadTilesFirst);
+  s.SetSettingsSection("Slow");
+  s.RereadIfRequested();
+  EXPECT_EQ(s.display.MaxTextureWidth, 128);
+  EXPECT_TRUE(s.display.LoadTilesFirst);
+  s.Reset();
+  s.SetLocation("Sample", 25000, ini_, "Fast");
+  s.RereadIfRequested();
+  EXPECT_TRUE(s.display.LoadTilesFirst);
+}
+
 TEST_F(SettingsTest, TheCurrentSettingsNameChangesNothingButAnotherCaseDoes) {
   WriteIni(10, 512, 128, 'X');
   Settings s;
