@@ -1,0 +1,106 @@
+// Resident memory of the settled default sample view against the bytes of
+// its chunks' textures and vertex buffers, in a fresh process. The driver's
+// own fixed cost is not the view's: it is measured first, after a context
+// of the suite's own has drawn one triangle, and taken off. The aim is at
+// most the chunks' bytes plus 20 MB.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "child_measurement.h"
+#include "floor_table.h"
+#include "reference_context.h"
+#include "sample_view.h"
+
+namespace {
+
+constexpr double kMb = 1024.0 * 1024.0;
+constexpr double kAllowanceMb = 20;
+
+double ResidentBytes() {
+  long pages = 0, resident = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  const bool read = statm && std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+  if (statm) std::fclose(statm);
+  if (!read) throw std::runtime_error("cannot read /proc/self/statm");
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// The driver's start-up: a context, a program, one triangle drawn and read.
+void WakeTheDriver() {
+  bench::ReferenceContext context;
+  const GLuint program = bench::BuildProgram(
+      "#version 330 core\nvoid main() { gl_Position = vec4(gl_VertexID == 1, gl_VertexID == 2, 0.0, 1.0); }\n",
+      "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n");
+  GLuint vertexArray = 0, texture = 0, framebuffer = 0;
+  glGenVertexArrays(1, &vertexArray);
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  glViewport(0, 0, 4, 4);
+  glUseProgram(program);
+  glBindVertexArray(vertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  std::uint32_t pixels[16];
+  glReadPixels(0, 0, 4, 4, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteTextures(1, &texture);
+  glDeleteVertexArrays(1, &vertexArray);
+  glDeleteProgram(program);
+}
+
+double ChunkBytes(const control::CTerrain3DCtrl& c) {
+  double bytes = 0;
+  for (const auto& [key, chunk] : c.terrain().Chunks) {
+    d3d::VertexBufferDesc buffer;
+    if (chunk.VertexBuffer && d3d::Succeeded(chunk.VertexBuffer->GetDesc(&buffer))) bytes += buffer.size;
+    if (!chunk.Texture) continue;
+    for (std::uint32_t level = 0; level < chunk.Texture->GetLevelCount(); ++level) {
+      d3d::SurfaceDesc desc;
+      if (d3d::Succeeded(chunk.Texture->GetLevelDesc(level, &desc)))
+        bytes += static_cast<double>(desc.width) * desc.height * d3d::BytesPerPixel(desc.format);
+    }
+  }
+  return bytes;
+}
+
+bench::Figures SettledViewMemory() {
+  WakeTheDriver();
+  const double before = ResidentBytes();
+  bench::SampleView view;
+  view.Settle();
+  const double grown = ResidentBytes() - before;
+  return {{"view", grown / kMb},
+          {"chunks", ChunkBytes(view.control()) / kMb},
+          {"driver", before / kMb},
+          {"chunks loaded", static_cast<double>(view.control().terrain().Chunks.size())}};
+}
+
+const bool kRegistered = bench::RegisterChildMeasurement("memory", SettledViewMemory);
+
+void BM_SettledViewMemory(benchmark::State& state) {
+  std::string error;
+  bench::Figures figures;
+  for (auto _ : state) {
+    const auto measured = bench::MeasureInChild("memory", &error);
+    if (!measured) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    figures = *measured;
+  }
+  const double view = figures["view"], chunks = figures["chunks"];
+  state.counters["driver MB"] = figures["driver"];
+  state.counters["chunks loaded"] = figures["chunks loaded"];
+  // view <= chunks + 20 MB, as a ratio of the chunks' bytes.
+  bench::ReportAgainstFloor(state, {view, chunks, bench::Ratio(view, chunks), (chunks + kAllowanceMb) / chunks, "MB"});
+}
+BENCHMARK(BM_SettledViewMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
