@@ -71,19 +71,26 @@ bool GlDevice::Initialise(std::string* error) {
     return false;
   }
   const d3d::Format depth = parameters_.enableAutoDepthStencil ? parameters_.autoDepthStencilFormat : d3d::D3DFMT_UNKNOWN;
+  ForgetContextState();
+  // An X8R8G8B8 back buffer is kept opaque: clears and writes make its
+  // alpha one and draws leave it alone, so what reads it needs no pass
+  // over its pixels.
+  opaqueBackBuffer_ = parameters_.backBufferFormat == d3d::D3DFMT_X8R8G8B8;
   if (!backBuffer_.Create(static_cast<int>(parameters_.backBufferWidth), static_cast<int>(parameters_.backBufferHeight),
                           depth)) {
     *error = "the back buffer framebuffer is incomplete";
     return false;
   }
-  if (!program_.Build(error)) return false;
-  GL_CHECK(glGenVertexArrays(1, &vertexArray_));
-  GL_CHECK(glGenSamplers(1, &sampler_));
   if (context->hasClipControl()) {
     GL_CHECK(glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE));
   } else {
     remapDepth_ = true;
   }
+  DrawInputs first;
+  first.remapDepth = remapDepth_;
+  if (!program_.Build(state_, first, error)) return false;
+  GL_CHECK(glGenVertexArrays(1, &vertexArray_));
+  GL_CHECK(glGenSamplers(1, &sampler_));
   backBuffer_.Clear(nullptr, true, 0xFF000000u, true, 1.0f);
   if (GlFailed()) {
     *error = "OpenGL error during set-up";
@@ -93,6 +100,8 @@ bool GlDevice::Initialise(std::string* error) {
 }
 
 GlDevice::~GlDevice() {
+  // Another device may come to have this one's address.
+  ForgetContextState();
   if (EglContext::Acquire()) {
     if (vertexArray_) GL_CHECK(glDeleteVertexArrays(1, &vertexArray_));
     if (sampler_) GL_CHECK(glDeleteSamplers(1, &sampler_));
@@ -184,7 +193,8 @@ d3d::HRESULT GlDevice::ColorFill(d3d::Surface* surface, const d3d::Rect* rect, d
   if (!ResolveRect(rect, desc.width, desc.height, &area)) return d3d::D3DERR_INVALIDCALL;
   if (auto* back = dynamic_cast<BackBufferSurface*>(target)) {
     if (back->device() != this || !EglContext::Acquire()) return d3d::D3DERR_INVALIDCALL;
-    backBuffer_.Clear(&area, true, color, false, 0);
+    ForgetContextState();
+    backBuffer_.Clear(&area, true, Stored(color), false, 0);
     return d3d::S_OK;
   }
   auto* plain = dynamic_cast<PlainSurface*>(target);
@@ -204,10 +214,11 @@ d3d::HRESULT GlDevice::Clear(std::uint32_t count, const d3d::Rect* rects, std::u
     return d3d::D3DERR_INVALIDCALL;
   }
   if (!EglContext::Acquire()) return d3d::E_FAIL;
+  ForgetContextState();
   const bool colour = (flags & d3d::D3DCLEAR_TARGET) != 0, depth = (flags & d3d::D3DCLEAR_ZBUFFER) != 0;
   const float clampedZ = z < 0 ? 0 : (z > 1 ? 1 : z);
   if (count == 0) {
-    backBuffer_.Clear(nullptr, colour, color, depth, clampedZ);
+    backBuffer_.Clear(nullptr, colour, Stored(color), depth, clampedZ);
     return d3d::S_OK;
   }
   // Rectangles are clipped to the target, as Direct3D clips them to the
@@ -218,7 +229,7 @@ d3d::HRESULT GlDevice::Clear(std::uint32_t count, const d3d::Rect* rects, std::u
     if (r.top < 0) r.top = 0;
     if (r.right > backBuffer_.width()) r.right = backBuffer_.width();
     if (r.bottom > backBuffer_.height()) r.bottom = backBuffer_.height();
-    if (r.right > r.left && r.bottom > r.top) backBuffer_.Clear(&r, colour, color, depth, clampedZ);
+    if (r.right > r.left && r.bottom > r.top) backBuffer_.Clear(&r, colour, Stored(color), depth, clampedZ);
   }
   return d3d::S_OK;
 }
@@ -243,22 +254,35 @@ d3d::HRESULT GlDevice::Present(const d3d::Rect*, const d3d::Rect*, d3d::HWND des
   if (!picture) return d3d::D3DERR_INVALIDCALL;
   if (!EglContext::Acquire()) return d3d::E_FAIL;
   const int sw = backBuffer_.width(), sh = backBuffer_.height();
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(sw) * sh);
-  if (!ReadBackBuffer({0, 0, sw, sh}, pixels.data(), sw * 4)) return d3d::E_FAIL;
-  // A window of another size than the back buffer gets it stretched, point
-  // sampled, as a windowed Present without rectangles does.
   const int dw = picture->width, dh = picture->height;
-  for (int y = 0; y < dh; ++y) {
-    const int sy = static_cast<int>(static_cast<std::int64_t>(y) * sh / dh);
-    for (int x = 0; x < dw; ++x) {
-      const int sx = static_cast<int>(static_cast<std::int64_t>(x) * sw / dw);
-      picture->At(x, y) = pixels[static_cast<std::size_t>(sy) * sw + sx] | 0xFF000000u;
+  if (dw == sw && dh == sh) {
+    // The common case goes straight into the window's picture.
+    backBuffer_.Read({0, 0, sw, sh}, picture->pixels.data(), sw * 4);
+    if (GlFailed()) return d3d::E_FAIL;
+    if (!opaqueBackBuffer_)
+      for (std::uint32_t& p : picture->pixels) p |= 0xFF000000u;
+  } else {
+    // A window of another size than the back buffer gets it stretched,
+    // point sampled, as a windowed Present without rectangles does.
+    presentPixels_.resize(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh));
+    backBuffer_.Read({0, 0, sw, sh}, presentPixels_.data(), sw * 4);
+    if (GlFailed()) return d3d::E_FAIL;
+    presentColumns_.resize(static_cast<std::size_t>(dw));
+    for (int x = 0; x < dw; ++x)
+      presentColumns_[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<std::int64_t>(x) * sw / dw);
+    for (int y = 0; y < dh; ++y) {
+      const std::uint32_t* row =
+          presentPixels_.data() + static_cast<std::size_t>(static_cast<std::int64_t>(y) * sh / dh) * sw;
+      std::uint32_t* out = &picture->At(0, y);
+      for (int x = 0; x < dw; ++x) out[x] = row[presentColumns_[static_cast<std::size_t>(x)]] | 0xFF000000u;
     }
   }
   windows->PictureChanged(window);
   ++presents_;
   return d3d::S_OK;
 }
+
+d3d::Color GlDevice::Stored(d3d::Color colour) const { return opaqueBackBuffer_ ? colour | 0xFF000000u : colour; }
 
 d3d::SurfaceDesc GlDevice::BackBufferDesc() const {
   return {parameters_.backBufferFormat, d3d::D3DRTYPE_SURFACE, d3d::D3DUSAGE_RENDERTARGET, d3d::D3DPOOL_DEFAULT,
@@ -267,18 +291,24 @@ d3d::SurfaceDesc GlDevice::BackBufferDesc() const {
 
 bool GlDevice::ReadBackBuffer(const d3d::Rect& area, std::uint32_t* pixels, std::int32_t pitch) {
   if (!EglContext::Acquire()) return false;
+  // An X8R8G8B8 back buffer reads opaque: it has no alpha.
   backBuffer_.Read(area, pixels, pitch);
-  if (parameters_.backBufferFormat == d3d::D3DFMT_X8R8G8B8) {
-    for (int y = 0; y < area.bottom - area.top; ++y) {
-      std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * (pitch / 4);
-      for (int x = 0; x < area.right - area.left; ++x) row[x] |= 0xFF000000u;
-    }
-  }
   return !GlFailed();
 }
 
 bool GlDevice::WriteBackBuffer(const d3d::Rect& area, const std::uint32_t* pixels, std::int32_t pitch) {
   if (!EglContext::Acquire()) return false;
+  if (opaqueBackBuffer_) {
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    opaqueWrite_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * (pitch / 4);
+      std::uint32_t* out = opaqueWrite_.data() + static_cast<std::ptrdiff_t>(y) * w;
+      for (int x = 0; x < w; ++x) out[x] = row[x] | 0xFF000000u;
+    }
+    pixels = opaqueWrite_.data();
+    pitch = w * 4;
+  }
   backBuffer_.Write(area, pixels, pitch);
   return !GlFailed();
 }
@@ -289,16 +319,20 @@ void GlDevice::Forget(GlTexture* texture) {
 
 void GlDevice::Forget(GlVertexBuffer* buffer) {
   if (stream_ == buffer) stream_ = nullptr;
+  // Another buffer may come to have its address or its GL name.
+  if (setStream_.buffer == buffer) setStream_ = {};
 }
 
 d3d::HRESULT GlDevice::SetTransform(d3d::TransformState state, const d3d::Matrix* matrix) {
   if (!matrix) return d3d::D3DERR_INVALIDCALL;
   switch (state) {
-    case d3d::D3DTS_WORLD: state_.world = *matrix; return d3d::S_OK;
-    case d3d::D3DTS_VIEW: state_.view = *matrix; return d3d::S_OK;
-    case d3d::D3DTS_PROJECTION: state_.projection = *matrix; return d3d::S_OK;
+    case d3d::D3DTS_WORLD: state_.world = *matrix; break;
+    case d3d::D3DTS_VIEW: state_.view = *matrix; break;
+    case d3d::D3DTS_PROJECTION: state_.projection = *matrix; break;
     default: return d3d::D3DERR_INVALIDCALL;
   }
+  ++stateVersion_;
+  return d3d::S_OK;
 }
 
 d3d::HRESULT GlDevice::GetTransform(d3d::TransformState state, d3d::Matrix* matrix) {
@@ -316,6 +350,7 @@ d3d::HRESULT GlDevice::SetLight(std::uint32_t index, const d3d::Light* light) {
     return d3d::D3DERR_INVALIDCALL;
   }
   state_.lights[index] = *light;
+  ++stateVersion_;
   return d3d::S_OK;
 }
 
@@ -328,12 +363,14 @@ d3d::HRESULT GlDevice::GetLight(std::uint32_t index, d3d::Light* light) {
 
 d3d::HRESULT GlDevice::LightEnable(std::uint32_t index, d3d::BOOL enable) {
   state_.lightEnabled[index] = enable != 0;
+  ++stateVersion_;
   return d3d::S_OK;
 }
 
 d3d::HRESULT GlDevice::SetMaterial(const d3d::Material* material) {
   if (!material) return d3d::D3DERR_INVALIDCALL;
   state_.material = *material;
+  ++stateVersion_;
   return d3d::S_OK;
 }
 
@@ -345,6 +382,7 @@ d3d::HRESULT GlDevice::GetMaterial(d3d::Material* material) {
 
 d3d::HRESULT GlDevice::SetRenderState(d3d::RenderState state, std::uint32_t value) {
   if (state >= kRenderStateCount) return d3d::D3DERR_INVALIDCALL;
+  if (state_.renderStates[state] != value) ++stateVersion_;
   state_.renderStates[state] = value;
   return d3d::S_OK;
 }
@@ -364,15 +402,18 @@ d3d::HRESULT GlDevice::SetTextureStageState(std::uint32_t stage, d3d::TextureSta
     return !op || value == d3d::D3DTOP_DISABLE ? d3d::S_OK : d3d::D3DERR_NOTAVAILABLE;
   }
   TextureStage& s = state_.stage0;
+  std::uint32_t* field = nullptr;
   switch (type) {
-    case d3d::D3DTSS_COLOROP: s.colourOp = value; break;
-    case d3d::D3DTSS_COLORARG1: s.colourArg1 = value; break;
-    case d3d::D3DTSS_COLORARG2: s.colourArg2 = value; break;
-    case d3d::D3DTSS_ALPHAOP: s.alphaOp = value; break;
-    case d3d::D3DTSS_ALPHAARG1: s.alphaArg1 = value; break;
-    case d3d::D3DTSS_ALPHAARG2: s.alphaArg2 = value; break;
+    case d3d::D3DTSS_COLOROP: field = &s.colourOp; break;
+    case d3d::D3DTSS_COLORARG1: field = &s.colourArg1; break;
+    case d3d::D3DTSS_COLORARG2: field = &s.colourArg2; break;
+    case d3d::D3DTSS_ALPHAOP: field = &s.alphaOp; break;
+    case d3d::D3DTSS_ALPHAARG1: field = &s.alphaArg1; break;
+    case d3d::D3DTSS_ALPHAARG2: field = &s.alphaArg2; break;
     default: return d3d::D3DERR_INVALIDCALL;
   }
+  if (*field != value) ++stateVersion_;
+  *field = value;
   return d3d::S_OK;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "d3d/d3d.h"
 #include "d3d/ref_counted.h"
@@ -88,6 +89,13 @@ class GlDevice final : public d3d::RefCounted<d3d::Device> {
            const DeviceLoss& loss);
   ~GlDevice() override;
   bool Initialise(std::string* error);
+  // colour as the back buffer holds it.
+  d3d::Color Stored(d3d::Color colour) const;
+  // The framebuffer and raster states a draw needs.
+  void ApplyRasterState();
+  // After anything but a draw changed the context's framebuffer or raster
+  // states: the next draw sets them all.
+  static void ForgetContextState();
 
   d3d::Ref<GlDirect3D> direct3d_;
   d3d::HWND presentWindow_;
@@ -101,14 +109,35 @@ class GlDevice final : public d3d::RefCounted<d3d::Device> {
   GLuint vertexArray_ = 0;
   GLuint sampler_ = 0;
   bool remapDepth_ = false;
+  bool opaqueBackBuffer_ = false;
 
   FixedFunctionState state_;
+  // Changes with every change of the state the pipeline program reads, so
+  // that draws in the same state load no uniforms.
+  std::uint64_t stateVersion_ = 0;
   bool inScene_ = false;
   GlTexture* texture_ = nullptr;
   GlVertexBuffer* stream_ = nullptr;
   std::uint32_t streamOffset_ = 0;
   std::uint32_t streamStride_ = 0;
   std::uint32_t fvf_ = 0;
+
+  // What the sampler and the vertex array were last set up for.
+  struct StreamBinding {
+    const GlVertexBuffer* buffer = nullptr;
+    std::uint32_t offset = 0, stride = 0, fvf = 0;
+    bool operator==(const StreamBinding&) const = default;
+  };
+  SamplerStage setSampler_;
+  bool samplerSet_ = false;
+  StreamBinding setStream_;
+  std::uint64_t rasterVersion_ = 0;
+  // Kept between presents to a window of another size: no allocation a
+  // frame.
+  std::vector<std::uint32_t> presentPixels_;
+  std::vector<int> presentColumns_;
+  // A written area made opaque, kept between writes.
+  std::vector<std::uint32_t> opaqueWrite_;
 };
 
 }  // namespace d3d9_gl

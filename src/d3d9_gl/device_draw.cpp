@@ -85,24 +85,19 @@ void Attribute(GLuint location, GLint size, GLenum type, GLboolean normalise, st
                std::uint64_t offset) {
   GL_CHECK(glEnableVertexAttribArray(location));
   GL_CHECK(glVertexAttribPointer(location, size, type, normalise, static_cast<GLsizei>(stride),
-                                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset))));
+                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset))));
 }
+
+// The device whose draw set the context's framebuffer and raster states,
+// while nothing else has changed them since. The process's one context is
+// shared by every device.
+const GlDevice* lastDrawer = nullptr;
 
 }  // namespace
 
-d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t startVertex,
-                                     std::uint32_t primitiveCount) {
-  GLenum mode = 0;
-  std::uint64_t count = 0;
-  VertexLayout layout;
-  if (!inScene_ || !stream_ || primitiveCount == 0 || !VertexCount(type, primitiveCount, &mode, &count) ||
-      !LayoutOf(fvf_, &layout) || streamStride_ < layout.size) {
-    return d3d::D3DERR_INVALIDCALL;
-  }
-  const std::uint64_t end = streamOffset_ + (startVertex + count - 1) * streamStride_ + layout.size;
-  if (end > stream_->size()) return d3d::D3DERR_INVALIDCALL;
-  if (!EglContext::Acquire()) return d3d::E_FAIL;
+void GlDevice::ForgetContextState() { lastDrawer = nullptr; }
 
+void GlDevice::ApplyRasterState() {
   backBuffer_.Bind();
   const auto& rs = state_.renderStates;
   if (rs[d3d::D3DRS_ZENABLE] != d3d::D3DZB_FALSE && backBuffer_.hasDepth()) {
@@ -128,42 +123,77 @@ d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t star
     default: GL_CHECK(glDisable(GL_CULL_FACE)); break;
   }
   const std::uint32_t fill = rs[d3d::D3DRS_FILLMODE];
-  GL_CHECK(glPolygonMode(GL_FRONT_AND_BACK, fill == d3d::D3DFILL_POINT       ? GL_POINT
-                                            : fill == d3d::D3DFILL_WIREFRAME ? GL_LINE
-                                                                             : GL_FILL));
+  GL_CHECK(glPolygonMode(GL_FRONT_AND_BACK, fill == d3d::D3DFILL_POINT ? GL_POINT
+                                   : fill == d3d::D3DFILL_WIREFRAME ? GL_LINE
+                                                                    : GL_FILL));
   GL_CHECK(glDisable(GL_BLEND));
-  GL_CHECK(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
+  GL_CHECK(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, opaqueBackBuffer_ ? GL_FALSE : GL_TRUE));
+}
+
+d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t startVertex,
+                                     std::uint32_t primitiveCount) {
+  GLenum mode = 0;
+  std::uint64_t count = 0;
+  VertexLayout layout;
+  if (!inScene_ || !stream_ || primitiveCount == 0 || !VertexCount(type, primitiveCount, &mode, &count) ||
+      !LayoutOf(fvf_, &layout) || streamStride_ < layout.size) {
+    return d3d::D3DERR_INVALIDCALL;
+  }
+  const std::uint64_t end = streamOffset_ + (startVertex + count - 1) * streamStride_ + layout.size;
+  if (end > stream_->size()) return d3d::D3DERR_INVALIDCALL;
+  if (!EglContext::Acquire()) return d3d::E_FAIL;
+
+  // The framebuffer, depth, cull, fill and mask states are set again only
+  // when the render states changed or something else used the context.
+  if (lastDrawer != this || rasterVersion_ != stateVersion_) {
+    ApplyRasterState();
+    lastDrawer = this;
+    rasterVersion_ = stateVersion_;
+  }
 
   GL_CHECK(glActiveTexture(GL_TEXTURE0));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->name() : 0));
+  // The sampler and the vertex array are this device's alone: they are set
+  // again only when what they stand for changed, which for the strips of a
+  // chunk is never.
   const SamplerStage& s = state_.sampler0;
-  GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, Address(s.addressU)));
-  GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, Address(s.addressV)));
-  GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER,
-                               s.magFilter >= d3d::D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST));
-  GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, MinFilter(s)));
+  if (!samplerSet_ || !(setSampler_ == s)) {
+    GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, Address(s.addressU)));
+    GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, Address(s.addressV)));
+    GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, s.magFilter >= d3d::D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST));
+    GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, MinFilter(s)));
+    setSampler_ = s;
+    samplerSet_ = true;
+  }
   GL_CHECK(glBindSampler(0, sampler_));
 
   GL_CHECK(glBindVertexArray(vertexArray_));
-  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, stream_->name()));
-  const std::uint64_t base = streamOffset_;
-  Attribute(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, streamStride_, base);
-  if (layout.normal >= 0) {
-    Attribute(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, streamStride_, base + layout.normal);
-  } else {
-    GL_CHECK(glDisableVertexAttribArray(kNormalAttribute));
-  }
-  if (layout.diffuse >= 0) {
-    // D3DCOLOR is B, G, R, A in memory: GL_BGRA reads it as such.
-    Attribute(kDiffuseAttribute, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, streamStride_, base + layout.diffuse);
-  } else {
-    GL_CHECK(glDisableVertexAttribArray(kDiffuseAttribute));
-  }
-  if (layout.texCoord >= 0) {
-    Attribute(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, streamStride_, base + layout.texCoord);
-  } else {
-    GL_CHECK(glDisableVertexAttribArray(kTexCoordAttribute));
-    GL_CHECK(glVertexAttrib2f(kTexCoordAttribute, 0, 0));
+  const StreamBinding binding{stream_, streamOffset_, streamStride_, fvf_};
+  if (!(setStream_ == binding)) {
+    GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, stream_->name()));
+    const std::uint64_t base = streamOffset_;
+    Attribute(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, streamStride_, base);
+    if (layout.normal >= 0) {
+      Attribute(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, streamStride_, base + static_cast<std::uint64_t>(layout.normal));
+    } else {
+      GL_CHECK(glDisableVertexAttribArray(kNormalAttribute));
+    }
+    if (layout.diffuse >= 0) {
+      // D3DCOLOR is B, G, R, A in memory: GL_BGRA reads it as such.
+      Attribute(kDiffuseAttribute, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, streamStride_,
+                base + static_cast<std::uint64_t>(layout.diffuse));
+    } else {
+      GL_CHECK(glDisableVertexAttribArray(kDiffuseAttribute));
+    }
+    if (layout.texCoord >= 0) {
+      Attribute(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, streamStride_,
+                base + static_cast<std::uint64_t>(layout.texCoord));
+    } else {
+      GL_CHECK(glDisableVertexAttribArray(kTexCoordAttribute));
+      GL_CHECK(glVertexAttrib2f(kTexCoordAttribute, 0, 0));
+    }
+    GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, 0));
+    setStream_ = binding;
   }
 
   DrawInputs inputs;
@@ -171,14 +201,12 @@ d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t star
   inputs.hasDiffuse = layout.diffuse >= 0;
   inputs.hasTexCoord = layout.texCoord >= 0;
   inputs.hasTexture = texture_ != nullptr;
-  inputs.textureAlphaIsOne = texture_ && texture_->glFormat().alphaIsOne;
+  inputs.textureAlphaIsOne = texture_ && texture_->GL_CHECK(glFormat()).alphaIsOne;
   inputs.remapDepth = remapDepth_;
-  program_.Apply(state_, inputs);
+  if (!program_.Apply(state_, stateVersion_, inputs)) return d3d::E_FAIL;
 
   GL_CHECK(glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(count)));
-  GL_CHECK(glBindVertexArray(0));
-  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, 0));
-  return GlFailed() ? d3d::E_FAIL : d3d::S_OK;
+  return !GlFailed() ? d3d::S_OK : d3d::E_FAIL;
 }
 
 }  // namespace d3d9_gl

@@ -31,6 +31,7 @@ struct SamplerStage {
   std::uint32_t magFilter = d3d::D3DTEXF_POINT;
   std::uint32_t minFilter = d3d::D3DTEXF_POINT;
   std::uint32_t mipFilter = d3d::D3DTEXF_NONE;
+  bool operator==(const SamplerStage&) const = default;
 };
 
 struct FixedFunctionState {

@@ -1,13 +1,31 @@
 #include "d3d9_gl/pipeline_program.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <tuple>
 #include <string>
 
 namespace d3d9_gl {
 
 namespace {
 
-const char* const kVertexShader = R"(#version 330 core
+// The shape of the state comes first in both shaders, as constants (see
+// ShapeOf): in conditions and loop bounds they leave no branch to run.
+struct ShapeConstant {
+  const char* name;
+  bool flag;  // true or false, else a number
+};
+constexpr ShapeConstant kShapeConstants[] = {
+    {"REMAP_DEPTH", true},     {"HAS_NORMAL", true},     {"HAS_DIFFUSE", true},
+    {"LIGHTING", true},        {"NORMALIZE", true},      {"DIFFUSE_SOURCE", false},
+    {"AMBIENT_SOURCE", false}, {"EMISSIVE_SOURCE", false}, {"LIGHT_COUNT", false},
+    {"HAS_TEXTURE", true},     {"TEXTURE_ALPHA_IS_ONE", true}, {"COLOUR_OP", false},
+    {"COLOUR_ARG1", false},    {"COLOUR_ARG2", false},   {"ALPHA_OP", false},
+    {"ALPHA_ARG1", false},     {"ALPHA_ARG2", false}};
+
+const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aDiffuse;
@@ -18,19 +36,10 @@ layout(location = 3) in vec2 aTexCoord;
 uniform mat4 uWorldView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
-uniform bool uRemapDepth;
-uniform bool uHasNormal;
-uniform bool uHasDiffuse;
-uniform bool uLighting;
-uniform bool uNormalize;
 uniform vec4 uMaterialDiffuse;
 uniform vec4 uMaterialAmbient;
 uniform vec4 uMaterialEmissive;
-uniform int uDiffuseSource;
-uniform int uAmbientSource;
-uniform int uEmissiveSource;
 uniform vec4 uAmbient;
-uniform int uLightCount;
 uniform vec3 uToLight[8];
 uniform vec4 uLightDiffuse[8];
 uniform vec4 uLightAmbient[8];
@@ -44,23 +53,23 @@ vec4 Source(int source, vec4 material, vec4 vertexColour) {
 
 void main() {
   vec4 clip = uProjection * (uWorldView * vec4(aPosition, 1.0));
-  if (uRemapDepth) clip.z = 2.0 * clip.z - clip.w;
+  if (REMAP_DEPTH) clip.z = 2.0 * clip.z - clip.w;
   clip.y = -clip.y;
   gl_Position = clip;
   vTexCoord = aTexCoord;
 
-  vec4 vertexColour = uHasDiffuse ? aDiffuse : vec4(1.0);
-  if (!uLighting) {
+  vec4 vertexColour = HAS_DIFFUSE ? aDiffuse : vec4(1.0);
+  if (!LIGHTING) {
     vColour = vertexColour;
     return;
   }
-  vec4 diffuse = Source(uDiffuseSource, uMaterialDiffuse, vertexColour);
-  vec4 ambient = Source(uAmbientSource, uMaterialAmbient, vertexColour);
-  vec4 emissive = Source(uEmissiveSource, uMaterialEmissive, vertexColour);
-  vec3 n = uHasNormal ? uNormalMatrix * aNormal : vec3(0.0);
-  if (uNormalize && dot(n, n) > 0.0) n = normalize(n);
+  vec4 diffuse = Source(DIFFUSE_SOURCE, uMaterialDiffuse, vertexColour);
+  vec4 ambient = Source(AMBIENT_SOURCE, uMaterialAmbient, vertexColour);
+  vec4 emissive = Source(EMISSIVE_SOURCE, uMaterialEmissive, vertexColour);
+  vec3 n = HAS_NORMAL ? uNormalMatrix * aNormal : vec3(0.0);
+  if (NORMALIZE && dot(n, n) > 0.0) n = normalize(n);
   vec3 colour = emissive.rgb + ambient.rgb * uAmbient.rgb;
-  for (int i = 0; i < uLightCount; ++i) {
+  for (int i = 0; i < LIGHT_COUNT; ++i) {
     colour += ambient.rgb * uLightAmbient[i].rgb;
     colour += diffuse.rgb * uLightDiffuse[i].rgb * max(0.0, dot(n, uToLight[i]));
   }
@@ -68,24 +77,16 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+const char* const kFragmentShader = R"(
 in vec4 vColour;
 in vec2 vTexCoord;
 uniform sampler2D uTexture;
-uniform bool uHasTexture;
-uniform bool uTextureAlphaIsOne;
-uniform int uColourOp;
-uniform int uColourArg1;
-uniform int uColourArg2;
-uniform int uAlphaOp;
-uniform int uAlphaArg1;
-uniform int uAlphaArg2;
 out vec4 fragColour;
 
 // Stage 0: CURRENT is the diffuse colour. Without a texture the texture
 // reads as white, so untextured geometry shows its diffuse colour.
 vec4 Argument(int argument, vec4 texel) {
-  return (argument & 15) == 2 ? texel : vColour;
+  return argument == 2 ? texel : vColour;
 }
 
 vec4 Combine(int op, int arg1, int arg2, vec4 texel) {
@@ -97,12 +98,12 @@ vec4 Combine(int op, int arg1, int arg2, vec4 texel) {
 
 void main() {
   vec4 texel = vec4(1.0);
-  if (uHasTexture) {
+  if (HAS_TEXTURE) {
     texel = texture(uTexture, vTexCoord);
-    if (uTextureAlphaIsOne) texel.a = 1.0;
+    if (TEXTURE_ALPHA_IS_ONE) texel.a = 1.0;
   }
-  vec4 colour = Combine(uColourOp, uColourArg1, uColourArg2, texel);
-  vec4 alpha = uColourOp == 1 ? vColour : Combine(uAlphaOp, uAlphaArg1, uAlphaArg2, texel);
+  vec4 colour = Combine(COLOUR_OP, COLOUR_ARG1, COLOUR_ARG2, texel);
+  vec4 alpha = COLOUR_OP == 1 ? vColour : Combine(ALPHA_OP, ALPHA_ARG1, ALPHA_ARG2, texel);
   fragColour = vec4(colour.rgb, alpha.a);
 }
 )";
@@ -164,8 +165,6 @@ void NormalMatrix(const d3d::Matrix& m, float out[9]) {
   for (int k = 0; k < 9; ++k) out[k] = cofactor[k] / det;
 }
 
-void SetColour(GLint location, const d3d::ColorValue& c) { GL_CHECK(glUniform4f(location, c.r, c.g, c.b, c.a)); }
-
 int MaterialSource(const FixedFunctionState& state, d3d::RenderState which, bool hasDiffuse) {
   // Only the diffuse vertex colour exists here; COLOR2 (specular) and a
   // missing colour fall back to the material, as Direct3D does.
@@ -175,70 +174,22 @@ int MaterialSource(const FixedFunctionState& state, d3d::RenderState which, bool
              : 0;
 }
 
-}  // namespace
-
-PipelineProgram::~PipelineProgram() {
-  if (program_) GL_CHECK(glDeleteProgram(program_));
+// The operation as the fragment shader tells them apart: DISABLE,
+// SELECTARG1, SELECTARG2, or anything else, which modulates.
+int OperationClass(std::uint32_t op) {
+  return op == d3d::D3DTOP_DISABLE || op == d3d::D3DTOP_SELECTARG1 || op == d3d::D3DTOP_SELECTARG2 ? static_cast<int>(op)
+                                                                                                    : 4;
 }
 
-bool PipelineProgram::Build(std::string* log) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, log);
-  if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, log);
-  if (!fs) {
-    GL_CHECK(glDeleteShader(vs));
-    return false;
-  }
-  program_ = GL_CHECK(glCreateProgram());
-  GL_CHECK(glAttachShader(program_, vs));
-  GL_CHECK(glAttachShader(program_, fs));
-  GL_CHECK(glLinkProgram(program_));
-  GL_CHECK(glDeleteShader(vs));
-  GL_CHECK(glDeleteShader(fs));
-  if (!StatusOk(program_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, log)) {
-    GL_CHECK(glDeleteProgram(program_));
-    program_ = 0;
-    return false;
-  }
-  return true;
-}
+// An argument is the texture or else the current (diffuse) colour.
+int ArgumentClass(std::uint32_t argument) { return (argument & 15u) == d3d::D3DTA_TEXTURE ? 2 : 0; }
 
-GLint PipelineProgram::Uniform(const char* name) const { return GL_CHECK(glGetUniformLocation(program_, name)); }
-
-void PipelineProgram::Apply(const FixedFunctionState& state, const DrawInputs& inputs) {
-  GL_CHECK(glUseProgram(program_));
-  const d3d::Matrix worldView = Multiply(state.world, state.view);
-  GL_CHECK(glUniformMatrix4fv(Uniform("uWorldView"), 1, GL_FALSE, &worldView.m[0][0]));
-  GL_CHECK(glUniformMatrix4fv(Uniform("uProjection"), 1, GL_FALSE, &state.projection.m[0][0]));
-  float normal[9];
-  NormalMatrix(worldView, normal);
-  GL_CHECK(glUniformMatrix3fv(Uniform("uNormalMatrix"), 1, GL_FALSE, normal));
-  GL_CHECK(glUniform1i(Uniform("uRemapDepth"), inputs.remapDepth));
-  GL_CHECK(glUniform1i(Uniform("uHasNormal"), inputs.hasNormal));
-  GL_CHECK(glUniform1i(Uniform("uHasDiffuse"), inputs.hasDiffuse));
-
-  const auto& rs = state.renderStates;
-  GL_CHECK(glUniform1i(Uniform("uLighting"), rs[d3d::D3DRS_LIGHTING] != 0));
-  GL_CHECK(glUniform1i(Uniform("uNormalize"), rs[d3d::D3DRS_NORMALIZENORMALS] != 0));
-  SetColour(Uniform("uMaterialDiffuse"), state.material.diffuse);
-  SetColour(Uniform("uMaterialAmbient"), state.material.ambient);
-  SetColour(Uniform("uMaterialEmissive"), state.material.emissive);
-  GL_CHECK(glUniform1i(Uniform("uDiffuseSource"),
-                       MaterialSource(state, d3d::D3DRS_DIFFUSEMATERIALSOURCE, inputs.hasDiffuse)));
-  GL_CHECK(glUniform1i(Uniform("uAmbientSource"),
-                       MaterialSource(state, d3d::D3DRS_AMBIENTMATERIALSOURCE, inputs.hasDiffuse)));
-  GL_CHECK(glUniform1i(Uniform("uEmissiveSource"),
-                       MaterialSource(state, d3d::D3DRS_EMISSIVEMATERIALSOURCE, inputs.hasDiffuse)));
-  const std::uint32_t ambient = rs[d3d::D3DRS_AMBIENT];
-  GL_CHECK(glUniform4f(Uniform("uAmbient"), ((ambient >> 16) & 0xFFu) / 255.0f, ((ambient >> 8) & 0xFFu) / 255.0f,
-                       (ambient & 0xFFu) / 255.0f, (ambient >> 24) / 255.0f));
-
-  // Directional lights only; the direction is in world space and lighting
-  // is done in view space.
+// The enabled directional lights the pipeline lights with, in index order,
+// at most kMaxActiveLights, each with its direction toward the light in
+// view space.
+template <typename Visit>
+void ForEachLight(const FixedFunctionState& state, Visit visit) {
   int count = 0;
-  float toLight[3 * kMaxActiveLights] = {};
-  float diffuse[4 * kMaxActiveLights] = {};
-  float lightAmbient[4 * kMaxActiveLights] = {};
   for (const auto& [index, enabled] : state.lightEnabled) {
     if (!enabled || count == kMaxActiveLights) continue;
     auto found = state.lights.find(index);
@@ -249,31 +200,153 @@ void PipelineProgram::Apply(const FixedFunctionState& state, const DrawInputs& i
     for (int j = 0; j < 3; ++j) v[j] = dir.x * state.view.m[0][j] + dir.y * state.view.m[1][j] + dir.z * state.view.m[2][j];
     const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (length <= 0) continue;
-    for (int j = 0; j < 3; ++j) toLight[3 * count + j] = -v[j] / length;
-    const d3d::ColorValue& d = light.diffuse;
-    const d3d::ColorValue& a = light.ambient;
-    const float dv[4] = {d.r, d.g, d.b, d.a}, av[4] = {a.r, a.g, a.b, a.a};
-    for (int j = 0; j < 4; ++j) {
-      diffuse[4 * count + j] = dv[j];
-      lightAmbient[4 * count + j] = av[j];
-    }
-    ++count;
+    const float toLight[3] = {-v[0] / length, -v[1] / length, -v[2] / length};
+    visit(count++, light, toLight);
   }
-  GL_CHECK(glUniform1i(Uniform("uLightCount"), count));
-  GL_CHECK(glUniform3fv(Uniform("uToLight"), kMaxActiveLights, toLight));
-  GL_CHECK(glUniform4fv(Uniform("uLightDiffuse"), kMaxActiveLights, diffuse));
-  GL_CHECK(glUniform4fv(Uniform("uLightAmbient"), kMaxActiveLights, lightAmbient));
+}
 
-  GL_CHECK(glUniform1i(Uniform("uTexture"), 0));
-  GL_CHECK(glUniform1i(Uniform("uHasTexture"), inputs.hasTexture && inputs.hasTexCoord));
-  GL_CHECK(glUniform1i(Uniform("uTextureAlphaIsOne"), inputs.textureAlphaIsOne));
-  const TextureStage& s = state.stage0;
-  GL_CHECK(glUniform1i(Uniform("uColourOp"), static_cast<GLint>(s.colourOp)));
-  GL_CHECK(glUniform1i(Uniform("uColourArg1"), static_cast<GLint>(s.colourArg1)));
-  GL_CHECK(glUniform1i(Uniform("uColourArg2"), static_cast<GLint>(s.colourArg2)));
-  GL_CHECK(glUniform1i(Uniform("uAlphaOp"), static_cast<GLint>(s.alphaOp)));
-  GL_CHECK(glUniform1i(Uniform("uAlphaArg1"), static_cast<GLint>(s.alphaArg1)));
-  GL_CHECK(glUniform1i(Uniform("uAlphaArg2"), static_cast<GLint>(s.alphaArg2)));
+std::array<float, 4> Components(const d3d::ColorValue& c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+PipelineProgram::~PipelineProgram() {
+  for (const auto& [shape, variant] : variants_)
+    if (variant.program) GL_CHECK(glDeleteProgram(variant.program));
+}
+
+bool PipelineProgram::Build(const FixedFunctionState& state, const DrawInputs& inputs, std::string* log) {
+  return VariantFor(ShapeOf(state, inputs), log) != nullptr;
+}
+
+PipelineProgram::Shape PipelineProgram::ShapeOf(const FixedFunctionState& state, const DrawInputs& inputs) {
+  const auto& rs = state.renderStates;
+  int lights = 0;
+  ForEachLight(state, [&lights](int, const d3d::Light&, const float*) { ++lights; });
+  const TextureStage& t = state.stage0;
+  Shape shape;
+  shape.constants = {inputs.remapDepth,
+                     inputs.hasNormal,
+                     inputs.hasDiffuse,
+                     rs[d3d::D3DRS_LIGHTING] != 0,
+                     rs[d3d::D3DRS_NORMALIZENORMALS] != 0,
+                     MaterialSource(state, d3d::D3DRS_DIFFUSEMATERIALSOURCE, inputs.hasDiffuse),
+                     MaterialSource(state, d3d::D3DRS_AMBIENTMATERIALSOURCE, inputs.hasDiffuse),
+                     MaterialSource(state, d3d::D3DRS_EMISSIVEMATERIALSOURCE, inputs.hasDiffuse),
+                     lights,
+                     inputs.hasTexture && inputs.hasTexCoord,
+                     inputs.textureAlphaIsOne,
+                     OperationClass(t.colourOp),
+                     ArgumentClass(t.colourArg1),
+                     ArgumentClass(t.colourArg2),
+                     OperationClass(t.alphaOp),
+                     ArgumentClass(t.alphaArg1),
+                     ArgumentClass(t.alphaArg2)};
+  return shape;
+}
+
+PipelineProgram::Values PipelineProgram::ValuesFor(const FixedFunctionState& state) {
+  Values v;
+  const d3d::Matrix worldView = Multiply(state.world, state.view);
+  std::memcpy(v.worldView.data(), &worldView.m[0][0], sizeof worldView.m);
+  std::memcpy(v.projection.data(), &state.projection.m[0][0], sizeof state.projection.m);
+  NormalMatrix(worldView, v.normal.data());
+  v.materialDiffuse = Components(state.material.diffuse);
+  v.materialAmbient = Components(state.material.ambient);
+  v.materialEmissive = Components(state.material.emissive);
+  const std::uint32_t ambient = state.renderStates[d3d::D3DRS_AMBIENT];
+  v.ambient = {static_cast<float>((ambient >> 16) & 0xFFu) / 255.0f, static_cast<float>((ambient >> 8) & 0xFFu) / 255.0f,
+               static_cast<float>(ambient & 0xFFu) / 255.0f, static_cast<float>(ambient >> 24) / 255.0f};
+  ForEachLight(state, [&v](int i, const d3d::Light& light, const float* toLight) {
+    const auto n = static_cast<std::size_t>(i);
+    const std::array<float, 4> diffuse = Components(light.diffuse), lightAmbient = Components(light.ambient);
+    for (std::size_t j = 0; j < 3; ++j) v.toLight[3 * n + j] = toLight[j];
+    for (std::size_t j = 0; j < 4; ++j) {
+      v.lightDiffuse[4 * n + j] = diffuse[j];
+      v.lightAmbient[4 * n + j] = lightAmbient[j];
+    }
+  });
+  return v;
+}
+
+PipelineProgram::Variant* PipelineProgram::VariantFor(const Shape& shape, std::string* log) {
+  if (const auto found = variants_.find(shape); found != variants_.end()) return &found->second;
+  static_assert(std::size(kShapeConstants) == std::tuple_size_v<decltype(shape.constants)>);
+  std::string constants = "#version 330 core\n";
+  for (std::size_t i = 0; i < shape.constants.size(); ++i) {
+    const int value = shape.constants[i];
+    constants += std::string("#define ") + kShapeConstants[i].name + " " +
+                 (kShapeConstants[i].flag ? (value ? "true" : "false") : std::to_string(value)) + "\n";
+  }
+  const std::string vertex = constants + kVertexShader, fragment = constants + kFragmentShader;
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex.c_str(), log);
+  if (!vs) return nullptr;
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str(), log);
+  if (!fs) {
+    GL_CHECK(glDeleteShader(vs));
+    return nullptr;
+  }
+  GLuint program = GL_CHECK(glCreateProgram());
+  GL_CHECK(glAttachShader(program, vs));
+  GL_CHECK(glAttachShader(program, fs));
+  GL_CHECK(glLinkProgram(program));
+  GL_CHECK(glDeleteShader(vs));
+  GL_CHECK(glDeleteShader(fs));
+  if (!StatusOk(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, log)) {
+    GL_CHECK(glDeleteProgram(program));
+    return nullptr;
+  }
+  Variant variant;
+  variant.program = program;
+  const auto at = [program](const char* name) { return GL_CHECK(glGetUniformLocation(program, name)); };
+  variant.locations = {at("uWorldView"),       at("uProjection"),       at("uNormalMatrix"),
+                       at("uMaterialDiffuse"), at("uMaterialAmbient"),  at("uMaterialEmissive"),
+                       at("uAmbient"),         at("uToLight"),          at("uLightDiffuse"),
+                       at("uLightAmbient")};
+  GL_CHECK(glUseProgram(program));
+  GL_CHECK(glUniform1i(at("uTexture"), 0));
+  return &variants_.emplace(shape, variant).first->second;
+}
+
+void PipelineProgram::Load(Variant& variant, const Values& next) {
+  const Locations& at = variant.locations;
+  // Only what changed is loaded: each load makes the driver take in the
+  // program's constants again.
+  const auto changed = [&variant, &next](const auto member) {
+    return !variant.loaded || next.*member != variant.values.*member;
+  };
+  if (changed(&Values::worldView)) GL_CHECK(glUniformMatrix4fv(at.worldView, 1, GL_FALSE, next.worldView.data()));
+  if (changed(&Values::projection)) GL_CHECK(glUniformMatrix4fv(at.projection, 1, GL_FALSE, next.projection.data()));
+  if (changed(&Values::normal)) GL_CHECK(glUniformMatrix3fv(at.normalMatrix, 1, GL_FALSE, next.normal.data()));
+  if (changed(&Values::materialDiffuse)) GL_CHECK(glUniform4fv(at.materialDiffuse, 1, next.materialDiffuse.data()));
+  if (changed(&Values::materialAmbient)) GL_CHECK(glUniform4fv(at.materialAmbient, 1, next.materialAmbient.data()));
+  if (changed(&Values::materialEmissive)) GL_CHECK(glUniform4fv(at.materialEmissive, 1, next.materialEmissive.data()));
+  if (changed(&Values::ambient)) GL_CHECK(glUniform4fv(at.ambient, 1, next.ambient.data()));
+  if (changed(&Values::toLight)) GL_CHECK(glUniform3fv(at.toLight, kMaxActiveLights, next.toLight.data()));
+  if (changed(&Values::lightDiffuse)) GL_CHECK(glUniform4fv(at.lightDiffuse, kMaxActiveLights, next.lightDiffuse.data()));
+  if (changed(&Values::lightAmbient)) GL_CHECK(glUniform4fv(at.lightAmbient, kMaxActiveLights, next.lightAmbient.data()));
+  variant.values = next;
+  variant.loaded = true;
+}
+
+bool PipelineProgram::Apply(const FixedFunctionState& state, std::uint64_t stateVersion, const DrawInputs& inputs) {
+  // Most draws of a frame share their state.
+  if (current_ && stateVersion == currentVersion_ && inputs == currentInputs_) {
+    GL_CHECK(glUseProgram(current_->program));
+    return true;
+  }
+  std::string log;
+  Variant* variant = VariantFor(ShapeOf(state, inputs), &log);
+  if (!variant) {
+    std::fprintf(stderr, "tolvex-d3d9: a pipeline program cannot be built: %s\n", log.c_str());
+    current_ = nullptr;
+    return false;
+  }
+  GL_CHECK(glUseProgram(variant->program));
+  Load(*variant, ValuesFor(state));
+  current_ = variant;
+  currentVersion_ = stateVersion;
+  currentInputs_ = inputs;
+  return true;
 }
 
 }  // namespace d3d9_gl

@@ -99,10 +99,12 @@ d3d::HRESULT PlainSurface::Map(const d3d::Rect& area, bool, d3d::LockedRect* loc
 BackBufferSurface::BackBufferSurface(GlDevice* device)
     : GlSurface(device->BackBufferDesc()), device_(d3d::Retain(device)) {}
 
+// Only the locked rows are held and only the locked area is read: a
+// text's few rows, not the whole picture. The pitch is the surface's.
 d3d::HRESULT BackBufferSurface::Map(const d3d::Rect& area, bool readOnly, d3d::LockedRect* locked) {
   const std::int32_t pitch = static_cast<std::int32_t>(desc().width) * 4;
-  pixels_.assign(static_cast<std::size_t>(desc().width) * desc().height, 0);
-  std::uint32_t* first = pixels_.data() + static_cast<std::size_t>(area.top) * desc().width + area.left;
+  pixels_.resize(static_cast<std::size_t>(desc().width) * static_cast<std::size_t>(area.bottom - area.top));
+  std::uint32_t* first = pixels_.data() + area.left;
   if (!device_->ReadBackBuffer(area, first, pitch)) return d3d::D3DERR_INVALIDCALL;
   area_ = area;
   readOnly_ = readOnly;
@@ -112,15 +114,10 @@ d3d::HRESULT BackBufferSurface::Map(const d3d::Rect& area, bool readOnly, d3d::L
 }
 
 d3d::HRESULT BackBufferSurface::Unmap() {
-  d3d::HRESULT hr = d3d::S_OK;
-  if (!readOnly_) {
-    const std::uint32_t* first = pixels_.data() + static_cast<std::size_t>(area_.top) * desc().width + area_.left;
-    hr = device_->WriteBackBuffer(area_, first, static_cast<std::int32_t>(desc().width) * 4) ? d3d::S_OK
-                                                                                                 : d3d::D3DERR_INVALIDCALL;
-  }
-  pixels_.clear();
-  pixels_.shrink_to_fit();
-  return hr;
+  if (readOnly_) return d3d::S_OK;
+  return device_->WriteBackBuffer(area_, pixels_.data() + area_.left, static_cast<std::int32_t>(desc().width) * 4)
+             ? d3d::S_OK
+             : d3d::D3DERR_INVALIDCALL;
 }
 
 }  // namespace d3d9_gl

@@ -66,6 +66,28 @@ TEST_F(LightingTest, FacingTheLightGetsTheFullDiffuseTerm) {
   ExpectLit(1.0f);
 }
 
+// Draws in one state share their uniforms; a change between two draws
+// still reaches the second, and going back gives the first again.
+TEST_F(LightingTest, AChangeBetweenDrawsLightsTheNextDraw) {
+  LitQuad(0, 0, -1);
+  ExpectLit(1);
+  const d3d::Material first = material_;
+  material_.diffuse = {0.25f, 0.1f, 0.5f, 1};
+  device_->SetMaterial(&material_);
+  LitQuad(0, 0, -1);
+  ExpectLit(1);
+  light_.direction = {0, 0.6f, 0.8f};
+  device_->SetLight(0, &light_);
+  LitQuad(0, 0, -1);
+  ExpectLit(0.8f);
+  material_ = first;
+  light_.direction = {0, 0, 1};
+  device_->SetMaterial(&material_);
+  device_->SetLight(0, &light_);
+  LitQuad(0, 0, -1);
+  ExpectLit(1);
+}
+
 TEST_F(LightingTest, TiltedSurfaceGetsTheCosine) {
   LitQuad(0, std::sin(1.0471976f), -std::cos(1.0471976f));  // 60 degrees: half
   ExpectLit(0.5f);
