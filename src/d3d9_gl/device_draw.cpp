@@ -151,6 +151,8 @@ d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t star
     rasterVersion_ = stateVersion_;
   }
 
+  if (texture_) texture_->Define();
+  stream_->Define();
   GL_CHECK(glActiveTexture(GL_TEXTURE0));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->name() : 0));
   // The sampler and the vertex array are this device's alone: they are set

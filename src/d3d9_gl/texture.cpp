@@ -24,12 +24,11 @@ GlTexture* GlTexture::Create(GlDevice* device, std::uint32_t width, std::uint32_
     Level level;
     level.desc = {format, d3d::D3DRTYPE_SURFACE, usage, pool, w, h};
     level.pitch = static_cast<std::int32_t>(w * bpp);
-    level.pixels.assign(static_cast<std::size_t>(level.pitch) * h, 0);
     texture->levels_.push_back(std::move(level));
-    GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+    // Storage only: the zero bytes follow when a draw needs them, and most
+    // levels are written before any draw.
     GL_CHECK(glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), glFormat.internalFormat, static_cast<GLsizei>(w),
-                          static_cast<GLsizei>(h), 0, glFormat.format, glFormat.type,
-                          texture->levels_.back().pixels.data()));
+                 static_cast<GLsizei>(h), 0, glFormat.format, glFormat.type, nullptr));
     w = w > 1 ? w / 2 : 1;
     h = h > 1 ? h / 2 : 1;
   }
@@ -65,30 +64,56 @@ d3d::HRESULT GlTexture::LockRect(std::uint32_t level, d3d::LockedRect* locked, c
   if (!locked || level >= levels_.size()) return d3d::D3DERR_INVALIDCALL;
   Level& l = levels_[level];
   d3d::Rect area;
-  if (l.locked || !ResolveRect(rect, l.desc.width, l.desc.height, &area)) return d3d::D3DERR_INVALIDCALL;
-  l.locked = true;
+  if (l.isLocked || !ResolveRect(rect, l.desc.width, l.desc.height, &area)) return d3d::D3DERR_INVALIDCALL;
+  // The whole level, as written so far or zero bytes.
+  l.locked.assign(static_cast<std::size_t>(l.pitch) * l.desc.height, 0);
+  if (l.written) {
+    if (!EglContext::Acquire()) return d3d::E_FAIL;
+    GL_CHECK(glBindTexture(GL_TEXTURE_2D, name_));
+    GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+    GL_CHECK(glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), glFormat_.format, glFormat_.type, l.locked.data()));
+    GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
+  }
+  l.isLocked = true;
   l.readOnly = (flags & d3d::D3DLOCK_READONLY) != 0;
   locked->pitch = l.pitch;
-  locked->bits = l.pixels.data() + static_cast<std::ptrdiff_t>(area.top) * l.pitch +
+  locked->bits = l.locked.data() + static_cast<std::ptrdiff_t>(area.top) * l.pitch +
                  static_cast<std::ptrdiff_t>(area.left) * d3d::BytesPerPixel(l.desc.format);
   return d3d::S_OK;
 }
 
 d3d::HRESULT GlTexture::UnlockRect(std::uint32_t level) {
-  if (level >= levels_.size() || !levels_[level].locked) return d3d::D3DERR_INVALIDCALL;
-  levels_[level].locked = false;
-  if (!levels_[level].readOnly) Upload(level);
+  if (level >= levels_.size() || !levels_[level].isLocked) return d3d::D3DERR_INVALIDCALL;
+  Level& l = levels_[level];
+  l.isLocked = false;
+  if (!l.readOnly) {
+    Upload(level, l.locked.data());
+    l.written = true;
+  }
+  l.locked.clear();
+  l.locked.shrink_to_fit();
   return d3d::S_OK;
 }
 
-void GlTexture::Upload(std::uint32_t level) {
+void GlTexture::Upload(std::uint32_t level, const std::uint8_t* pixels) {
   if (!EglContext::Acquire()) return;
   const Level& l = levels_[level];
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, name_));
   GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
   GL_CHECK(glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.desc.width),
-                           static_cast<GLsizei>(l.desc.height), glFormat_.format, glFormat_.type, l.pixels.data()));
+                           static_cast<GLsizei>(l.desc.height), glFormat_.format, glFormat_.type, pixels));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
+}
+
+void GlTexture::DefineLevels() {
+  for (std::uint32_t i = 0; i < levels_.size(); ++i) {
+    Level& l = levels_[i];
+    if (l.written) continue;
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(l.pitch) * l.desc.height, 0);
+    Upload(i, zeros.data());
+    l.written = true;
+  }
+  defined_ = true;
 }
 
 d3d::HRESULT TextureLevelSurface::Map(const d3d::Rect& area, bool readOnly, d3d::LockedRect* locked) {

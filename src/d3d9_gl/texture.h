@@ -1,6 +1,9 @@
-// Textures: a memory copy of every level in the texture's format, uploaded
-// to the GL texture when a level is unlocked; and the surface a level hands
-// out through GetSurfaceLevel.
+// Textures: the GL texture holds the pixels; a lock reads its level into a
+// memory copy in the texture's format, which the unlock of a writable lock
+// uploads and frees, so no second copy of a texture stays in memory. A
+// level starts as zero bytes; it is uploaded as such only if drawn before
+// it was ever written. And the surface a level hands out through
+// GetSurfaceLevel.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +34,11 @@ class GlTexture final : public d3d::RefCounted<d3d::Texture> {
   d3d::HRESULT UnlockRect(std::uint32_t level) override;
 
   GLuint name() const { return name_; }
+  // Before a draw samples the texture: levels never written get their zero
+  // bytes.
+  void Define() {
+    if (!defined_) DefineLevels();
+  }
   const GlDevice* device() const { return device_.get(); }
   const GlFormat& glFormat() const { return glFormat_; }
 
@@ -38,19 +46,22 @@ class GlTexture final : public d3d::RefCounted<d3d::Texture> {
   struct Level {
     d3d::SurfaceDesc desc;
     std::int32_t pitch = 0;
-    std::vector<std::uint8_t> pixels;
-    bool locked = false;
+    std::vector<std::uint8_t> locked;  // the level's pixels while it is locked
+    bool isLocked = false;
     bool readOnly = false;
+    bool written = false;  // else the level is zero bytes, and GL may not hold them yet
   };
 
   GlTexture(GlDevice* device, const GlFormat& glFormat) : device_(d3d::Retain(device)), glFormat_(glFormat) {}
   ~GlTexture() override;
-  void Upload(std::uint32_t level);
+  void Upload(std::uint32_t level, const std::uint8_t* pixels);
+  void DefineLevels();
 
   d3d::Ref<GlDevice> device_;
   GlFormat glFormat_;
   GLuint name_ = 0;
   std::vector<Level> levels_;
+  bool defined_ = false;  // every level is in GL
 };
 
 // Level `level` of a texture as a surface; it keeps the texture alive and

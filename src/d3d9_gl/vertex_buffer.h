@@ -1,5 +1,7 @@
-// Vertex buffers: a memory copy that Lock hands out, uploaded to the GL
-// buffer at Unlock.
+// Vertex buffers: the GL buffer holds the vertices; a lock reads them into
+// a memory copy, which the unlock of a writable lock uploads and frees. A
+// buffer starts as zero bytes, uploaded as such only if drawn before it was
+// ever written.
 #pragma once
 
 #include <cstdint>
@@ -25,17 +27,21 @@ class GlVertexBuffer final : public d3d::RefCounted<d3d::VertexBuffer> {
   GLuint name() const { return name_; }
   const GlDevice* device() const { return device_.get(); }
   std::uint32_t size() const { return desc_.size; }
+  // Before a draw reads the buffer: one never written gets its zero bytes.
+  void Define();
 
  private:
   GlVertexBuffer(GlDevice* device, const d3d::VertexBufferDesc& desc);
   ~GlVertexBuffer() override;
+  d3d::HRESULT Upload(const std::uint8_t* bytes);
 
   d3d::Ref<GlDevice> device_;
   d3d::VertexBufferDesc desc_;
-  std::vector<std::uint8_t> data_;
+  std::vector<std::uint8_t> locked_;  // the vertices while locked
   GLuint name_ = 0;
-  bool locked_ = false;
+  bool isLocked_ = false;
   bool readOnly_ = false;
+  bool written_ = false;  // else zero bytes, which GL may not hold yet
 };
 
 }  // namespace d3d9_gl
