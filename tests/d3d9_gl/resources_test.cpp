@@ -122,6 +122,48 @@ TEST_F(GlDeviceTest, TextureCreationRefusesWhatItCannotMake) {
   EXPECT_FALSE(texture);
 }
 
+// A lock reads what earlier unlocks wrote (the bytes are GL's alone
+// between locks), zero bytes before any, and a partial write keeps the
+// rest; a read-only lock writes nothing.
+TEST_F(GlDeviceTest, LocksReadWhatEarlierUnlocksWrote) {
+  d3d::Ref<d3d::Texture> texture;
+  ASSERT_EQ(device_->CreateTexture(4, 2, 1, 0, d3d::D3DFMT_X4R4G4B4, d3d::D3DPOOL_MANAGED, texture.Receive()),
+            d3d::S_OK);
+  d3d::LockedRect locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), d3d::S_OK);
+  auto* texels = static_cast<std::uint16_t*>(locked.bits);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(texels[i], 0u);
+  for (std::uint16_t i = 0; i < 8; ++i) texels[i] = static_cast<std::uint16_t>(0x1000u * i + i);
+  ASSERT_EQ(texture->UnlockRect(0), d3d::S_OK);
+  const d3d::Rect one{2, 1, 3, 2};
+  ASSERT_EQ(texture->LockRect(0, &locked, &one, 0), d3d::S_OK);
+  *static_cast<std::uint16_t*>(locked.bits) = 0xABCD;
+  ASSERT_EQ(texture->UnlockRect(0), d3d::S_OK);
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, d3d::D3DLOCK_READONLY), d3d::S_OK);
+  static_cast<std::uint16_t*>(locked.bits)[0] = 0xFFFF;  // not kept: the lock is read-only
+  ASSERT_EQ(texture->UnlockRect(0), d3d::S_OK);
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, d3d::D3DLOCK_READONLY), d3d::S_OK);
+  texels = static_cast<std::uint16_t*>(locked.bits);
+  for (std::uint16_t i = 0; i < 8; ++i) EXPECT_EQ(texels[i], i == 6 ? 0xABCDu : 0x1000u * i + i) << "texel " << i;
+  texture->UnlockRect(0);
+
+  d3d::Ref<d3d::VertexBuffer> buffer;
+  ASSERT_EQ(device_->CreateVertexBuffer(16, 0, kColourFvf, d3d::D3DPOOL_MANAGED, buffer.Receive()), d3d::S_OK);
+  void* data = nullptr;
+  ASSERT_EQ(buffer->Lock(0, 0, &data, 0), d3d::S_OK);
+  auto* bytes = static_cast<std::uint8_t*>(data);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(bytes[i], 0u);
+  for (std::uint8_t i = 0; i < 16; ++i) bytes[i] = i;
+  ASSERT_EQ(buffer->Unlock(), d3d::S_OK);
+  ASSERT_EQ(buffer->Lock(8, 4, &data, 0), d3d::S_OK);
+  std::memset(data, 0xEE, 4);
+  ASSERT_EQ(buffer->Unlock(), d3d::S_OK);
+  ASSERT_EQ(buffer->Lock(0, 0, &data, d3d::D3DLOCK_READONLY), d3d::S_OK);
+  bytes = static_cast<std::uint8_t*>(data);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(bytes[i], i >= 8 && i < 12 ? 0xEE : i) << "byte " << i;
+  buffer->Unlock();
+}
+
 TEST_F(GlDeviceTest, VertexBufferLockBounds) {
   d3d::Ref<d3d::VertexBuffer> buffer;
   ASSERT_EQ(device_->CreateVertexBuffer(64, 0, kLitFvf, d3d::D3DPOOL_MANAGED, buffer.Receive()), d3d::S_OK);
