@@ -198,8 +198,11 @@ void WindowSystem::DeliverTimers() {
   // not make the ones after it look due twice.
   const std::int64_t now = Now();
   // Collected first: a tick may start, kill or restart timers or destroy
-  // windows.
+  // windows. The list is borrowed, so a round started from within a tick
+  // has a list of its own.
   std::vector<std::pair<HWND, std::uint32_t>> due;
+  due.swap(dueTimers_);
+  due.clear();
   for (auto& [hwnd, w] : windows_)
     for (auto& [id, t] : w.timers)
       if (t.due <= now) due.emplace_back(hwnd, id);
@@ -212,6 +215,7 @@ void WindowSystem::DeliverTimers() {
     it->second.due = now + it->second.periodMs;
     SendMessage(hwnd, WM_TIMER, id, 0);
   }
+  dueTimers_.swap(due);
 }
 
 void WindowSystem::DeliverDue() {

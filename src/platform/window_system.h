@@ -17,6 +17,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/clock.h"
@@ -157,6 +159,8 @@ class TOLVEX_PLATFORM_API WindowSystem {
   ManualClock* clock_;
   std::map<HWND, Window> windows_;
   std::deque<Posted> queue_;
+  // The due timers of a round, kept so that a tick allocates nothing.
+  std::vector<std::pair<HWND, std::uint32_t>> dueTimers_;
   HWND foreground_ = 0;
   HWND focus_ = 0;
   std::int64_t now_ = 0;
