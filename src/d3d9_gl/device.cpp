@@ -72,9 +72,8 @@ bool GlDevice::Initialise(std::string* error) {
   }
   const d3d::Format depth = parameters_.enableAutoDepthStencil ? parameters_.autoDepthStencilFormat : d3d::D3DFMT_UNKNOWN;
   ForgetContextState();
-  // An X8R8G8B8 back buffer is kept opaque: clears and writes make its
-  // alpha one and draws leave it alone, so what reads it needs no pass
-  // over its pixels.
+  // An X8R8G8B8 back buffer is kept opaque: clears, writes and draws make
+  // its alpha one, so what reads it needs no pass over its pixels.
   opaqueBackBuffer_ = parameters_.backBufferFormat == d3d::D3DFMT_X8R8G8B8;
   if (!backBuffer_.Create(static_cast<int>(parameters_.backBufferWidth), static_cast<int>(parameters_.backBufferHeight),
                           depth)) {
@@ -88,6 +87,7 @@ bool GlDevice::Initialise(std::string* error) {
   }
   DrawInputs first;
   first.remapDepth = remapDepth_;
+  first.opaqueTarget = opaqueBackBuffer_;
   if (!program_.Build(state_, first, error)) return false;
   GL_CHECK(glGenVertexArrays(1, &vertexArray_));
   GL_CHECK(glGenSamplers(1, &sampler_));

@@ -23,7 +23,7 @@ constexpr ShapeConstant kShapeConstants[] = {
     {"AMBIENT_SOURCE", false}, {"EMISSIVE_SOURCE", false}, {"LIGHT_COUNT", false},
     {"HAS_TEXTURE", true},     {"TEXTURE_ALPHA_IS_ONE", true}, {"COLOUR_OP", false},
     {"COLOUR_ARG1", false},    {"COLOUR_ARG2", false},   {"ALPHA_OP", false},
-    {"ALPHA_ARG1", false},     {"ALPHA_ARG2", false}};
+    {"ALPHA_ARG1", false},     {"ALPHA_ARG2", false},    {"OPAQUE_TARGET", true}};
 
 const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
@@ -104,7 +104,7 @@ void main() {
   }
   vec4 colour = Combine(COLOUR_OP, COLOUR_ARG1, COLOUR_ARG2, texel);
   vec4 alpha = COLOUR_OP == 1 ? vColour : Combine(ALPHA_OP, ALPHA_ARG1, ALPHA_ARG2, texel);
-  fragColour = vec4(colour.rgb, alpha.a);
+  fragColour = vec4(colour.rgb, OPAQUE_TARGET ? 1.0 : alpha.a);
 }
 )";
 
@@ -240,7 +240,8 @@ PipelineProgram::Shape PipelineProgram::ShapeOf(const FixedFunctionState& state,
                      ArgumentClass(t.colourArg2),
                      OperationClass(t.alphaOp),
                      ArgumentClass(t.alphaArg1),
-                     ArgumentClass(t.alphaArg2)};
+                     ArgumentClass(t.alphaArg2),
+                     inputs.opaqueTarget};
   return shape;
 }
 

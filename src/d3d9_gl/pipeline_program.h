@@ -37,6 +37,7 @@ struct DrawInputs {
   bool hasTexture = false;
   bool textureAlphaIsOne = false;
   bool remapDepth = false;
+  bool opaqueTarget = false;  // the back buffer has no alpha: 1 is written
   bool operator==(const DrawInputs&) const = default;
 };
 
@@ -61,7 +62,7 @@ class PipelineProgram {
  private:
   // The shape of a state, in the order the shaders' constants are defined.
   struct Shape {
-    std::array<int, 17> constants{};
+    std::array<int, 18> constants{};
     auto operator<=>(const Shape&) const = default;
   };
   struct Locations {
