@@ -123,9 +123,9 @@ void GlDevice::ApplyRasterState() {
     default: GL_CHECK(glDisable(GL_CULL_FACE)); break;
   }
   const std::uint32_t fill = rs[d3d::D3DRS_FILLMODE];
-  GL_CHECK(glPolygonMode(GL_FRONT_AND_BACK, fill == d3d::D3DFILL_POINT ? GL_POINT
-                                   : fill == d3d::D3DFILL_WIREFRAME ? GL_LINE
-                                                                    : GL_FILL);
+  GL_CHECK(glPolygonMode(GL_FRONT_AND_BACK, fill == d3d::D3DFILL_POINT       ? GL_POINT
+                                            : fill == d3d::D3DFILL_WIREFRAME ? GL_LINE
+                                                                             : GL_FILL));
   GL_CHECK(glDisable(GL_BLEND));
   GL_CHECK(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
 }
@@ -203,7 +203,7 @@ d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t star
   inputs.hasDiffuse = layout.diffuse >= 0;
   inputs.hasTexCoord = layout.texCoord >= 0;
   inputs.hasTexture = texture_ != nullptr;
-  inputs.textureAlphaIsOne = texture_ && texture_->GL_CHECK(glFormat()).alphaIsOne;
+  inputs.textureAlphaIsOne = texture_ && texture_->glFormat().alphaIsOne;
   inputs.remapDepth = remapDepth_;
   inputs.opaqueTarget = opaqueBackBuffer_;
   if (!program_.Apply(state_, stateVersion_, inputs)) return d3d::E_FAIL;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 #include "view/region_binding.h"
 #include "view/region_setup.h"
 #include "view/render_options.h"
@@ -31,7 +31,7 @@ struct Settled {
 
 Settled Draw(const host::RenderOptions& o, bool atOnce) {
   const host::Region region = host::LoadRegion(o, "test");
-  const host::RegionBinding binding(*region.heights, *region.map, 1000.0 / o.pixelsPerKm);
+  const host::RegionBinding binding(region.heights(), region.map(), 1000.0 / o.pixelsPerKm);
   host::ViewSession session(o.width, o.height);
   control::CTerrain3DCtrl& c = session.control();
   if (atOnce) c.LoadVisibleChunksAtOnce();
