@@ -16,6 +16,7 @@
 
 #include "d3d/d3d_ref.h"
 #include "floor_table.h"
+#include "frame_scene.h"
 #include "gl_device.h"
 #include "reference_context.h"
 #include "support/memory_surface.h"
@@ -35,39 +36,6 @@ double Hills(double x, double y) { return 0.01 * x + 0.02 * y; }
 
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-// What a built chunk holds, read back through its interfaces.
-struct ChunkBytes {
-  std::vector<std::uint8_t> vertices;
-  std::vector<std::uint8_t> texels;  // rows without padding
-  std::uint32_t width = 0, height = 0;
-  d3d::Format format = d3d::D3DFMT_UNKNOWN;
-};
-
-ChunkBytes ReadChunk(const terrain::TerrainChunk& chunk) {
-  ChunkBytes bytes;
-  d3d::VertexBufferDesc bufferDesc;
-  void* data = nullptr;
-  chunk.VertexBuffer->GetDesc(&bufferDesc);
-  if (d3d::Failed(chunk.VertexBuffer->Lock(0, 0, &data, d3d::D3DLOCK_READONLY)))
-    throw std::runtime_error("the chunk's vertex buffer cannot be read");
-  bytes.vertices.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + bufferDesc.size);
-  chunk.VertexBuffer->Unlock();
-  d3d::SurfaceDesc level;
-  chunk.Texture->GetLevelDesc(0, &level);
-  bytes.width = level.width;
-  bytes.height = level.height;
-  bytes.format = level.format;
-  d3d::LockedRect locked;
-  if (d3d::Failed(chunk.Texture->LockRect(0, &locked, nullptr, d3d::D3DLOCK_READONLY)))
-    throw std::runtime_error("the chunk's texture cannot be read");
-  const std::size_t row = static_cast<std::size_t>(level.width) * d3d::BytesPerPixel(level.format);
-  bytes.texels.resize(row * level.height);
-  for (std::uint32_t y = 0; y < level.height; ++y)
-    std::memcpy(bytes.texels.data() + y * row, static_cast<const std::uint8_t*>(locked.bits) + y * locked.pitch, row);
-  chunk.Texture->UnlockRect(0);
-  return bytes;
-}
-
 // Where chunks are built, and the floor's way of putting a chunk's bytes
 // into the same kind of resources there.
 class ChunkTarget {
@@ -75,7 +43,7 @@ class ChunkTarget {
   virtual ~ChunkTarget() = default;
   virtual terrain::LoadTarget Target() = 0;
   // Timed: the bytes into a new vertex buffer and a new texture.
-  virtual void Upload(const ChunkBytes& bytes) = 0;
+  virtual void Upload(const bench::SceneChunk& bytes) = 0;
   // Not timed, as the chunk's release is not.
   virtual void ReleaseUpload() = 0;
 };
@@ -86,7 +54,7 @@ class MemoryTarget final : public ChunkTarget {
       : device_(testing_support::ResourceRecordingDevice::Create()),
         tile_(testing_support::MemorySurface::Create(256, 256, d3d::D3DFMT_X8R8G8B8)) {}
   terrain::LoadTarget Target() override { return {device_.get(), tile_.get()}; }
-  void Upload(const ChunkBytes& bytes) override {
+  void Upload(const bench::SceneChunk& bytes) override {
     const auto size = static_cast<std::uint32_t>(bytes.vertices.size());
     device_->CreateVertexBuffer(size, 0, terrain::TerrainChunk::kVertexFormat, d3d::D3DPOOL_MANAGED,
                                 buffer_.Receive());
@@ -94,11 +62,12 @@ class MemoryTarget final : public ChunkTarget {
     buffer_->Lock(0, 0, &data, 0);
     std::memcpy(data, bytes.vertices.data(), size);
     buffer_->Unlock();
-    device_->CreateTexture(bytes.width, bytes.height, 1, 0, bytes.format, d3d::D3DPOOL_MANAGED, texture_.Receive());
+    device_->CreateTexture(bytes.textureWidth, bytes.textureHeight, 1, 0, bytes.format, d3d::D3DPOOL_MANAGED,
+                           texture_.Receive());
     d3d::LockedRect locked;
     texture_->LockRect(0, &locked, nullptr, 0);
-    const std::size_t row = bytes.texels.size() / bytes.height;
-    for (std::uint32_t y = 0; y < bytes.height; ++y)
+    const std::size_t row = bytes.texels.size() / bytes.textureHeight;
+    for (std::uint32_t y = 0; y < bytes.textureHeight; ++y)
       std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch, bytes.texels.data() + y * row, row);
     texture_->UnlockRect(0);
   }
@@ -129,7 +98,7 @@ class GlTarget final : public ChunkTarget {
     device_->GetDeviceCaps(&caps);
     return {device_.get(), tile_.get()};
   }
-  void Upload(const ChunkBytes& bytes) override {
+  void Upload(const bench::SceneChunk& bytes) override {
     if (bytes.format != d3d::D3DFMT_X4R4G4B4) throw std::runtime_error("the floor uploads X4R4G4B4 texels only");
     glGenBuffers(1, &buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -138,8 +107,9 @@ class GlTarget final : public ChunkTarget {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA4, static_cast<GLsizei>(bytes.width), static_cast<GLsizei>(bytes.height), 0,
-                 GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, bytes.texels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA4, static_cast<GLsizei>(bytes.textureWidth),
+                 static_cast<GLsizei>(bytes.textureHeight), 0, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV,
+                 bytes.texels.data());
   }
   void ReleaseUpload() override {
     context_.MakeCurrent();
@@ -181,7 +151,7 @@ void BM_ChunkBuildAgainstFloor(benchmark::State& state, Device which) {
                                    },
                                    nullptr, [] { return 43200.0; }});
     if (d3d::Failed(recorder.LoadChunk(target->Target(), kKey))) throw std::runtime_error("the chunk does not build");
-    const ChunkBytes bytes = ReadChunk(region.grid.Chunks.at(kKey));
+    const bench::SceneChunk bytes = bench::CaptureChunk(region.grid.Chunks.at(kKey));
     region.grid.ClearChunks();
     const terrain::HeightFunction height = Hills;
     double sum = 0;

@@ -17,6 +17,8 @@ std::uint32_t State(d3d::Device& device, d3d::RenderState state) {
   return value;
 }
 
+}  // namespace
+
 SceneChunk CaptureChunk(const terrain::TerrainChunk& chunk) {
   SceneChunk out;
   out.strips = chunk.StripCount;
@@ -43,8 +45,6 @@ SceneChunk CaptureChunk(const terrain::TerrainChunk& chunk) {
   chunk.Texture->UnlockRect(0);
   return out;
 }
-
-}  // namespace
 
 FrameScene CaptureScene(const control::CTerrain3DCtrl& control) {
   d3d::Device* device = control.graphics().Device.get();

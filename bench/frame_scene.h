@@ -39,5 +39,8 @@ struct FrameScene {
 // Throws std::runtime_error when the control has no device, a resource
 // cannot be read, or the frame uses a state the reference does not draw.
 FrameScene CaptureScene(const control::CTerrain3DCtrl& control);
+// One built chunk's bytes, read back through its interfaces; throws
+// std::runtime_error when they cannot be read.
+SceneChunk CaptureChunk(const terrain::TerrainChunk& chunk);
 
 }  // namespace bench

@@ -180,8 +180,9 @@ void ReferenceFrame::SetUniforms(const FrameScene& scene) {
   const float lightDiffuse[3] = {l.diffuse.r, l.diffuse.g, l.diffuse.b};
   float lit[3], diffuse[3];
   for (int j = 0; j < 3; ++j) {
-    lit[j] = scene.lighting ? materialEmissive[j] + materialAmbient[j] * ambient[j] + materialAmbient[j] * lightAmbient[j]
-                            : 1.0f;
+    lit[j] = scene.lighting
+                 ? materialEmissive[j] + materialAmbient[j] * ambient[j] + materialAmbient[j] * lightAmbient[j]
+                 : 1.0f;
     diffuse[j] = scene.lighting ? materialDiffuse[j] * lightDiffuse[j] : 0.0f;
   }
   glUniform3fv(glGetUniformLocation(program_, "uLit"), 1, lit);
@@ -214,7 +215,8 @@ void ReferenceFrame::Draw() {
   for (const Chunk& c : chunks_) {
     glBindVertexArray(c.vertexArray);
     glBindTexture(GL_TEXTURE_2D, c.texture);
-    for (std::int32_t s = 0; s < c.strips; ++s) glDrawArrays(GL_TRIANGLE_STRIP, s * c.verticesPerStrip, c.verticesPerStrip);
+    for (std::int32_t s = 0; s < c.strips; ++s)
+      glDrawArrays(GL_TRIANGLE_STRIP, s * c.verticesPerStrip, c.verticesPerStrip);
   }
   glBindVertexArray(0);
   if (overlay_) {

@@ -162,7 +162,8 @@ d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t star
   if (!samplerSet_ || !(setSampler_ == s)) {
     GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, Address(s.addressU)));
     GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, Address(s.addressV)));
-    GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, s.magFilter >= d3d::D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST));
+    GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER,
+                                 s.magFilter >= d3d::D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST));
     GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, MinFilter(s)));
     setSampler_ = s;
     samplerSet_ = true;
@@ -176,7 +177,8 @@ d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t star
     const std::uint64_t base = streamOffset_;
     Attribute(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, streamStride_, base);
     if (layout.normal >= 0) {
-      Attribute(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, streamStride_, base + static_cast<std::uint64_t>(layout.normal));
+      Attribute(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, streamStride_,
+                base + static_cast<std::uint64_t>(layout.normal));
     } else {
       GL_CHECK(glDisableVertexAttribArray(kNormalAttribute));
     }

@@ -177,8 +177,9 @@ int MaterialSource(const FixedFunctionState& state, d3d::RenderState which, bool
 // The operation as the fragment shader tells them apart: DISABLE,
 // SELECTARG1, SELECTARG2, or anything else, which modulates.
 int OperationClass(std::uint32_t op) {
-  return op == d3d::D3DTOP_DISABLE || op == d3d::D3DTOP_SELECTARG1 || op == d3d::D3DTOP_SELECTARG2 ? static_cast<int>(op)
-                                                                                                    : 4;
+  return op == d3d::D3DTOP_DISABLE || op == d3d::D3DTOP_SELECTARG1 || op == d3d::D3DTOP_SELECTARG2
+             ? static_cast<int>(op)
+             : 4;
 }
 
 // An argument is the texture or else the current (diffuse) colour.
@@ -197,7 +198,8 @@ void ForEachLight(const FixedFunctionState& state, Visit visit) {
     if (light.type != d3d::D3DLIGHT_DIRECTIONAL) continue;
     const d3d::Vector3& dir = light.direction;
     float v[3];
-    for (int j = 0; j < 3; ++j) v[j] = dir.x * state.view.m[0][j] + dir.y * state.view.m[1][j] + dir.z * state.view.m[2][j];
+    for (int j = 0; j < 3; ++j)
+      v[j] = dir.x * state.view.m[0][j] + dir.y * state.view.m[1][j] + dir.z * state.view.m[2][j];
     const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (length <= 0) continue;
     const float toLight[3] = {-v[0] / length, -v[1] / length, -v[2] / length};
@@ -255,8 +257,9 @@ PipelineProgram::Values PipelineProgram::ValuesFor(const FixedFunctionState& sta
   v.materialAmbient = Components(state.material.ambient);
   v.materialEmissive = Components(state.material.emissive);
   const std::uint32_t ambient = state.renderStates[d3d::D3DRS_AMBIENT];
-  v.ambient = {static_cast<float>((ambient >> 16) & 0xFFu) / 255.0f, static_cast<float>((ambient >> 8) & 0xFFu) / 255.0f,
-               static_cast<float>(ambient & 0xFFu) / 255.0f, static_cast<float>(ambient >> 24) / 255.0f};
+  v.ambient = {static_cast<float>((ambient >> 16) & 0xFFu) / 255.0f,
+               static_cast<float>((ambient >> 8) & 0xFFu) / 255.0f, static_cast<float>(ambient & 0xFFu) / 255.0f,
+               static_cast<float>(ambient >> 24) / 255.0f};
   ForEachLight(state, [&v](int i, const d3d::Light& light, const float* toLight) {
     const auto n = static_cast<std::size_t>(i);
     const std::array<float, 4> diffuse = Components(light.diffuse), lightAmbient = Components(light.ambient);
@@ -323,8 +326,10 @@ void PipelineProgram::Load(Variant& variant, const Values& next) {
   if (changed(&Values::materialEmissive)) GL_CHECK(glUniform4fv(at.materialEmissive, 1, next.materialEmissive.data()));
   if (changed(&Values::ambient)) GL_CHECK(glUniform4fv(at.ambient, 1, next.ambient.data()));
   if (changed(&Values::toLight)) GL_CHECK(glUniform3fv(at.toLight, kMaxActiveLights, next.toLight.data()));
-  if (changed(&Values::lightDiffuse)) GL_CHECK(glUniform4fv(at.lightDiffuse, kMaxActiveLights, next.lightDiffuse.data()));
-  if (changed(&Values::lightAmbient)) GL_CHECK(glUniform4fv(at.lightAmbient, kMaxActiveLights, next.lightAmbient.data()));
+  if (changed(&Values::lightDiffuse))
+    GL_CHECK(glUniform4fv(at.lightDiffuse, kMaxActiveLights, next.lightDiffuse.data()));
+  if (changed(&Values::lightAmbient))
+    GL_CHECK(glUniform4fv(at.lightAmbient, kMaxActiveLights, next.lightAmbient.data()));
   variant.values = next;
   variant.loaded = true;
 }

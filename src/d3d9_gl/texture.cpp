@@ -71,7 +71,8 @@ d3d::HRESULT GlTexture::LockRect(std::uint32_t level, d3d::LockedRect* locked, c
     if (!EglContext::Acquire()) return d3d::E_FAIL;
     GL_CHECK(glBindTexture(GL_TEXTURE_2D, name_));
     GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 1));
-    GL_CHECK(glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), glFormat_.format, glFormat_.type, l.locked.data()));
+    GL_CHECK(
+        glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), glFormat_.format, glFormat_.type, l.locked.data()));
     GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
   }
   l.isLocked = true;
