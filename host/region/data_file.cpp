@@ -109,7 +109,10 @@ void CopyStream(const std::string& path, int from, const TemporaryFile& copy, Da
     }
   };
   while (true) {
-    const ssize_t n = read(from, buffer.data(), buffer.size());
+    // Up to the look, no more than it needs: what it judges by does not
+    // hang on how fast the writer is.
+    const std::size_t want = looked ? buffer.size() : static_cast<std::size_t>(kStreamLook - total);
+    const ssize_t n = read(from, buffer.data(), want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw Fault(path, SystemError("cannot read the stream"));
     if (n == 0) break;
