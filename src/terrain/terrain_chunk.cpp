@@ -74,10 +74,13 @@ d3d::HRESULT TerrainChunk::Create(d3d::Device& device, const WorldRect& worldRec
   StripCount = spacings(width);
 
   // A buffer length has 32 bits; a mesh that needs more (a rectangle of
-  // far too many spacings) is refused as the device would refuse it.
-  const std::int64_t length = static_cast<std::int64_t>(SamplesPerStrip) * StripCount * 2 * sizeof(Vertex);
-  hr = length >= 0 && length <= std::numeric_limits<std::uint32_t>::max()
-           ? device.CreateVertexBuffer(static_cast<std::uint32_t>(length), 0, kVertexFormat, pool,
+  // far too many spacings) is refused as the device would refuse it. The
+  // counts are 32-bit, so the vertices have room in 64 bits; their bytes
+  // are counted only once they are known to fit 32.
+  constexpr auto kStride = static_cast<std::int64_t>(sizeof(Vertex));
+  const std::int64_t vertices = static_cast<std::int64_t>(SamplesPerStrip) * StripCount * 2;
+  hr = vertices >= 0 && vertices <= std::numeric_limits<std::uint32_t>::max() / kStride
+           ? device.CreateVertexBuffer(static_cast<std::uint32_t>(vertices * kStride), 0, kVertexFormat, pool,
                                        VertexBuffer.Receive())
            : d3d::D3DERR_INVALIDCALL;
   module.LastResult = hr;

@@ -280,6 +280,9 @@ TEST_F(TerrainChunkTest, AMeshTooLongForAVertexBufferIsRefusedBeforeAnyHeightIsA
       // 2^20 × 2^20 spacings: 2^46 bytes, a multiple of 2^32.
       {"a length whose low 32 bits are 0", {0, 0, 1 << 20, (1 << 20) - 1}},
       {"the whole 32-bit plane", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}},
+      // 536838145 strips of 536903681 samples, 2^58 + 1 pairs: 2^64 + 64
+      // bytes, which 64-bit arithmetic wraps to a buffer of 2 vertices.
+      {"a length that 64 bits wrap to 64", {0, 0, 536838145, 536903680}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
