@@ -200,8 +200,10 @@ d3d::HRESULT GlDevice::ColorFill(d3d::Surface* surface, const d3d::Rect* rect, d
   auto* plain = dynamic_cast<PlainSurface*>(target);
   if (!plain || plain->device() != this || desc.pool != d3d::D3DPOOL_DEFAULT) return d3d::D3DERR_INVALIDCALL;
   const std::uint32_t bpp = d3d::BytesPerPixel(desc.format);
-  FillPixels(desc.format, plain->bits() + static_cast<std::ptrdiff_t>(area.top) * plain->pitch() + area.left * bpp,
-             plain->pitch(), area.right - area.left, area.bottom - area.top, color);
+  // ResolveRect keeps the area inside the surface.
+  std::uint8_t* const corner = plain->bits() + static_cast<std::ptrdiff_t>(area.top) * plain->pitch() +
+                               static_cast<std::size_t>(area.left) * bpp;
+  FillPixels(desc.format, corner, plain->pitch(), area.right - area.left, area.bottom - area.top, color);
   return d3d::S_OK;
 }
 
@@ -264,7 +266,8 @@ d3d::HRESULT GlDevice::Present(const d3d::Rect*, const d3d::Rect*, d3d::HWND des
   } else {
     // A window of another size than the back buffer gets it stretched,
     // point sampled, as a windowed Present without rectangles does.
-    presentPixels_.resize(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh));
+    const auto rowLength = static_cast<std::size_t>(sw);
+    presentPixels_.resize(rowLength * static_cast<std::size_t>(sh));
     backBuffer_.Read({0, 0, sw, sh}, presentPixels_.data(), sw * 4);
     if (GlFailed()) return d3d::E_FAIL;
     presentColumns_.resize(static_cast<std::size_t>(dw));
@@ -272,7 +275,7 @@ d3d::HRESULT GlDevice::Present(const d3d::Rect*, const d3d::Rect*, d3d::HWND des
       presentColumns_[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<std::int64_t>(x) * sw / dw);
     for (int y = 0; y < dh; ++y) {
       const std::uint32_t* row =
-          presentPixels_.data() + static_cast<std::size_t>(static_cast<std::int64_t>(y) * sh / dh) * sw;
+          presentPixels_.data() + static_cast<std::size_t>(static_cast<std::int64_t>(y) * sh / dh) * rowLength;
       std::uint32_t* out = &picture->At(0, y);
       for (int x = 0; x < dw; ++x) out[x] = row[presentColumns_[static_cast<std::size_t>(x)]] | 0xFF000000u;
     }

@@ -38,6 +38,11 @@ std::uint32_t PackColour(d3d::Format format, d3d::Color c) {
   }
 }
 
+std::array<float, 4> UnitComponents(d3d::Color c) {
+  const auto unit = [c](int shift) { return static_cast<float>((c >> shift) & 0xFFu) / 255.0f; };
+  return {unit(16), unit(8), unit(0), unit(24)};
+}
+
 void FillPixels(d3d::Format format, std::uint8_t* bits, std::int32_t pitch, int width, int height,
                 d3d::Color colour) {
   const std::uint32_t packed = PackColour(format, colour);

@@ -3,6 +3,7 @@
 // bit depth, so a X4R4G4B4 texture samples with 4 bits a channel.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "d3d/d3d_types.h"
@@ -25,6 +26,9 @@ bool IsDepthFormat(d3d::Format format);
 
 // colour (0xAARRGGBB) in the format's memory layout, low bytes first.
 std::uint32_t PackColour(d3d::Format format, d3d::Color colour);
+
+// colour's red, green, blue and alpha, each from 0 to 1.
+std::array<float, 4> UnitComponents(d3d::Color colour);
 
 // Fills a width x height area at bits (rows pitch bytes apart) with colour.
 void FillPixels(d3d::Format format, std::uint8_t* bits, std::int32_t pitch, int width, int height,

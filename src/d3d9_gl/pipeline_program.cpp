@@ -7,6 +7,8 @@
 #include <tuple>
 #include <string>
 
+#include "d3d9_gl/format_conversion.h"
+
 namespace d3d9_gl {
 
 namespace {
@@ -256,10 +258,7 @@ PipelineProgram::Values PipelineProgram::ValuesFor(const FixedFunctionState& sta
   v.materialDiffuse = Components(state.material.diffuse);
   v.materialAmbient = Components(state.material.ambient);
   v.materialEmissive = Components(state.material.emissive);
-  const std::uint32_t ambient = state.renderStates[d3d::D3DRS_AMBIENT];
-  v.ambient = {static_cast<float>((ambient >> 16) & 0xFFu) / 255.0f,
-               static_cast<float>((ambient >> 8) & 0xFFu) / 255.0f, static_cast<float>(ambient & 0xFFu) / 255.0f,
-               static_cast<float>(ambient >> 24) / 255.0f};
+  v.ambient = UnitComponents(state.renderStates[d3d::D3DRS_AMBIENT]);
   ForEachLight(state, [&v](int i, const d3d::Light& light, const float* toLight) {
     const auto n = static_cast<std::size_t>(i);
     const std::array<float, 4> diffuse = Components(light.diffuse), lightAmbient = Components(light.ambient);

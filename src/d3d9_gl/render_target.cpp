@@ -1,5 +1,9 @@
 #include "d3d9_gl/render_target.h"
 
+#include <array>
+
+#include "d3d9_gl/format_conversion.h"
+
 namespace d3d9_gl {
 
 RenderTarget::~RenderTarget() {
@@ -66,8 +70,8 @@ void RenderTarget::Clear(const d3d::Rect* area, bool colour, d3d::Color value, b
   GLbitfield mask = 0;
   if (colour) {
     GL_CHECK(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
-    GL_CHECK(glClearColor(((value >> 16) & 0xFFu) / 255.0f, ((value >> 8) & 0xFFu) / 255.0f, (value & 0xFFu) / 255.0f,
-                          (value >> 24) / 255.0f));
+    const std::array<float, 4> rgba = UnitComponents(value);
+    GL_CHECK(glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]));
     mask |= GL_COLOR_BUFFER_BIT;
   }
   if (depth && depth_) {

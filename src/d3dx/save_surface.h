@@ -1,13 +1,15 @@
 // Writing a surface to an image file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "d3d/d3d.h"
 
 namespace d3dx {
 
-enum ImageFileFormat {
+// Of a fixed type, so that any number a caller passes is a value to refuse.
+enum ImageFileFormat : std::int32_t {
   D3DXIFF_BMP = 0,
   D3DXIFF_JPG = 1,
   D3DXIFF_TGA = 2,

@@ -1,6 +1,7 @@
 #include "terrain/box_classification.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace terrain {
@@ -11,18 +12,19 @@ constexpr float kColumnLow = -10000.0f;
 constexpr float kColumnHigh = 10000.0f;
 
 // Corner indices of face j, in cyclic order; face j lies in plane j.
-constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 4, 6, 2}, {1, 3, 7, 5}, {2, 6, 7, 3}, {0, 4, 5, 1}};
-constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {4, 5}, {6, 7},
+constexpr std::size_t kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 4, 6, 2},
+                                      {1, 3, 7, 5}, {2, 6, 7, 3}, {0, 4, 5, 1}};
+constexpr std::size_t kEdges[12][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {4, 5}, {6, 7},
                                {4, 6}, {5, 7}, {0, 4}, {2, 6}, {1, 5}, {3, 7}};
 
-std::array<d3d::Vector3, 4> Face(const Corners& corners, int j) {
+std::array<d3d::Vector3, 4> Face(const Corners& corners, std::size_t j) {
   return {corners[kFaces[j][0]], corners[kFaces[j][1]], corners[kFaces[j][2]], corners[kFaces[j][3]]};
 }
 
 // Any edge of one solid passing through a face of the other.
 bool EdgesCrossFaces(const Corners& edgeCorners, const Corners& faceCorners, const FacePlanes& facePlanes) {
   for (const auto& edge : kEdges)
-    for (int j = 0; j < 6; ++j)
+    for (std::size_t j = 0; j < 6; ++j)
       if (EdgeCrossesFace(edgeCorners[edge[0]], edgeCorners[edge[1]], Face(faceCorners, j), facePlanes[j]))
         return true;
   return false;
@@ -45,8 +47,8 @@ ConvexBox ColumnBox(const WorldRect& world) {
 
 ConvexBox AxisBox(float xl, float xr, float yt, float yb, float zl, float zh) {
   ConvexBox box;
-  for (int i = 0; i < 8; ++i) box.corners[i] = {(i & 1) ? xr : xl, (i & 2) ? yb : yt, (i & 4) ? zh : zl};
-  const auto plane = [&box](int p1, int p2, int p3) {
+  for (std::size_t i = 0; i < 8; ++i) box.corners[i] = {(i & 1) ? xr : xl, (i & 2) ? yb : yt, (i & 4) ? zh : zl};
+  const auto plane = [&box](std::size_t p1, std::size_t p2, std::size_t p3) {
     d3dx::Plane result;
     d3dx::PlaneFromPoints(&result, &box.corners[p1], &box.corners[p2], &box.corners[p3]);
     return result;
@@ -60,7 +62,7 @@ BoxFrustumRelation ClassifyBoxAgainstFrustum(const Corners& boxCorners, const Fa
   std::uint32_t common = 0x3F;
   for (const d3d::Vector3& corner : boxCorners) {
     std::uint32_t outcode = 0;
-    for (int j = 0; j < 6; ++j)
+    for (std::size_t j = 0; j < 6; ++j)
       if (d3dx::PlaneDotCoord(&frustumPlanes[j], &corner) < 0) outcode |= 1u << j;
     if (outcode == 0) return kBoxCornerInside;
     common &= outcode;
@@ -98,7 +100,7 @@ bool EdgeCrossesFace(const d3d::Vector3& a, const d3d::Vector3& b, const std::ar
     return {p.x, p.y};
   };
   Point2 q[4];
-  for (int i = 0; i < 4; ++i) q[i] = project(face[i]);
+  for (std::size_t i = 0; i < 4; ++i) q[i] = project(face[i]);
   const Point2 point = project(hit);
 
   const float winding = Cross(Minus(q[1], q[0]), Minus(q[2], q[0]));

@@ -191,8 +191,10 @@ bool ChunkGrid::InWorld(std::int64_t column, std::int64_t row) const {
   const auto side = [this](std::int64_t index, std::int32_t size) {
     const std::int64_t low = size * index;
     const std::int64_t high = size * (index + 1);
-    return Fits32(index) && Fits32(low) && Fits32(high) && Fits32(std::trunc(low * MetresPerPixel * 256)) &&
-           Fits32(std::trunc(high * MetresPerPixel * 256));
+    // low and high are 32-bit by then, so exact as doubles.
+    return Fits32(index) && Fits32(low) && Fits32(high) &&
+           Fits32(std::trunc(static_cast<double>(low) * MetresPerPixel * 256)) &&
+           Fits32(std::trunc(static_cast<double>(high) * MetresPerPixel * 256));
   };
   return side(column, ChunkSizeX) && side(row, ChunkSizeY);
 }
@@ -221,7 +223,8 @@ std::int32_t ChunkGrid::UpdateChunkSelection(const EyePosition& eye, const navig
 
     for (std::int64_t dc = -radii.columns; dc <= radii.columns; ++dc) {
       for (std::int64_t dr = -radii.rows; dr <= radii.rows; ++dr) {
-        const double distanceSq = (dc * w) * (dc * w) + (dr * h) * (dr * h);
+        const double x = static_cast<double>(dc) * w, y = static_cast<double>(dr) * h;
+        const double distanceSq = x * x + y * y;
         if (distanceSq > limitSq) continue;
         const std::int64_t column = EyeKey.column + dc;
         const std::int64_t row = EyeKey.row + dr;

@@ -2,9 +2,9 @@
 // as pixels.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cmath>
+#include <cstddef>
+#include <ostream>
 
 #include "gl_module.h"
 
@@ -146,7 +146,8 @@ d3d::Ref<d3d::Texture> MakeTexture(d3d::Device* device, d3d::Format format, std:
   d3d::LockedRect locked;
   EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), d3d::S_OK);
   for (std::uint32_t y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<Texel*>(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch);
+    std::uint8_t* const bytes = static_cast<std::uint8_t*>(locked.bits) + static_cast<std::ptrdiff_t>(y) * locked.pitch;
+    auto* row = reinterpret_cast<Texel*>(bytes);
     for (std::uint32_t x = 0; x < w; ++x) row[x] = fill(x, y);
   }
   EXPECT_EQ(texture->UnlockRect(0), d3d::S_OK);

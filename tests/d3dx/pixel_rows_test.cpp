@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -46,7 +47,8 @@ TEST(PixelRowsTest, EveryPairConvertsAsThePixelByPixelDefinition) {
       SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
       const PixelLayout out = LayoutOf(to);
       std::vector<std::uint8_t> expected(static_cast<std::size_t>(count) * out.bytes);
-      for (int i = 0; i < count; ++i) WritePixel(out, &expected[i * out.bytes], ReadPixel(in, &row[i * in.bytes]));
+      for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
+        WritePixel(out, &expected[i * out.bytes], ReadPixel(in, &row[i * in.bytes]));
       // Odd start and length, so that no alignment is assumed.
       std::vector<std::uint8_t> converted(expected.size() + 1, 0xA5);
       const RowConversion convert = RowConversionFor(from, to);
@@ -70,13 +72,14 @@ TEST(PixelRowsTest, ReadsAndWritesAsThePixelByPixelDefinition) {
     const PixelLayout layout = LayoutOf(format);
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(count));
     RowReadFor(format)(row.data(), argb.data(), count);
-    for (int i = 0; i < count; ++i) ASSERT_EQ(argb[i], ReadPixel(layout, &row[i * layout.bytes])) << "pixel " << i;
+    for (std::size_t i = 0; i < argb.size(); ++i)
+      ASSERT_EQ(argb[i], ReadPixel(layout, &row[i * layout.bytes])) << "pixel " << i;
 
     std::mt19937 random(11);
     for (std::uint32_t& v : argb) v = static_cast<std::uint32_t>(random());
     std::vector<std::uint8_t> written(row.size()), expected(row.size());
     RowWriteFor(format)(argb.data(), written.data(), count);
-    for (int i = 0; i < count; ++i) WritePixel(layout, &expected[i * layout.bytes], argb[i]);
+    for (std::size_t i = 0; i < argb.size(); ++i) WritePixel(layout, &expected[i * layout.bytes], argb[i]);
     EXPECT_EQ(written, expected);
   }
 }

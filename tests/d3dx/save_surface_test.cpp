@@ -21,12 +21,16 @@ using testing_support::PngPicture;
 using testing_support::ReadPng;
 
 // A distinct colour for every position.
-std::uint32_t Colour(int x, int y) { return 0xFF000000u | (x * 40u) << 16 | (y * 50u) << 8 | (x + y) * 9u; }
+std::uint32_t Colour(std::uint32_t x, std::uint32_t y) {
+  return 0xFF000000u | (x * 40u) << 16 | (y * 50u) << 8 | (x + y) * 9u;
+}
 
-d3d::Ref<MemorySurface> Picture(int w, int h, d3d::Format format = d3d::D3DFMT_X8R8G8B8) {
+d3d::Ref<MemorySurface> Picture(std::uint32_t w, std::uint32_t h, d3d::Format format = d3d::D3DFMT_X8R8G8B8) {
   auto s = MemorySurface::Create(w, h, format);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) s->SetRaw(x, y, format == d3d::D3DFMT_X8R8G8B8 ? Colour(x, y) & 0x00FFFFFFu : 0);
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x)
+      s->SetRaw(static_cast<int>(x), static_cast<int>(y),
+                format == d3d::D3DFMT_X8R8G8B8 ? Colour(x, y) & 0x00FFFFFFu : 0);
   return s;
 }
 
@@ -53,8 +57,8 @@ TEST_F(SaveSurfaceTest, WritesAnRgbPngTopRowFirstWhateverTheExtension) {
   EXPECT_FALSE(png.alpha);
   EXPECT_EQ(png.width, 5u);
   EXPECT_EQ(png.height, 3u);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(png.At(x, y), Colour(x, y)) << x << "," << y;
+  for (std::uint32_t y = 0; y < 3; ++y)
+    for (std::uint32_t x = 0; x < 5; ++x) EXPECT_EQ(png.At(x, y), Colour(x, y)) << x << "," << y;
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"view.jpg"});
 }
 
@@ -67,8 +71,8 @@ TEST_F(SaveSurfaceTest, WritesOnlyTheSourceRectangle) {
   ASSERT_TRUE(png.read);
   ASSERT_EQ(png.width, 3u);
   ASSERT_EQ(png.height, 2u);
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(png.At(x, y), Colour(x + 2, y + 1)) << x << "," << y;
+  for (std::uint32_t y = 0; y < 2; ++y)
+    for (std::uint32_t x = 0; x < 3; ++x) EXPECT_EQ(png.At(x, y), Colour(x + 2, y + 1)) << x << "," << y;
 }
 
 TEST_F(SaveSurfaceTest, ConvertsOtherFormatsAndKeepsAlphaWhereThereIsSome) {

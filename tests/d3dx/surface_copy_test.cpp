@@ -74,14 +74,18 @@ TEST(SurfaceCopyTest, ConvertsChannelsRoundingToTheNearest) {
 TEST(SurfaceCopyTest, FourBitValuesSurviveARoundTripThroughEightBits) {
   auto narrow = MemorySurface::Create(16, 16, d3d::D3DFMT_X4R4G4B4);
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) narrow->SetRaw(x, y, 0xF000u | (x << 8) | (y << 4) | ((x + y) & 15));
+    for (int x = 0; x < 16; ++x) {
+      const auto u = static_cast<std::uint32_t>(x), v = static_cast<std::uint32_t>(y);
+      narrow->SetRaw(x, y, 0xF000u | (u << 8) | (v << 4) | ((u + v) & 15));
+    }
   auto wide = MemorySurface::Create(16, 16, d3d::D3DFMT_X8R8G8B8);
   auto back = MemorySurface::Create(16, 16, d3d::D3DFMT_X4R4G4B4);
   ASSERT_EQ(Copy(wide.get(), nullptr, narrow.get(), nullptr), d3d::S_OK);
   ASSERT_EQ(Copy(back.get(), nullptr, wide.get(), nullptr), d3d::S_OK);
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
-      EXPECT_EQ(wide->Raw(x, y), 0xFF000000u | (x * 17u) << 16 | (y * 17u) << 8 | ((x + y) & 15) * 17u);
+      const auto u = static_cast<std::uint32_t>(x), v = static_cast<std::uint32_t>(y);
+      EXPECT_EQ(wide->Raw(x, y), 0xFF000000u | (u * 17u) << 16 | (v * 17u) << 8 | ((u + v) & 15) * 17u);
       EXPECT_EQ(back->Raw(x, y), narrow->Raw(x, y));
     }
   }

@@ -63,8 +63,8 @@ TEST_P(TextureRequirementsTest, AdjustsTheRequestToTheCaps) {
   EXPECT_EQ(format, c.wantFormat);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TextureRequirementsTest, ::testing::ValuesIn(kSizeCases), [](const auto& info) {
-  std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Sizes, TextureRequirementsTest, ::testing::ValuesIn(kSizeCases), [](const auto& testInfo) {
+  std::string name = testInfo.param.name;
   for (char& ch : name)
     if (ch == ' ') ch = '_';
   return name;

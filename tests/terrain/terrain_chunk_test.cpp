@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 4 spacings and a bit across, 3 and a bit down: the remainder is cut.
         LayoutCase{"Remainder", {0, 0, 40 * kMetre + 100, 30 * kMetre + 200}, 10 * kMetre, 4, 4},
         LayoutCase{"JustShort", {0, 0, 40 * kMetre - 1, 40 * kMetre - 1}, 10 * kMetre, 3, 4}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(TerrainChunkTest, ExactSquareHasTwoNSquaredTriangles) {
   TerrainChunk chunk;
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                     d3d::E_FAIL, "before", d3d::S_OK, 0, 0},
         FailureCase{"Unlock", [](ResourceRecordingDevice& d) { d.log().unlockResult = d3d::D3DERR_INVALIDCALL; },
                     d3d::E_FAIL, "before", d3d::S_OK, 0, 0}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(TerrainChunkTest, AMeshTooLongForAVertexBufferIsRefusedBeforeAnyHeightIsAsked) {
   struct Case {
