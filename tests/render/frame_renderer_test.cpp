@@ -9,11 +9,14 @@
 #include "d3d/d3d_ref.h"
 #include "d3dx/font.h"
 #include "device_fixture.h"
+#include "platform/win_types.h"
 #include "render/lighting.h"
+#include "support/device_call.h"
 
 namespace {
 
 using render_testing::DeviceFixture;
+using testing_support::DeviceCall;
 
 // The neighbours of the frame, recording into the fake's call log so the
 // order of their steps and of the device calls can be read as one.
@@ -93,8 +96,10 @@ TEST_F(FrameFixture, ATerrainFrameRunsItsStepsInOrder) {
   frame.RenderFrame();
   EXPECT_EQ(calls(), (std::vector<std::string>{
                          "TestCooperativeLevel", "steps LoadTerrainSettings", "steps UpdateCamera",
-                         "steps SelectChunks", "steps LoadChunks", "Clear", "BeginScene", "SetTransform 2",
-                         "SetTransform 3", "SetLight 0", "LightEnable 0 1", "SetMaterial", "SetRenderState 145 0",
+                         "steps SelectChunks", "steps LoadChunks", "Clear", "BeginScene",
+                         DeviceCall("SetTransform", d3d::D3DTS_VIEW), DeviceCall("SetTransform", d3d::D3DTS_PROJECTION),
+                         DeviceCall("SetLight", 0), DeviceCall("LightEnable", 0, platform::kTrue), "SetMaterial",
+                         DeviceCall("SetRenderState", d3d::D3DRS_DIFFUSEMATERIALSOURCE, d3d::D3DMCS_MATERIAL),
                          "steps DrawChunks", "steps DrawInfo", "EndScene", "Present"}));
   EXPECT_EQ(fake.log().transforms.at(d3d::D3DTS_VIEW).m[0][0], 2.0f);
   EXPECT_EQ(fake.log().transforms.at(d3d::D3DTS_PROJECTION).m[1][1], 3.0f);

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "device_fixture.h"
+#include "platform/win_types.h"
 #include "render/texture_memory_budget.h"
+#include "support/device_call.h"
 
 namespace {
 
 using render_testing::DeviceFixture;
+using testing_support::DeviceCall;
 
 constexpr std::uint32_t kSw = d3d::D3DCREATE_SOFTWARE_VERTEXPROCESSING;
 constexpr std::uint32_t kHw = d3d::D3DCREATE_HARDWARE_VERTEXPROCESSING;
@@ -148,10 +151,11 @@ TEST_F(DeviceFixture, CreationFollowsItsOrderOfSteps) {
   ASSERT_EQ(graphics->RecreateDevice(), d3d::S_OK);
   EXPECT_EQ(fake.log().calls,
             (std::vector<std::string>{"RecomputeChunkGeometry", "ClearChunks", "GetAdapterDisplayMode",
-                                      "ReleaseInfoFont", "CreateDevice 64", "GetDeviceCaps",
+                                      "ReleaseInfoFont", DeviceCall("CreateDevice", kHw), "GetDeviceCaps",
                                       "CreateOffscreenPlainSurface", "CreateInfoFont",
-                                      "SetRenderState 141 0", "SetRenderState 7 1", "GetAvailableTextureMem",
-                                      "RecomputeChunkGeometry"}));
+                                      DeviceCall("SetRenderState", d3d::D3DRS_COLORVERTEX, platform::kFalse),
+                                      DeviceCall("SetRenderState", d3d::D3DRS_ZENABLE, d3d::D3DZB_TRUE),
+                                      "GetAvailableTextureMem", "RecomputeChunkGeometry"}));
   // The second recompute already sees the new budget.
   EXPECT_EQ(dependents.budgets, (std::vector<double>{0.0, 128.0 * 1024 * 1024}));
   EXPECT_EQ(module.LastErrorText, "");

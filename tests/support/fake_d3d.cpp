@@ -8,6 +8,7 @@
 #include "d3d/ref_counted.h"
 #include "platform/bitmap.h"
 #include "platform/device_context.h"
+#include "support/device_call.h"
 #include "support/unimplemented_device.h"
 
 namespace testing_support {
@@ -256,7 +257,7 @@ class FakeDevice final : public d3d::RefCounted<UnimplementedDevice> {
   }
 
   d3d::HRESULT SetTransform(d3d::TransformState state, const d3d::Matrix* matrix) override {
-    log_.calls.push_back("SetTransform " + std::to_string(state));
+    log_.calls.push_back(DeviceCall("SetTransform", state));
     log_.transforms[state] = *matrix;
     return d3d::S_OK;
   }
@@ -265,7 +266,7 @@ class FakeDevice final : public d3d::RefCounted<UnimplementedDevice> {
     return d3d::S_OK;
   }
   d3d::HRESULT SetLight(std::uint32_t index, const d3d::Light* light) override {
-    log_.calls.push_back("SetLight " + std::to_string(index));
+    log_.calls.push_back(DeviceCall("SetLight", index));
     log_.lights[index] = *light;
     return d3d::S_OK;
   }
@@ -276,7 +277,7 @@ class FakeDevice final : public d3d::RefCounted<UnimplementedDevice> {
     return d3d::S_OK;
   }
   d3d::HRESULT LightEnable(std::uint32_t index, d3d::BOOL enable) override {
-    log_.calls.push_back("LightEnable " + std::to_string(index) + " " + std::to_string(enable));
+    log_.calls.push_back(DeviceCall("LightEnable", index, enable));
     log_.lightsEnabled[index] = enable != 0;
     return d3d::S_OK;
   }
@@ -290,7 +291,7 @@ class FakeDevice final : public d3d::RefCounted<UnimplementedDevice> {
     return d3d::S_OK;
   }
   d3d::HRESULT SetRenderState(d3d::RenderState state, std::uint32_t value) override {
-    log_.calls.push_back("SetRenderState " + std::to_string(state) + " " + std::to_string(value));
+    log_.calls.push_back(DeviceCall("SetRenderState", state, value));
     log_.renderStates[state] = value;
     return d3d::S_OK;
   }
@@ -300,29 +301,27 @@ class FakeDevice final : public d3d::RefCounted<UnimplementedDevice> {
   }
   d3d::HRESULT SetTextureStageState(std::uint32_t stage, d3d::TextureStageStateType type,
                                     std::uint32_t value) override {
-    log_.calls.push_back("SetTextureStageState " + std::to_string(stage) + " " + std::to_string(type) + " " +
-                         std::to_string(value));
+    log_.calls.push_back(DeviceCall("SetTextureStageState", stage, type, value));
     return d3d::S_OK;
   }
   d3d::HRESULT SetSamplerState(std::uint32_t sampler, d3d::SamplerStateType type, std::uint32_t value) override {
-    log_.calls.push_back("SetSamplerState " + std::to_string(sampler) + " " + std::to_string(type) + " " +
-                         std::to_string(value));
+    log_.calls.push_back(DeviceCall("SetSamplerState", sampler, type, value));
     return d3d::S_OK;
   }
   d3d::HRESULT SetTexture(std::uint32_t stage, d3d::Texture*) override {
-    log_.calls.push_back("SetTexture " + std::to_string(stage));
+    log_.calls.push_back(DeviceCall("SetTexture", stage));
     return d3d::S_OK;
   }
   d3d::HRESULT SetStreamSource(std::uint32_t stream, d3d::VertexBuffer*, std::uint32_t, std::uint32_t) override {
-    log_.calls.push_back("SetStreamSource " + std::to_string(stream));
+    log_.calls.push_back(DeviceCall("SetStreamSource", stream));
     return d3d::S_OK;
   }
   d3d::HRESULT SetFVF(std::uint32_t fvf) override {
-    log_.calls.push_back("SetFVF " + std::to_string(fvf));
+    log_.calls.push_back(DeviceCall("SetFVF", fvf));
     return d3d::S_OK;
   }
   d3d::HRESULT DrawPrimitive(d3d::PrimitiveType type, std::uint32_t, std::uint32_t count) override {
-    log_.calls.push_back("DrawPrimitive " + std::to_string(type) + " " + std::to_string(count));
+    log_.calls.push_back(DeviceCall("DrawPrimitive", type, count));
     return d3d::S_OK;
   }
 
@@ -371,7 +370,7 @@ class FakeDirect3D final : public d3d::RefCounted<d3d::Direct3D> {
                             std::uint32_t behaviourFlags, d3d::PresentParameters* parameters,
                             d3d::Device** device) override {
     *device = nullptr;
-    log_.calls.push_back("CreateDevice " + std::to_string(behaviourFlags));
+    log_.calls.push_back(DeviceCall("CreateDevice", behaviourFlags));
     FakeCreateDeviceCall call{adapter, type, focusWindow, behaviourFlags, *parameters, false};
     const std::uint32_t processing = behaviourFlags & (d3d::D3DCREATE_SOFTWARE_VERTEXPROCESSING |
                                                        d3d::D3DCREATE_HARDWARE_VERTEXPROCESSING |

@@ -78,8 +78,8 @@ struct FakeGraphicsLog {
   std::vector<FakeCreateDeviceCall> createDevice;
   std::vector<FakeSurfaceCall> offscreenSurfaces;
 
-  // Device calls in order, by name ("Clear", "BeginScene", "SetTransform 2",
-  // "SetRenderState 145 0", "Present", ...).
+  // Device calls in order, as DeviceCall lines ("Clear", "BeginScene",
+  // "SetTransform 2", "SetRenderState 145 0", "Present", ...).
   std::vector<std::string> calls;
   std::vector<FakeClearCall> clears;
   std::map<std::uint32_t, std::uint32_t> renderStates;  // last value set

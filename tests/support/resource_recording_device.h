@@ -14,6 +14,7 @@
 #include "d3d/d3d.h"
 #include "d3d/d3d_ref.h"
 #include "d3d/ref_counted.h"
+#include "support/device_call.h"
 #include "support/memory_surface.h"
 #include "support/unimplemented_device.h"
 #include "terrain/terrain_chunk.h"
@@ -41,7 +42,7 @@ struct ResourceLog {
   std::vector<TextureCall> textures;
   std::vector<BufferCall> buffers;
   std::vector<DrawCall> draws;
-  std::vector<std::string> calls;  // "SetTexture", "SetFVF 274", ...
+  std::vector<std::string> calls;  // DeviceCall lines: "SetTexture 0", "SetFVF 274", ...
   int liveTextures = 0;
   int liveBuffers = 0;
 
@@ -154,25 +155,23 @@ class ResourceRecordingDevice final : public d3d::RefCounted<UnimplementedDevice
   d3d::HRESULT SetRenderState(d3d::RenderState, std::uint32_t) override { return d3d::S_OK; }
   d3d::HRESULT SetTextureStageState(std::uint32_t stage, d3d::TextureStageStateType type,
                                     std::uint32_t value) override {
-    log_->calls.push_back("SetTextureStageState " + std::to_string(stage) + " " + std::to_string(type) + " " +
-                          std::to_string(value));
+    log_->calls.push_back(DeviceCall("SetTextureStageState", stage, type, value));
     return d3d::S_OK;
   }
   d3d::HRESULT SetSamplerState(std::uint32_t, d3d::SamplerStateType, std::uint32_t) override { return d3d::S_OK; }
   d3d::HRESULT SetTexture(std::uint32_t stage, d3d::Texture* texture) override {
     lastTexture = texture;
-    log_->calls.push_back("SetTexture " + std::to_string(stage));
+    log_->calls.push_back(DeviceCall("SetTexture", stage));
     return d3d::S_OK;
   }
   d3d::HRESULT SetStreamSource(std::uint32_t stream, d3d::VertexBuffer* buffer, std::uint32_t offset,
                                std::uint32_t stride) override {
     lastBuffer = buffer;
-    log_->calls.push_back("SetStreamSource " + std::to_string(stream) + " " + std::to_string(offset) + " " +
-                          std::to_string(stride));
+    log_->calls.push_back(DeviceCall("SetStreamSource", stream, offset, stride));
     return d3d::S_OK;
   }
   d3d::HRESULT SetFVF(std::uint32_t fvf) override {
-    log_->calls.push_back("SetFVF " + std::to_string(fvf));
+    log_->calls.push_back(DeviceCall("SetFVF", fvf));
     return d3d::S_OK;
   }
   d3d::HRESULT DrawPrimitive(d3d::PrimitiveType type, std::uint32_t startVertex,

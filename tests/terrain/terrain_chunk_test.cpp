@@ -7,6 +7,7 @@
 #include <string>
 
 #include "process_state/module_state.h"
+#include "support/device_call.h"
 #include "support/memory_surface.h"
 #include "support/resource_recording_device.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 using terrain::TerrainChunk;
 using terrain::WorldRect;
+using testing_support::DeviceCall;
 using testing_support::DrawCall;
 using testing_support::MemoryTexture;
 using testing_support::MemoryVertexBuffer;
@@ -333,8 +335,13 @@ TEST_F(TerrainChunkTest, DrawsOneStripCallPerStripOnlyWhileInView) {
   chunk.Draw(*device.get(), module);
   EXPECT_EQ(device->lastTexture, chunk.Texture.get());
   EXPECT_EQ(device->lastBuffer, chunk.VertexBuffer.get());
-  const std::vector<std::string> setup = {"SetTexture 0", "SetTextureStageState 0 1 4", "SetTextureStageState 0 2 2",
-                                          "SetTextureStageState 0 3 1", "SetStreamSource 0 0 32", "SetFVF 274"};
+  const std::vector<std::string> setup = {
+      DeviceCall("SetTexture", 0),
+      DeviceCall("SetTextureStageState", 0, d3d::D3DTSS_COLOROP, d3d::D3DTOP_MODULATE),
+      DeviceCall("SetTextureStageState", 0, d3d::D3DTSS_COLORARG1, d3d::D3DTA_TEXTURE),
+      DeviceCall("SetTextureStageState", 0, d3d::D3DTSS_COLORARG2, d3d::D3DTA_CURRENT),
+      DeviceCall("SetStreamSource", 0, 0, sizeof(TerrainChunk::Vertex)),
+      DeviceCall("SetFVF", TerrainChunk::kVertexFormat)};
   EXPECT_EQ(device->log().calls, setup);
   ASSERT_EQ(device->log().draws.size(), 3u);
   for (std::uint32_t s = 0; s < 3; ++s) {
