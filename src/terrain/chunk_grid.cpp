@@ -212,7 +212,7 @@ std::int32_t ChunkGrid::UpdateChunkSelection(const EyePosition& eye, const navig
 
   std::set<ChunkKey> visibleKeys;
   if (haveGeometry) {
-    EyeKey = EyeKeyAt(eye.EyeX, eye.EyeY);
+    eyeKey_ = EyeKeyAt(eye.EyeX, eye.EyeY);
 
     const SelectionRadii radii = SelectionRange(w, h);
     if (radii.cut)
@@ -226,8 +226,8 @@ std::int32_t ChunkGrid::UpdateChunkSelection(const EyePosition& eye, const navig
         const double x = static_cast<double>(dc) * w, y = static_cast<double>(dr) * h;
         const double distanceSq = x * x + y * y;
         if (distanceSq > limitSq) continue;
-        const std::int64_t column = EyeKey.column + dc;
-        const std::int64_t row = EyeKey.row + dr;
+        const std::int64_t column = eyeKey_.column + dc;
+        const std::int64_t row = eyeKey_.row + dr;
         if (!InWorld(column, row)) continue;
         NearbyChunks.insert({distanceSq, {static_cast<std::int32_t>(column), static_cast<std::int32_t>(row)}});
       }
@@ -242,7 +242,7 @@ std::int32_t ChunkGrid::UpdateChunkSelection(const EyePosition& eye, const navig
 
   for (auto& [key, chunk] : Chunks) {
     chunk.InView = visibleKeys.contains(key);
-    if (!chunk.InView) EvictionCandidates.insert({DistanceSq(key, EyeKey), key});
+    if (!chunk.InView) EvictionCandidates.insert({DistanceSq(key, eyeKey_), key});
   }
 
   EvictionFromFullScan = false;

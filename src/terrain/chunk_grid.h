@@ -115,16 +115,18 @@ class ChunkGrid {
   // What the last geometry and selection pass cut from what the settings
   // asked for, one line each for the user; empty when nothing was cut.
   std::vector<std::string> Notes() const;
+  // The eye's chunk at the last selection pass; distances for eviction are
+  // measured from it.
+  ChunkKey eyeKey() const { return eyeKey_; }
 
+  // The state the loader, the frame and the control read keeps its
+  // documented names; what only the grid uses ends in an underscore.
   std::map<ChunkKey, TerrainChunk> Chunks;
   ChunkDistanceSet NearbyChunks;        // every position in range
   ChunkDistanceSet VisibleChunks;       // those whose column meets the view
   ChunkDistanceSet EvictionCandidates;  // loaded chunks that may be released
   bool EvictionFromFullScan = false;
   bool LoadPending = false;
-  // The eye's chunk at the last selection pass; distances for eviction are
-  // measured from it.
-  ChunkKey EyeKey;
 
   std::int32_t SampleSpacing = 12800;  // 1/256 m
   std::uint32_t TileTextureWidth = 0;
@@ -154,6 +156,7 @@ class ChunkGrid {
 
   const settings::DisplaySettings& display_;
   process_state::ModuleState& module_;
+  ChunkKey eyeKey_;
   std::vector<std::string> geometryNotes_;
   std::string rangeNote_;
 };

@@ -57,7 +57,7 @@ bool ChunkLoader::EvictFarthestChunk(double threshold) {
   ChunkDistanceSet& candidates = grid_.EvictionCandidates;
   if (candidates.empty()) {
     if (threshold == NoThreshold) return false;
-    for (const auto& [key, chunk] : grid_.Chunks) candidates.insert({grid_.DistanceSq(key, grid_.EyeKey), key});
+    for (const auto& [key, chunk] : grid_.Chunks) candidates.insert({grid_.DistanceSq(key, grid_.eyeKey()), key});
     grid_.EvictionFromFullScan = true;
     if (candidates.empty()) return false;
   }

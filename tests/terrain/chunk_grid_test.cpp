@@ -214,7 +214,7 @@ TEST_F(ChunkGridTest, PositionsAreAroundTheEyesChunk) {
   Recompute();
   eye = {7500, -2500, 0};  // pixel (1875, -625): chunk (7, -2)
   grid.UpdateChunkSelection(eye, Elsewhere());
-  EXPECT_EQ(grid.EyeKey, (ChunkKey{7, -2}));
+  EXPECT_EQ(grid.eyeKey(), (ChunkKey{7, -2}));
   EXPECT_EQ(grid.NearbyChunks.begin()->key, (ChunkKey{7, -2}));
   EXPECT_EQ(grid.NearbyChunks.begin()->distanceSq, 0);
   EXPECT_EQ(std::prev(grid.NearbyChunks.end())->distanceSq, 36e6);
@@ -322,7 +322,7 @@ TEST_F(ChunkGridTest, PositionsBeyondTheWorldsRangeAreNotSelected) {
     // East, the eye's own chunk reaches past the limit; west, the eye
     // stands on the edge of one that fits.
     const bool eyesChunk = std::any_of(grid.NearbyChunks.begin(), grid.NearbyChunks.end(),
-                                       [&](const auto& e) { return e.key == grid.EyeKey; });
+                                       [&](const auto& e) { return e.key == grid.eyeKey(); });
     EXPECT_EQ(eyesChunk, x < 0);
   }
 }
