@@ -205,7 +205,7 @@ TEST_F(DeviceFixture, ZBufferIsEnabledEvenWithoutADepthBuffer) {
   ASSERT_EQ(graphics->RecreateDevice(), d3d::S_OK);
   EXPECT_EQ(graphics->UseDepthBuffer, 0);
   EXPECT_EQ(fake.log().renderStates.at(d3d::D3DRS_ZENABLE), static_cast<std::uint32_t>(d3d::D3DZB_TRUE));
-  EXPECT_EQ(fake.log().renderStates.at(d3d::D3DRS_COLORVERTEX), 0u);
+  EXPECT_EQ(fake.log().renderStates.at(d3d::D3DRS_COLORVERTEX), static_cast<std::uint32_t>(platform::kFalse));
 }
 
 TEST_F(DeviceFixture, RecreationReplacesTheDeviceAndItsSurface) {
