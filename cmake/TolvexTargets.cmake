@@ -34,10 +34,12 @@ endfunction()
 # tolvex_include_root(TARGET SCOPE FOLDER_PATH)
 # Makes the headers of one folder reachable as "<folder name>/x.h" through
 # an include root in the build tree that holds that folder alone, so that a
-# target reaches them only by linking TARGET.
+# target reaches them only by linking TARGET. The roots are laid out as the
+# source tree is, so src/terrain and tests/terrain each have their own.
 function(tolvex_include_root target scope folder_path)
   get_filename_component(name ${folder_path} NAME)
-  set(root ${PROJECT_BINARY_DIR}/include_roots/${name})
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${folder_path})
+  set(root ${PROJECT_BINARY_DIR}/include_roots/${relative})
   file(MAKE_DIRECTORY ${root})
   file(CREATE_LINK ${folder_path} ${root}/${name} SYMBOLIC)
   target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${root}>)

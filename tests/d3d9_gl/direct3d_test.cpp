@@ -2,7 +2,7 @@
 // and the simulated faults of TOLVEX3D_D3D9_FAULTS.
 #include <gtest/gtest.h>
 
-#include "gl_module.h"
+#include "d3d9_gl/gl_module.h"
 #include "platform/window_system.h"
 
 namespace d3d9_gl_test {

@@ -3,7 +3,7 @@
 // behind, and back buffers kept opaque.
 #include <gtest/gtest.h>
 
-#include "gl_module.h"
+#include "d3d9_gl/gl_module.h"
 
 namespace d3d9_gl_test {
 namespace {

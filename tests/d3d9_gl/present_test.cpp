@@ -2,7 +2,7 @@
 // locks that write back and device contexts drawing on it.
 #include <gtest/gtest.h>
 
-#include "gl_module.h"
+#include "d3d9_gl/gl_module.h"
 #include "platform/device_context.h"
 #include "platform/window_system.h"
 

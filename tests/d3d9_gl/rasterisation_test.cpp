@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "gl_module.h"
+#include "d3d9_gl/gl_module.h"
 
 namespace d3d9_gl_test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <ostream>
 
+#include "d3d9_gl/gl_module.h"
 #include "d3dx/surface_copy.h"
-#include "gl_module.h"
 #include "platform/device_context.h"
 
 namespace d3d9_gl_test {

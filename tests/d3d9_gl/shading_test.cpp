@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <ostream>
 
-#include "gl_module.h"
+#include "d3d9_gl/gl_module.h"
 
 namespace d3d9_gl_test {
 namespace {

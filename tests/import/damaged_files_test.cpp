@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "import_recorder.h"
+#include "import/import_recorder.h"
 #include "support/user_data_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "import_recorder.h"
+#include "import/import_recorder.h"
 #include "support/user_data_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "camera_host.h"
+#include "navigation/camera_host.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <numbers>
 #include <string>
 
-#include "camera_host.h"
 #include "d3dx/math.h"
 #include "navigation/camera.h"
+#include "navigation/camera_host.h"
 #include "support/state_recording_device.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "camera_host.h"
-#include "recording_font.h"
+#include "navigation/camera_host.h"
+#include "navigation/recording_font.h"
 #include "support/state_recording_device.h"
 
 namespace {

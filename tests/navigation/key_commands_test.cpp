@@ -9,7 +9,7 @@
 #include <memory>
 #include <numbers>
 
-#include "camera_host.h"
+#include "navigation/camera_host.h"
 
 namespace {
 

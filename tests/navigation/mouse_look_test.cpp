@@ -8,7 +8,7 @@
 #include <numbers>
 #include <optional>
 
-#include "camera_host.h"
+#include "navigation/camera_host.h"
 #include "support/state_recording_device.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-#include "camera_host.h"
+#include "navigation/camera_host.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "d3d/d3d_ref.h"
 #include "d3dx/font.h"
-#include "device_fixture.h"
 #include "platform/win_types.h"
+#include "render/device_fixture.h"
 #include "render/lighting.h"
 #include "support/device_call.h"
 

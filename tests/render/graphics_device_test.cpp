@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "device_fixture.h"
 #include "platform/win_types.h"
+#include "render/device_fixture.h"
 #include "render/texture_memory_budget.h"
 #include "support/device_call.h"
 

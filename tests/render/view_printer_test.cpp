@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "d3d/d3d_ref.h"
-#include "device_fixture.h"
+#include "render/device_fixture.h"
 #include "support/png_reader.h"
 #include "support/temp_folder.h"
 

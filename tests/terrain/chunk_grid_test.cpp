@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "grid_fixture.h"
 #include "terrain/chunk_budget.h"
+#include "terrain/grid_fixture.h"
 
 namespace terrain_test {
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "grid_fixture.h"
 #include "support/memory_surface.h"
 #include "support/resource_recording_device.h"
+#include "terrain/grid_fixture.h"
 
 namespace terrain_test {
 namespace {
