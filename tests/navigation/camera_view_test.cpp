@@ -9,6 +9,7 @@
 #include "d3dx/math.h"
 #include "navigation/camera.h"
 #include "navigation/camera_host.h"
+#include "platform/win_types.h"
 #include "support/state_recording_device.h"
 
 namespace {
@@ -79,8 +80,9 @@ TEST_F(UpdateViewTest, LightingAndCullModeFollowTheirSettings) {
     bool turnOffLighting, useBackfaceCulling;
     std::uint32_t lighting, cull;
   };
-  for (const Case& c : {Case{false, true, 1, d3d::D3DCULL_CW}, Case{true, true, 0, d3d::D3DCULL_CW},
-                        Case{false, false, 1, d3d::D3DCULL_NONE}, Case{true, false, 0, d3d::D3DCULL_NONE}}) {
+  using platform::kFalse, platform::kTrue;
+  for (const Case& c : {Case{false, true, kTrue, d3d::D3DCULL_CW}, Case{true, true, kFalse, d3d::D3DCULL_CW},
+                        Case{false, false, kTrue, d3d::D3DCULL_NONE}, Case{true, false, kFalse, d3d::D3DCULL_NONE}}) {
     settings.TurnOffLighting = c.turnOffLighting;
     settings.UseBackfaceCulling = c.useBackfaceCulling;
     device.renderStates.clear();
