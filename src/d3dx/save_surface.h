@@ -8,7 +8,8 @@
 
 namespace d3dx {
 
-// Of a fixed type, so that any number a caller passes is a value to refuse.
+// Of a fixed underlying type, so that any number a caller passes is a value
+// of it, which SaveSurfaceToFileA refuses when unknown.
 enum ImageFileFormat : std::int32_t {
   D3DXIFF_BMP = 0,
   D3DXIFF_JPG = 1,

@@ -15,7 +15,7 @@ constexpr float kColumnHigh = 10000.0f;
 constexpr std::size_t kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 4, 6, 2},
                                       {1, 3, 7, 5}, {2, 6, 7, 3}, {0, 4, 5, 1}};
 constexpr std::size_t kEdges[12][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {4, 5}, {6, 7},
-                               {4, 6}, {5, 7}, {0, 4}, {2, 6}, {1, 5}, {3, 7}};
+                                       {4, 6}, {5, 7}, {0, 4}, {2, 6}, {1, 5}, {3, 7}};
 
 std::array<d3d::Vector3, 4> Face(const Corners& corners, std::size_t j) {
   return {corners[kFaces[j][0]], corners[kFaces[j][1]], corners[kFaces[j][2]], corners[kFaces[j][3]]};
