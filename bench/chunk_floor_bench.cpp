@@ -66,9 +66,10 @@ class MemoryTarget final : public ChunkTarget {
                            texture_.Receive());
     d3d::LockedRect locked;
     texture_->LockRect(0, &locked, nullptr, 0);
+    const auto pitch = static_cast<std::size_t>(locked.pitch);
     const std::size_t row = bytes.texels.size() / bytes.textureHeight;
     for (std::uint32_t y = 0; y < bytes.textureHeight; ++y)
-      std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch, bytes.texels.data() + y * row, row);
+      std::memcpy(static_cast<std::uint8_t*>(locked.bits) + y * pitch, bytes.texels.data() + y * row, row);
     texture_->UnlockRect(0);
   }
   void ReleaseUpload() override {

@@ -38,10 +38,11 @@ SceneChunk CaptureChunk(const terrain::TerrainChunk& chunk) {
   out.textureHeight = level.height;
   d3d::LockedRect locked;
   Check(chunk.Texture->LockRect(0, &locked, nullptr, d3d::D3DLOCK_READONLY), "texture");
+  const auto pitch = static_cast<std::size_t>(locked.pitch);
   const std::size_t row = static_cast<std::size_t>(level.width) * d3d::BytesPerPixel(level.format);
   out.texels.resize(row * level.height);
   for (std::uint32_t y = 0; y < level.height; ++y)
-    std::memcpy(out.texels.data() + y * row, static_cast<const std::uint8_t*>(locked.bits) + y * locked.pitch, row);
+    std::memcpy(out.texels.data() + y * row, static_cast<const std::uint8_t*>(locked.bits) + y * pitch, row);
   chunk.Texture->UnlockRect(0);
   return out;
 }

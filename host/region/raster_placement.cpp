@@ -27,8 +27,7 @@ constexpr double kRowTolerance = 0.01;
 RasterPlacement::RasterPlacement(const GeoTransform& geoTransform, int columns, int rows,
                                  std::unique_ptr<CoordinateTransform> toRaster,
                                  std::unique_ptr<CoordinateTransform> toView)
-    : forward_(geoTransform), columns_(columns), rows_(rows), toRaster_(std::move(toRaster)),
-      toView_(std::move(toView)) {
+    : columns_(columns), rows_(rows), toRaster_(std::move(toRaster)), toView_(std::move(toView)) {
   const GeoTransform& g = geoTransform;
   if (!std::all_of(g.begin(), g.end(), [](double v) { return std::isfinite(v); })) {
     throw std::invalid_argument("its extent is not finite: its origin or cell size is beyond any coordinate");

@@ -55,7 +55,7 @@ class RasterPlacement {
   void RowSpan(double west, double y, double step, std::size_t first, std::size_t last, std::span<double> columns,
                std::span<double> lines) const;
 
-  GeoTransform forward_;
+  // Raster coordinates to pixel coordinates.
   GeoTransform inverse_;
   int columns_, rows_;
   std::unique_ptr<CoordinateTransform> toRaster_, toView_;

@@ -78,13 +78,15 @@ void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, cons
   // Heights at the pixel centres with a margin of one step, for the shading
   // and contour neighbours.
   const int gridW = width + 2 * step;
-  std::vector<double> h(static_cast<std::size_t>(gridW) * (height + 2 * step));
+  const auto stride = static_cast<std::size_t>(gridW);
+  std::vector<double> h(stride * static_cast<std::size_t>(height + 2 * step));
+  // c and r start at -step.
   const auto at = [&](int c, int r) -> double& {
-    return h[static_cast<std::size_t>(r + step) * gridW + (c + step)];
+    return h[static_cast<std::size_t>(r + step) * stride + static_cast<std::size_t>(c + step)];
   };
   for (int r = -step; r < height + step; ++r) {
     heights_.HeightsAlongRow(TileEasting(rect, -step, grid), TileNorthing(rect, r, grid), metresPerPixel,
-                             std::span(&at(-step, r), static_cast<std::size_t>(gridW)));
+                             std::span(&at(-step, r), stride));
   }
   const double across = 2 * step * metresPerPixel;
 
