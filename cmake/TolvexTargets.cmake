@@ -25,6 +25,9 @@ set(TOLVEX_STRICT_WARNINGS
     -Wcast-qual
     -Wextra-semi)
 
+# Those of them that C has, for the hosts written in C.
+set(TOLVEX_STRICT_C_WARNINGS -Wshadow -Wconversion -Wsign-conversion -Wcast-qual)
+
 function(tolvex_strict_warnings)
   foreach(target ${ARGN})
     target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${TOLVEX_STRICT_WARNINGS}>")

@@ -62,7 +62,7 @@ TEST(FillFromNearest, TakesTheNearestValidCellOfRandomGrids) {
     const int columns = 1 + static_cast<int>(random() % 23), rows = 1 + static_cast<int>(random() % 17);
     // From a few valid cells among many holes to a few holes.
     const double validShare = std::uniform_real_distribution<double>(0.01, 0.95)(random);
-    std::vector<float> cells(static_cast<std::size_t>(columns) * rows);
+    std::vector<float> cells(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
     for (std::size_t i = 0; i < cells.size(); ++i)
       cells[i] = std::uniform_real_distribution<double>(0, 1)(random) < validShare ? static_cast<float>(i) : kHole;
     const std::size_t surelyValid = random() % cells.size();
@@ -95,8 +95,8 @@ TEST(FillFromNearest, EdgeShapes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<float> cells(static_cast<std::size_t>(c.columns) * c.rows, kHole);
-    for (const int i : c.valid) cells[i] = static_cast<float>(i);
+    std::vector<float> cells(static_cast<std::size_t>(c.columns) * static_cast<std::size_t>(c.rows), kHole);
+    for (const int i : c.valid) cells[static_cast<std::size_t>(i)] = static_cast<float>(i);
     ExpectNearestEverywhere(cells, c.columns, c.rows, CellRect{0, 0, c.columns, c.rows});
   }
 }

@@ -149,7 +149,7 @@ TEST_P(InfoText, ThePictureIsTheTextsCentredInTheirFields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, InfoText, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<InfoCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<InfoCase>& test) { return std::string(test.param.name); });
 
 class NoInfoText : public GlControlTest, public ::testing::WithParamInterface<int> {};
 

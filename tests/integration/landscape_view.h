@@ -81,12 +81,13 @@ inline void HostMapTile(TolvexDC* dc, std::int32_t, std::int32_t, const char*, s
   const int w = std::min(width, TolvexDcWidth(dc));
   const int h = std::min(height, TolvexDcHeight(dc));
   if (w <= 0 || h <= 0) return;
-  std::vector<std::uint32_t> tile(static_cast<std::size_t>(w) * h);
+  const auto columns = static_cast<std::size_t>(w);
+  std::vector<std::uint32_t> tile(columns * static_cast<std::size_t>(h));
   for (int r = 0; r < h; ++r) {
     const double y = (top + height - 1 - r + 0.5) * kMetresPerPixel;
     for (int c = 0; c < w; ++c) {
       const double x = (left + c + 0.5) * kMetresPerPixel;
-      tile[static_cast<std::size_t>(r) * w + c] = 0xFF000000u | CurrentHost().map(x, y);
+      tile[static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c)] = 0xFF000000u | CurrentHost().map(x, y);
     }
   }
   TolvexDcBlit(dc, 0, 0, w, h, tile.data(), w * 4);

@@ -71,7 +71,7 @@ TEST_P(SkyColours, AFrameClearsTheWindowToTheLowBitsOfEachComponent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Skies, SkyColours, ::testing::ValuesIn(kSkies),
-                         [](const ::testing::TestParamInfo<SkyCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SkyCase>& test) { return std::string(test.param.name); });
 
 // The view that the determinism tests draw twice: a coloured sky with the
 // full information text on its box, at a bearing that is not a whole

@@ -152,7 +152,7 @@ TEST_P(MapDraping, EveryGroundPixelShowsTheMapAtThePointItLooksAt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapDraping, ::testing::ValuesIn(kMaps),
-                         [](const ::testing::TestParamInfo<MapCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MapCase>& test) { return std::string(test.param.name); });
 
 TEST_F(GroundView, ADifferentMapGivesDifferentGroundInTheSameView) {
   CurrentHost().map = [](double, double) { return kRed; };
@@ -215,8 +215,8 @@ class RidgeLighting : public LandscapeViewTest, public ::testing::WithParamInter
   }
 
   struct Face {
-    long pixels = 0;
-    long coloured = 0;  // pixels that are not grey, as a lit grey map must be
+    int pixels = 0;
+    int coloured = 0;  // pixels that are not grey, as a lit grey map must be
     double brightness = 0;
   };
 };
@@ -269,7 +269,7 @@ TEST_P(RidgeLighting, TheFaceTowardTheSunIsTheBrighter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Suns, RidgeLighting, ::testing::ValuesIn(kSuns),
-                         [](const ::testing::TestParamInfo<SunCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SunCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace integration

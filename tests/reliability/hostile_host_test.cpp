@@ -110,7 +110,7 @@ void PaintsOutside(TolvexDC* dc, std::int32_t, std::int32_t, const char*, std::i
   const std::int32_t w = TolvexDcWidth(dc), h = TolvexDcHeight(dc);
   std::uint32_t* pixels = TolvexDcPixels(dc);
   for (std::int32_t i = 0; i < w * h; ++i) pixels[i] = 0xFF00FFu;
-  const std::vector<std::uint32_t> block(static_cast<std::size_t>(width) * height * 4, 0x00FF00u);
+  const std::vector<std::uint32_t> block(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0x00FF00u);
   const std::int32_t stride = 2 * width * 4;
   for (const auto& [x, y] : std::vector<std::pair<std::int32_t, std::int32_t>>{
            {-width, -height}, {w - 1, h - 1}, {-1, h / 2}, {INT32_MAX - 1, 0}, {0, INT32_MIN}})
