@@ -1,4 +1,4 @@
-#include "child_measurement.h"
+#include "bench/child_measurement.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "run_options.h"
+#include "bench/run_options.h"
 
 extern char** environ;
 

@@ -14,15 +14,15 @@
 #include <memory>
 #include <vector>
 
+#include "bench/floor_table.h"
+#include "bench/frame_scene.h"
+#include "bench/gl_device.h"
+#include "bench/reference_context.h"
+#include "bench/terrain_region.h"
 #include "d3d/d3d_ref.h"
-#include "floor_table.h"
-#include "frame_scene.h"
-#include "gl_device.h"
-#include "reference_context.h"
 #include "support/memory_surface.h"
 #include "support/resource_recording_device.h"
 #include "terrain/chunk_loader.h"
-#include "terrain_region.h"
 
 namespace {
 

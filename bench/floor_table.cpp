@@ -1,10 +1,10 @@
-#include "floor_table.h"
+#include "bench/floor_table.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <thread>
 
-#include "json_lines.h"
+#include "host/json_lines.h"
 
 namespace bench {
 

@@ -12,10 +12,10 @@
 #include <exception>
 #include <optional>
 
-#include "floor_table.h"
-#include "frame_scene.h"
-#include "reference_frame.h"
-#include "sample_view.h"
+#include "bench/floor_table.h"
+#include "bench/frame_scene.h"
+#include "bench/reference_frame.h"
+#include "bench/sample_view.h"
 
 namespace {
 

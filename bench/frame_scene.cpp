@@ -1,4 +1,4 @@
-#include "frame_scene.h"
+#include "bench/frame_scene.h"
 
 #include <cstring>
 #include <stdexcept>

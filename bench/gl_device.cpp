@@ -1,4 +1,4 @@
-#include "gl_device.h"
+#include "bench/gl_device.h"
 
 #include <stdexcept>
 

@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "floor_table.h"
-#include "run_options.h"
-#include "view/region_binding.h"
-#include "view/region_setup.h"
-#include "viewer/viewer_window.h"
+#include "bench/floor_table.h"
+#include "bench/run_options.h"
+#include "host/view/region_binding.h"
+#include "host/view/region_setup.h"
+#include "host/viewer/viewer_window.h"
 
 namespace {
 

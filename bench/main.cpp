@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "child_measurement.h"
-#include "floor_table.h"
-#include "run_options.h"
+#include "bench/child_measurement.h"
+#include "bench/floor_table.h"
+#include "bench/run_options.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "child_measurement.h"
-#include "floor_table.h"
-#include "reference_context.h"
-#include "sample_view.h"
+#include "bench/child_measurement.h"
+#include "bench/floor_table.h"
+#include "bench/reference_context.h"
+#include "bench/sample_view.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "raster_fixtures.h"
-#include "region/region_data.h"
+#include "host/raster_fixtures.h"
+#include "host/region/region_data.h"
 
 namespace {
 

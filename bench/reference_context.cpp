@@ -1,4 +1,4 @@
-#include "reference_context.h"
+#include "bench/reference_context.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

@@ -1,4 +1,4 @@
-#include "reference_frame.h"
+#include "bench/reference_frame.h"
 
 #include <cmath>
 #include <cstddef>

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/frame_scene.h"
+#include "bench/reference_context.h"
 #include "d3d/d3d_types.h"
-#include "frame_scene.h"
-#include "reference_context.h"
 
 namespace bench {
 

@@ -1,4 +1,4 @@
-#include "run_options.h"
+#include "bench/run_options.h"
 
 namespace bench {
 

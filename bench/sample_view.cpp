@@ -1,4 +1,4 @@
-#include "sample_view.h"
+#include "bench/sample_view.h"
 
 #include <stdexcept>
 

@@ -8,10 +8,10 @@
 
 #include <chrono>
 
-#include "view/region_binding.h"
-#include "view/region_setup.h"
-#include "view/render_options.h"
-#include "view/view_session.h"
+#include "host/view/region_binding.h"
+#include "host/view/region_setup.h"
+#include "host/view/render_options.h"
+#include "host/view/view_session.h"
 
 namespace bench {
 

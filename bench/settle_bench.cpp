@@ -10,10 +10,10 @@
 #include <chrono>
 #include <string>
 
-#include "child_measurement.h"
-#include "floor_table.h"
-#include "sample_view.h"
-#include "view/time_split.h"
+#include "bench/child_measurement.h"
+#include "bench/floor_table.h"
+#include "bench/sample_view.h"
+#include "host/view/time_split.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <numbers>
 
+#include "bench/terrain_region.h"
 #include "support/view_volume.h"
-#include "terrain_region.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "callback_lines.h"
+#include "host/callback_lines.h"
 
 #include <string>
 

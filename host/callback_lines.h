@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "json_lines.h"
+#include "host/json_lines.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
-#include "command_line.h"
+#include "host/command_line.h"
 
-#include "decimal_number.h"
+#include "host/decimal_number.h"
 
 namespace host {
 

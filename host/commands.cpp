@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "host/commands.h"
 
 namespace host {
 

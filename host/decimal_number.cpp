@@ -1,4 +1,4 @@
-#include "decimal_number.h"
+#include "host/decimal_number.h"
 
 #include <charconv>
 #include <cmath>

@@ -11,17 +11,17 @@
 #include <system_error>
 #include <vector>
 
-#include "commands.h"
+#include "host/commands.h"
+#include "host/region/gpx_path.h"
+#include "host/view/flythrough_options.h"
+#include "host/view/path_file.h"
+#include "host/view/progress.h"
+#include "host/view/region_binding.h"
+#include "host/view/region_setup.h"
+#include "host/view/view_session.h"
 #include "platform/file_output.h"
 #include "platform/printable_text.h"
-#include "region/gpx_path.h"
 #include "tolvex3d/path.h"
-#include "view/flythrough_options.h"
-#include "view/path_file.h"
-#include "view/progress.h"
-#include "view/region_binding.h"
-#include "view/region_setup.h"
-#include "view/view_session.h"
 
 namespace host {
 namespace {

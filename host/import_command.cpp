@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "callback_lines.h"
-#include "command_line.h"
-#include "commands.h"
 #include "control/import_report.h"
-#include "json_lines.h"
+#include "host/callback_lines.h"
+#include "host/command_line.h"
+#include "host/commands.h"
+#include "host/json_lines.h"
 #include "platform/printable_text.h"
 #include "platform/registry.h"
 #include "platform/shared_file.h"

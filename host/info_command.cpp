@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "commands.h"
-#include "json_lines.h"
-#include "region/region_data.h"
+#include "host/command_line.h"
+#include "host/commands.h"
+#include "host/json_lines.h"
+#include "host/region/region_data.h"
 
 namespace host {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "commands.h"
+#include "host/command_line.h"
+#include "host/commands.h"
+#include "host/standard_output.h"
 #include "platform/printable_text.h"
-#include "standard_output.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
+#include "host/commands.h"
+#include "host/region/png_file.h"
+#include "host/view/region_binding.h"
+#include "host/view/region_setup.h"
+#include "host/view/render_options.h"
+#include "host/view/time_split.h"
+#include "host/view/view_session.h"
 #include "platform/file_output.h"
-#include "region/png_file.h"
-#include "view/region_binding.h"
-#include "view/region_setup.h"
-#include "view/render_options.h"
-#include "view/time_split.h"
-#include "view/view_session.h"
 
 namespace host {
 namespace {

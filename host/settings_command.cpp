@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "commands.h"
 #include "control/settings_report.h"
 #include "control/terrain3d_ctrl.h"
+#include "host/command_line.h"
+#include "host/commands.h"
 #include "platform/printable_text.h"
 #include "platform/shared_file.h"
 #include "platform/win_types.h"

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "commands.h"
+#include "host/command_line.h"
+#include "host/commands.h"
+#include "host/view/region_binding.h"
+#include "host/view/region_setup.h"
+#include "host/view/render_options.h"
+#include "host/viewer/viewer_window.h"
 #include "platform/sdl/sdl_window_system.h"
-#include "view/region_binding.h"
-#include "view/region_setup.h"
-#include "view/render_options.h"
-#include "viewer/viewer_window.h"
 
 namespace host {
 namespace {

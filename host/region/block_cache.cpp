@@ -1,4 +1,4 @@
-#include "region/block_cache.h"
+#include "host/region/block_cache.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "region/coordinate_system.h"
+#include "host/region/coordinate_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include <ogr_spatialref.h>
 
-#include "region/gdal_runtime.h"
+#include "host/region/gdal_runtime.h"
 
 namespace host {
 

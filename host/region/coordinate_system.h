@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "region/height_source.h"
+#include "host/region/height_source.h"
 
 class OGRSpatialReference;
 class OGRCoordinateTransformation;

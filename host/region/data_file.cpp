@@ -1,4 +1,4 @@
-#include "region/data_file.h"
+#include "host/region/data_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,8 +13,8 @@
 
 #include <gdal_priv.h>
 
-#include "region/data_file_error.h"
-#include "region/gdal_runtime.h"
+#include "host/region/data_file_error.h"
+#include "host/region/gdal_runtime.h"
 
 namespace host {
 

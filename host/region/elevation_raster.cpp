@@ -1,4 +1,4 @@
-#include "region/elevation_raster.h"
+#include "host/region/elevation_raster.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,8 +9,8 @@
 
 #include <gdal_priv.h>
 
-#include "region/data_file_error.h"
-#include "region/gdal_runtime.h"
+#include "host/region/data_file_error.h"
+#include "host/region/gdal_runtime.h"
 
 namespace host {
 

@@ -24,11 +24,11 @@
 #include <utility>
 #include <vector>
 
-#include "region/block_cache.h"
-#include "region/data_file.h"
-#include "region/height_source.h"
-#include "region/raster_placement.h"
-#include "region/raster_tiles.h"
+#include "host/region/block_cache.h"
+#include "host/region/data_file.h"
+#include "host/region/height_source.h"
+#include "host/region/raster_placement.h"
+#include "host/region/raster_tiles.h"
 
 class GDALRasterBand;
 

@@ -1,4 +1,4 @@
-#include "region/gdal_runtime.h"
+#include "host/region/gdal_runtime.h"
 
 #include <mutex>
 

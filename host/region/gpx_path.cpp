@@ -1,4 +1,4 @@
-#include "region/gpx_path.h"
+#include "host/region/gpx_path.h"
 
 #include <cctype>
 #include <cstdio>
@@ -8,8 +8,8 @@
 
 #include <ogrsf_frmts.h>
 
-#include "region/data_file.h"
-#include "region/data_file_error.h"
+#include "host/region/data_file.h"
+#include "host/region/data_file_error.h"
 
 namespace host {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "region/coordinate_system.h"
-#include "region/height_source.h"
+#include "host/region/coordinate_system.h"
+#include "host/region/height_source.h"
 
 namespace host {
 

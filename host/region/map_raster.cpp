@@ -1,4 +1,4 @@
-#include "region/map_raster.h"
+#include "host/region/map_raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 
 #include <gdal_priv.h>
 
-#include "region/data_file_error.h"
-#include "region/gdal_runtime.h"
+#include "host/region/data_file_error.h"
+#include "host/region/gdal_runtime.h"
 
 namespace host {
 

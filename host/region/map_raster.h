@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "region/block_cache.h"
-#include "region/data_file.h"
-#include "region/map_painter.h"
-#include "region/raster_placement.h"
-#include "region/raster_tiles.h"
+#include "host/region/block_cache.h"
+#include "host/region/data_file.h"
+#include "host/region/map_painter.h"
+#include "host/region/raster_placement.h"
+#include "host/region/raster_tiles.h"
 
 class GDALRasterBand;
 class GDALColorTable;

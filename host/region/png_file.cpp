@@ -1,4 +1,4 @@
-#include "region/png_file.h"
+#include "host/region/png_file.h"
 
 #include <png.h>
 

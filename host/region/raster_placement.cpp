@@ -1,4 +1,4 @@
-#include "region/raster_placement.h"
+#include "host/region/raster_placement.h"
 
 #include <algorithm>
 #include <cmath>

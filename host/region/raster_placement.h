@@ -11,8 +11,8 @@
 #include <memory>
 #include <span>
 
-#include "region/coordinate_system.h"
-#include "region/height_source.h"
+#include "host/region/coordinate_system.h"
+#include "host/region/height_source.h"
 
 namespace host {
 

@@ -1,11 +1,11 @@
-#include "region/raster_tiles.h"
+#include "host/region/raster_tiles.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <gdal_priv.h>
 
-#include "region/data_file_error.h"
+#include "host/region/data_file_error.h"
 
 namespace host {
 

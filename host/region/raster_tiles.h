@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "region/nearest_fill.h"
+#include "host/region/nearest_fill.h"
 
 class GDALRasterBand;
 

@@ -1,4 +1,4 @@
-#include "region/region_data.h"
+#include "host/region/region_data.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 
 #include <gdal_priv.h>
 
-#include "region/data_file.h"
-#include "region/data_file_error.h"
-#include "region/gdal_runtime.h"
-#include "region/map_raster.h"
-#include "region/sample_landscape.h"
+#include "host/region/data_file.h"
+#include "host/region/data_file_error.h"
+#include "host/region/gdal_runtime.h"
+#include "host/region/map_raster.h"
+#include "host/region/sample_landscape.h"
 
 namespace host {
 

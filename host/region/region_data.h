@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "region/block_cache.h"
-#include "region/coordinate_system.h"
-#include "region/elevation_raster.h"
-#include "region/height_source.h"
-#include "region/map_painter.h"
-#include "region/topographic_map.h"
+#include "host/region/block_cache.h"
+#include "host/region/coordinate_system.h"
+#include "host/region/elevation_raster.h"
+#include "host/region/height_source.h"
+#include "host/region/map_painter.h"
+#include "host/region/topographic_map.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "region/sample_landscape.h"
+#include "host/region/sample_landscape.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // and shaped so that the default view shows light and shade.
 #pragma once
 
-#include "region/height_source.h"
+#include "host/region/height_source.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "region/topographic_map.h"
+#include "host/region/topographic_map.h"
 
 #include <algorithm>
 #include <array>

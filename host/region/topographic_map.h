@@ -8,8 +8,8 @@
 // and shade and leave the hills flat.
 #pragma once
 
-#include "region/height_source.h"
-#include "region/map_painter.h"
+#include "host/region/height_source.h"
+#include "host/region/map_painter.h"
 
 namespace host {
 

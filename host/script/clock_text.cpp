@@ -1,4 +1,4 @@
-#include "script/clock_text.h"
+#include "host/script/clock_text.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "script/control_site.h"
+#include "host/script/control_site.h"
 
 #include <ostream>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "script/json_literal.h"
+#include "host/script/json_literal.h"
 
 #include <charconv>
 

@@ -1,9 +1,9 @@
-#include "script/script_callbacks.h"
+#include "host/script/script_callbacks.h"
 
 #include <string>
 
-#include "callback_lines.h"
-#include "json_lines.h"
+#include "host/callback_lines.h"
+#include "host/json_lines.h"
 #include "platform/windows1252.h"
 #include "tolvex3d/host_callbacks.h"
 

@@ -5,8 +5,8 @@
 
 #include <ostream>
 
-#include "module_file.h"
-#include "view/region_binding.h"
+#include "host/module_file.h"
+#include "host/view/region_binding.h"
 
 namespace host {
 

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "commands.h"
+#include "host/command_line.h"
+#include "host/commands.h"
+#include "host/region/region_data.h"
+#include "host/script/clock_text.h"
+#include "host/script/control_site.h"
+#include "host/script/script_callbacks.h"
+#include "host/script/script_runner.h"
+#include "host/script/type_listing.h"
+#include "host/view/region_binding.h"
 #include "platform/printable_text.h"
-#include "region/region_data.h"
-#include "script/clock_text.h"
-#include "script/control_site.h"
-#include "script/script_callbacks.h"
-#include "script/script_runner.h"
-#include "script/type_listing.h"
-#include "view/region_binding.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "script/script_runner.h"
+#include "host/script/script_runner.h"
 
 #include <cstdio>
 #include <limits>
@@ -8,14 +8,14 @@
 #include "automation/result_names.h"
 #include "automation/type_library.h"
 #include "automation/variant.h"
-#include "json_lines.h"
+#include "host/json_lines.h"
+#include "host/region/png_file.h"
+#include "host/script/clock_text.h"
+#include "host/script/json_literal.h"
+#include "host/script/script_callbacks.h"
+#include "host/script/virtual_keys.h"
 #include "platform/control_base.h"
 #include "platform/win_types.h"
-#include "region/png_file.h"
-#include "script/clock_text.h"
-#include "script/json_literal.h"
-#include "script/script_callbacks.h"
-#include "script/virtual_keys.h"
 
 namespace host {
 

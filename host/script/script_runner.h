@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "script/control_site.h"
+#include "host/script/control_site.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "script/type_listing.h"
+#include "host/script/type_listing.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "automation/com_object.h"
 #include "automation/guid.h"
 #include "automation/type_library.h"
-#include "json_lines.h"
+#include "host/json_lines.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "script/virtual_keys.h"
+#include "host/script/virtual_keys.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "view/flythrough_options.h"
+#include "host/view/flythrough_options.h"
 
 #include <cstdint>
 
-#include "command_line.h"
+#include "host/command_line.h"
 
 namespace host {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "view/render_options.h"
+#include "host/view/render_options.h"
 
 namespace host {
 

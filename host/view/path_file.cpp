@@ -1,4 +1,4 @@
-#include "view/path_file.h"
+#include "host/view/path_file.h"
 
 #include <cctype>
 #include <charconv>

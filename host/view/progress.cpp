@@ -1,4 +1,4 @@
-#include "view/progress.h"
+#include "host/view/progress.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "view/region_binding.h"
+#include "host/view/region_binding.h"
 
 #include <algorithm>
 #include <cassert>

@@ -16,9 +16,9 @@
 #include <optional>
 #include <string>
 
+#include "host/region/height_source.h"
+#include "host/region/map_painter.h"
 #include "platform/dc_api.h"
-#include "region/height_source.h"
-#include "region/map_painter.h"
 
 namespace host {
 

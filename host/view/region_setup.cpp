@@ -1,13 +1,13 @@
-#include "view/region_setup.h"
+#include "host/view/region_setup.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
 
+#include "host/region/topographic_map.h"
 #include "platform/printable_text.h"
 #include "platform/shared_file.h"
-#include "region/topographic_map.h"
 
 namespace host {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "control/terrain3d_ctrl.h"
-#include "region/height_source.h"
-#include "region/map_painter.h"
-#include "region/region_data.h"
-#include "view/region_binding.h"
-#include "view/render_options.h"
+#include "host/region/height_source.h"
+#include "host/region/map_painter.h"
+#include "host/region/region_data.h"
+#include "host/view/region_binding.h"
+#include "host/view/render_options.h"
 
 namespace host {
 

@@ -1,10 +1,10 @@
-#include "view/render_options.h"
+#include "host/view/render_options.h"
 
 #include <cmath>
 #include <set>
 #include <string>
 
-#include "command_line.h"
+#include "host/command_line.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
-#include "view/time_split.h"
+#include "host/view/time_split.h"
 
 #include <algorithm>
 
-#include "json_lines.h"
+#include "host/json_lines.h"
 
 namespace host {
 

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <string>
 
+#include "host/view/region_binding.h"
 #include "render/frame_times.h"
-#include "view/region_binding.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "view/view_session.h"
+#include "host/view/view_session.h"
 
 namespace host {
 

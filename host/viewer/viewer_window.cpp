@@ -1,4 +1,4 @@
-#include "viewer/viewer_window.h"
+#include "host/viewer/viewer_window.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "view/region_setup.h"
+#include "host/view/region_setup.h"
 
 namespace host {
 

@@ -13,12 +13,12 @@
 #include <string>
 
 #include "control/terrain3d_ctrl.h"
+#include "host/view/region_binding.h"
+#include "host/view/render_options.h"
 #include "platform/clock.h"
 #include "platform/module_loader.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window_system.h"
-#include "view/region_binding.h"
-#include "view/render_options.h"
 
 namespace host {
 

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "fuzz_files.h"
-#include "region/region_data.h"
-#include "view/region_binding.h"
+#include "fuzz/fuzz_files.h"
+#include "host/region/region_data.h"
+#include "host/view/region_binding.h"
 
 namespace {
 

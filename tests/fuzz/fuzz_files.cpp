@@ -1,4 +1,4 @@
-#include "fuzz_files.h"
+#include "fuzz/fuzz_files.h"
 
 #include <stdlib.h>
 

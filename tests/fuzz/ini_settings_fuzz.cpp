@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_files.h"
+#include "fuzz/fuzz_files.h"
 #include "platform/ini_file.h"
 #include "settings/section_enumeration.h"
 #include "settings/settings.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "fuzz_files.h"
-#include "region/region_data.h"
+#include "fuzz/fuzz_files.h"
+#include "host/region/region_data.h"
 
 namespace {
 

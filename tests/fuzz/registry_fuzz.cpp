@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-#include "fuzz_files.h"
+#include "fuzz/fuzz_files.h"
 #include "import/user_data_folder.h"
 #include "platform/registry.h"
 #include "tolvex3d/module.h"

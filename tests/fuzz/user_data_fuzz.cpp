@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "process_state/host_callbacks.h"
-#include "fuzz_files.h"
+#include "fuzz/fuzz_files.h"
 #include "import/database_import.h"
+#include "process_state/host_callbacks.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Numbers on the command line: decimal only.
-#include "command_line.h"
+#include "host/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "view/render_options.h"
+#include "host/commands.h"
+#include "host/view/render_options.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
+#include "host/commands.h"
 
 namespace testing_support {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "region/data_file_error.h"
-#include "region/region_data.h"
+#include "host/region/data_file_error.h"
+#include "host/region/region_data.h"
 #include "support/temp_folder.h"
 
 namespace host {

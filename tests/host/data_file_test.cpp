@@ -1,7 +1,7 @@
 // Data files that are not regular files: streams are copied and read,
 // and cut off as soon as they cannot be data; other kinds are refused
 // before they are opened.
-#include "region/data_file.h"
+#include "host/region/data_file.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "raster_fixtures.h"
-#include "region/data_file_error.h"
-#include "region/region_data.h"
+#include "host/raster_fixtures.h"
+#include "host/region/data_file_error.h"
+#include "host/region/region_data.h"
 
 namespace host {
 namespace {

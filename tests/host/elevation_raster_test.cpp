@@ -1,6 +1,6 @@
 // Heights from rasters GDAL reads: sampling, formats, units, coordinates,
 // holes and failures.
-#include "region/elevation_raster.h"
+#include "host/region/elevation_raster.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "raster_fixtures.h"
-#include "region/data_file_error.h"
-#include "region/region_data.h"
+#include "host/raster_fixtures.h"
+#include "host/region/data_file_error.h"
+#include "host/region/region_data.h"
 
 namespace host {
 namespace {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "commands.h"
-#include "raster_fixtures.h"
-#include "region/png_file.h"
+#include "host/command_line.h"
+#include "host/commands.h"
+#include "host/raster_fixtures.h"
+#include "host/region/png_file.h"
+#include "host/view/flythrough_options.h"
 #include "support/temp_folder.h"
-#include "view/flythrough_options.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // GPX paths: track points, else route points, in the view's system.
-#include "region/gpx_path.h"
+#include "host/region/gpx_path.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "raster_fixtures.h"
-#include "region/data_file_error.h"
+#include "host/raster_fixtures.h"
+#include "host/region/data_file_error.h"
 
 namespace host {
 namespace {

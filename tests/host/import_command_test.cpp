@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "commands.h"
-#include "command_runner.h"
+#include "host/command_line.h"
+#include "host/command_runner.h"
+#include "host/commands.h"
 #include "support/user_data_fixture.h"
 
 namespace {

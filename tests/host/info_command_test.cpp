@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "raster_fixtures.h"
+#include "host/commands.h"
+#include "host/raster_fixtures.h"
 
 namespace {
 

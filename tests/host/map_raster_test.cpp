@@ -1,7 +1,7 @@
 // Maps from rasters: placed by their georeferencing (through the view's
 // system where theirs differs), stretched without one, and the host's own
 // map wherever they have no pixel.
-#include "region/map_raster.h"
+#include "host/region/map_raster.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include <ogr_spatialref.h>
 
-#include "raster_fixtures.h"
-#include "region/region_data.h"
-#include "region/topographic_map.h"
+#include "host/raster_fixtures.h"
+#include "host/region/region_data.h"
+#include "host/region/topographic_map.h"
 
 namespace host {
 namespace {

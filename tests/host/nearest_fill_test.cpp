@@ -1,4 +1,4 @@
-#include "region/nearest_fill.h"
+#include "host/region/nearest_fill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Path files for the fly-through: what a line may hold, and one clear
 // FILE:LINE message for the first line that is wrong.
-#include "view/path_file.h"
+#include "host/view/path_file.h"
 
 #include <gtest/gtest.h>
 

@@ -21,8 +21,8 @@
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
-#include "region/gdal_runtime.h"
-#include "region/region_data.h"
+#include "host/region/gdal_runtime.h"
+#include "host/region/region_data.h"
 
 namespace host_test {
 

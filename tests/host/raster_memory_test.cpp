@@ -18,7 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "raster_fixtures.h"
+#include "host/raster_fixtures.h"
 
 extern char** environ;
 

@@ -1,6 +1,6 @@
 // The binding between the host's region and the control: the control sees
 // coordinates near its own origin, the region only real ones.
-#include "view/region_binding.h"
+#include "host/view/region_binding.h"
 
 #include <gtest/gtest.h>
 

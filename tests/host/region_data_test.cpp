@@ -1,6 +1,6 @@
 // The region's files and systems: which system the view takes, what a
 // file that cannot serve says, and damaged files.
-#include "region/region_data.h"
+#include "host/region/region_data.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 
 #include <ogr_spatialref.h>
 
-#include "raster_fixtures.h"
-#include "region/data_file_error.h"
+#include "host/raster_fixtures.h"
+#include "host/region/data_file_error.h"
 
 namespace host {
 namespace {

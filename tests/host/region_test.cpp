@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "raster_fixtures.h"
-#include "region/region_data.h"
-#include "region/sample_landscape.h"
-#include "region/topographic_map.h"
+#include "host/raster_fixtures.h"
+#include "host/region/region_data.h"
+#include "host/region/sample_landscape.h"
+#include "host/region/topographic_map.h"
 
 namespace host {
 namespace {

@@ -15,15 +15,15 @@
 
 #include <unistd.h>
 
-#include "command_line.h"
-#include "commands.h"
 #include "control/module_globals.h"
-#include "raster_fixtures.h"
-#include "region/png_file.h"
+#include "host/command_line.h"
+#include "host/commands.h"
+#include "host/raster_fixtures.h"
+#include "host/region/png_file.h"
+#include "host/view/render_options.h"
 #include "support/scoped_env.h"
 #include "support/special_files.h"
 #include "support/temp_folder.h"
-#include "view/render_options.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "command_runner.h"
+#include "host/command_line.h"
+#include "host/command_runner.h"
+#include "host/region/png_file.h"
+#include "host/region/sample_landscape.h"
 #include "platform/shared_file.h"
-#include "region/png_file.h"
-#include "region/sample_landscape.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "command_line.h"
-#include "region/png_file.h"
+#include "host/command_line.h"
+#include "host/region/png_file.h"
+#include "host/view/render_options.h"
 #include "support/subprocess.h"
 #include "support/x_server.h"
-#include "view/render_options.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "control/terrain3d_ctrl.h"
-#include "gl_services.h"
+#include "integration/gl_services.h"
 #include "platform/device_context.h"
 #include "platform/font.h"
 #include "support/host_callbacks_guard.h"

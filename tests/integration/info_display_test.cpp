@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "gl_control.h"
+#include "integration/gl_control.h"
 
 namespace integration {
 namespace {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "control/terrain3d_ctrl.h"
-#include "gl_services.h"
+#include "integration/gl_services.h"
 #include "platform/bitmap.h"
 #include "platform/dc_api.h"
 #include "support/host_callbacks_guard.h"

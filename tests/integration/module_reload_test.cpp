@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "gl_control.h"
+#include "integration/gl_control.h"
 
 namespace integration {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "gl_control.h"
+#include "integration/gl_control.h"
 #include "support/temp_folder.h"
 
 namespace integration {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "gl_control.h"
+#include "integration/gl_control.h"
 #include "support/png_reader.h"
 #include "support/temp_folder.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gl_control.h"
+#include "integration/gl_control.h"
 #include "support/temp_folder.h"
 
 namespace integration {

@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "landscape_view.h"
+#include "integration/landscape_view.h"
 
 namespace integration {
 namespace {

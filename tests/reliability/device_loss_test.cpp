@@ -18,8 +18,8 @@
 #include <string>
 
 #include "integration/landscape_view.h"
+#include "reliability/resident_memory.h"
 #include "support/scoped_env.h"
-#include "resident_memory.h"
 
 namespace reliability {
 namespace {

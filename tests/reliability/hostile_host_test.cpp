@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "process_state/host_callbacks.h"
 #include "integration/landscape_view.h"
+#include "process_state/host_callbacks.h"
 
 namespace reliability {
 namespace {

@@ -21,22 +21,22 @@
 #include <string>
 #include <vector>
 
-#include "process_state/host_callbacks.h"
 #include "control/module_globals.h"
-#include "tolvex3d/path.h"
 #include "control/terrain3d_ctrl.h"
+#include "host/region/region_data.h"
+#include "host/region/sample_landscape.h"
+#include "host/region/topographic_map.h"
+#include "host/view/region_binding.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/module_loader.h"
 #include "platform/services.h"
-#include "support/temp_folder.h"
 #include "platform/window_system.h"
-#include "region/region_data.h"
-#include "region/sample_landscape.h"
-#include "region/topographic_map.h"
-#include "resident_memory.h"
-#include "view/region_binding.h"
+#include "process_state/host_callbacks.h"
+#include "reliability/resident_memory.h"
+#include "support/temp_folder.h"
+#include "tolvex3d/path.h"
 
 namespace reliability {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "integration/gl_control.h"
-#include "support/temp_folder.h"
 #include "support/png_reader.h"
 #include "support/special_files.h"
+#include "support/temp_folder.h"
 
 namespace reliability {
 namespace {
