@@ -21,6 +21,7 @@
 namespace {
 
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::StartsWith;
 using testing_support::CommandOutput;
 using testing_support::RunCommand;
@@ -159,7 +160,9 @@ TEST_F(ScriptCommandTest, HostSideDirectivesReachTheControl) {
   EXPECT_EQ(lines[3], "{\"callback\":\"height\",\"x\":20000,\"y\":20000,\"height\":" +
                           Json(host::SampleLandscape().HeightAt(20000, 20000)) + "}");
   EXPECT_THAT(lines[4], StartsWith("{\"callback\":\"height\",\"x\":20010,"));
-  EXPECT_EQ(lines[6], "{\"path\":{\"name\":\"walk\",\"handle\":1,\"points\":2}}");
+  // The module stays loaded for the life of the process, so its handles
+  // count on from the paths of scripts run before this one.
+  EXPECT_THAT(lines[6], MatchesRegex(R"(\{"path":\{"name":"walk","handle":[1-9][0-9]*,"points":2\}\})"));
   // 20 ms at 1000 m/s, to the precision of the seconds of the day.
   const std::string walked = "{\"call\":\"GetWalkLengthDone\",\"result\":null,\"out\":{\"aLength\":";
   ASSERT_THAT(lines[10], StartsWith(walked));
