@@ -1,20 +1,8 @@
 # Shared settings for every target of the project, set once here.
 
-function(tolvex_defaults target)
-  target_compile_features(${target} PUBLIC cxx_std_20)
-  # Only what a header marks for export (TOLVEX3D_API, TOLVEX_PLATFORM_API)
-  # leaves a shared library.
-  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF CXX_VISIBILITY_PRESET hidden
-                                             VISIBILITY_INLINES_HIDDEN ON)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
-  if(TOLVEX_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
-  endif()
-endfunction()
-
-# The stricter warnings, for the targets already clean under them; they join
-# tolvex_defaults once every target is. -Wsign-conversion is named on its
-# own: for C++, -Wconversion leaves it out.
+# The warnings beyond -Wall -Wextra that every C++ target is held to.
+# -Wsign-conversion is named on its own: for C++, -Wconversion leaves it
+# out.
 set(TOLVEX_STRICT_WARNINGS
     -Wshadow
     -Wconversion
@@ -28,10 +16,16 @@ set(TOLVEX_STRICT_WARNINGS
 # Those of them that C has, for the hosts written in C.
 set(TOLVEX_STRICT_C_WARNINGS -Wshadow -Wconversion -Wsign-conversion -Wcast-qual)
 
-function(tolvex_strict_warnings)
-  foreach(target ${ARGN})
-    target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${TOLVEX_STRICT_WARNINGS}>")
-  endforeach()
+function(tolvex_defaults target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  # Only what a header marks for export (TOLVEX3D_API, TOLVEX_PLATFORM_API)
+  # leaves a shared library.
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF CXX_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_options(${target} PRIVATE -Wall -Wextra "$<$<COMPILE_LANGUAGE:CXX>:${TOLVEX_STRICT_WARNINGS}>")
+  if(TOLVEX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # tolvex_include_root(TARGET SCOPE FOLDER_PATH)
