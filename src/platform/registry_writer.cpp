@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/file_output.h"
+#include "platform/printable_text.h"
 #include "platform/reg_format.h"
 #include "platform/shared_file.h"
 #include "platform/unicode.h"
@@ -97,9 +98,29 @@ bool Parse(const std::string& text, Document* doc) {
   return true;  // empty: a header is added with the first key
 }
 
-void Add(Document& doc, const RegistryEntry& entry) {
+// The first line of the key's parts that is neither blank, a comment nor a
+// value. A reader drops every value of such a key, so what would be added
+// to it could never be read back.
+std::optional<std::size_t> DamagedLine(const Document& doc, const std::vector<Section>& sections,
+                                       const std::string& path) {
+  for (const Section& s : sections) {
+    if (s.path != path) continue;
+    for (std::size_t i = s.header + 1; i < s.end; ++i) {
+      const std::string_view content = doc.Content(i);
+      if (!content.empty() && content.front() != ';' && !ParseValueLine(content)) return i;
+    }
+  }
+  return std::nullopt;
+}
+
+// Adds the entry's key and values. An error when its key is damaged.
+std::optional<std::string> Add(Document& doc, const RegistryEntry& entry) {
   const std::string path = ComparablePath(FullPath(entry));
   std::vector<Section> sections = Sections(doc);
+  if (const auto damaged = DamagedLine(doc, sections, path)) {
+    return "its key [" + PrintableText(FullPath(entry)) + "] holds a line that is no value (line " +
+           std::to_string(*damaged + 1) + ": " + PrintableText(doc.Content(*damaged)) + "); mend or remove it";
+  }
   const bool exists = std::any_of(sections.begin(), sections.end(), [&](const Section& s) { return s.path == path; });
   if (!exists) {
     if (doc.lines.empty()) doc.lines.push_back(doc.Line(std::string(kHeaderVersion5)));
@@ -107,7 +128,7 @@ void Add(Document& doc, const RegistryEntry& entry) {
     doc.lines.push_back(doc.Line(""));
     doc.lines.push_back(doc.Line("[" + FullPath(entry) + "]"));
     for (const auto& [name, value] : entry.values) doc.lines.push_back(doc.Line(FormatValueLine(name, value)));
-    return;
+    return std::nullopt;
   }
   for (const auto& [name, value] : entry.values) {
     const std::string upperName = Upper(name);
@@ -133,6 +154,7 @@ void Add(Document& doc, const RegistryEntry& entry) {
     if (at == doc.lines.size() - 1) doc.endsWithNewline = true;
     sections = Sections(doc);
   }
+  return std::nullopt;
 }
 
 void RemoveValues(Document& doc, const RegistryEntry& entry) {
@@ -242,7 +264,7 @@ std::optional<std::string> Edit(bool createStore, Change change) {
   }
   Document doc;
   if (!Parse(text, &doc)) return Reason(store, "it is not a registry file (no \"Windows Registry Editor Version 5.00\" line)");
-  change(doc);
+  if (const auto refused = change(doc)) return Reason(store, *refused);
   const std::string changed = doc.Text();
   if (changed == text) return std::nullopt;
   const std::string bytes = utf16 ? std::string(kUtf16LeByteOrderMark) + Utf8ToUtf16Le(changed) : changed;
@@ -254,13 +276,15 @@ std::optional<std::string> Edit(bool createStore, Change change) {
 }  // namespace
 
 std::optional<std::string> AddRegistryEntries(const std::vector<RegistryEntry>& entries) {
-  return Edit(true, [&](Document& doc) {
-    for (const RegistryEntry& e : entries) Add(doc, e);
+  return Edit(true, [&](Document& doc) -> std::optional<std::string> {
+    for (const RegistryEntry& e : entries)
+      if (auto refused = Add(doc, e)) return refused;
+    return std::nullopt;
   });
 }
 
 std::optional<std::string> RemoveRegistryEntries(const std::vector<RegistryEntry>& entries) {
-  return Edit(false, [&](Document& doc) {
+  return Edit(false, [&](Document& doc) -> std::optional<std::string> {
     for (const RegistryEntry& e : entries) RemoveValues(doc, e);
     // Deeper keys first, so that a key whose keys below it were all
     // removed goes too.
@@ -270,6 +294,7 @@ std::optional<std::string> RemoveRegistryEntries(const std::vector<RegistryEntry
       return std::count(a->key.begin(), a->key.end(), '\\') > std::count(b->key.begin(), b->key.end(), '\\');
     });
     for (const RegistryEntry* e : byDepth) RemoveKeyIfEmpty(doc, *e);
+    return std::nullopt;
   });
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry.h"
 #include "platform/shared_file.h"
 #include "platform/unicode.h"
 #include "support/scoped_env.h"
@@ -110,6 +111,28 @@ TEST_F(RegistryWriterTest, ChangesAValueWhereItStandsAndAddsMissingOnesToTheirKe
   EXPECT_EQ(Store(),
             "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\A.B]\n\"PATH\"=\"new\"\n\"Keep\"=\"k\"\n\"More\"=\"m\"\n\n"
             "[HKEY_CLASSES_ROOT\\C]\n");
+}
+
+// A key with a line that is no value reads as holding nothing, so a value
+// added to it would be written yet never read: the store is left alone.
+TEST_F(RegistryWriterTest, AValueIsNotAddedToAKeyThatCannotBeRead) {
+  const std::string damaged =
+      "REGEDIT4\n[HKEY_CLASSES_ROOT\\A.B]\n\"Keep\"=\"k\"\n2\x01\n\n[HKEY_CLASSES_ROOT\\C]\n@=\"c\"\n";
+  folder_.Write("registry.reg", damaged);
+  const auto refused = AddRegistryEntries({{RootKey::ClassesRoot, "C", {{"", std::string("new")}}},
+                                           {RootKey::ClassesRoot, "a.b", {{"", std::string("x")}}}});
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->find("[HKEY_CLASSES_ROOT\\a.b] holds a line that is no value (line 4: 2\\x01)"),
+            std::string::npos)
+      << *refused;
+  EXPECT_EQ(Store(), damaged) << "nothing written, not even the key before it";
+  ASSERT_TRUE(RegistryKey::Open(RootKey::ClassesRoot, "C"));
+  EXPECT_EQ(RegistryKey::Open(RootKey::ClassesRoot, "C")->QueryString(""), "c");
+
+  // Comments and blank lines are no damage.
+  folder_.Write("registry.reg", "REGEDIT4\n[HKEY_CLASSES_ROOT\\A.B]\n; a note\n\n");
+  ASSERT_EQ(AddRegistryEntries({{RootKey::ClassesRoot, "A.B", {{"", std::string("x")}}}}), std::nullopt);
+  EXPECT_EQ(RegistryKey::Open(RootKey::ClassesRoot, "A.B")->QueryString(""), "x");
 }
 
 TEST_F(RegistryWriterTest, RemovingKeepsKeysThatHoldSomethingElse) {
