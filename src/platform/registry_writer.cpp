@@ -87,11 +87,12 @@ bool Parse(const std::string& text, Document* doc) {
     start = end + 1;
   }
   doc->crlf = !doc->lines.empty() && !doc->lines.front().empty() && doc->lines.front().back() == '\r';
+  // A byte order mark counts only as the file's very first bytes, as the
+  // reader takes it.
+  const bool byteOrderMark = text.compare(0, kUtf8ByteOrderMark.size(), kUtf8ByteOrderMark) == 0;
   for (std::size_t i = 0; i < doc->lines.size(); ++i) {
     std::string_view content = doc->Content(i);
-    if (i == 0 && content.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
-      content.remove_prefix(kUtf8ByteOrderMark.size());
-    }
+    if (i == 0 && byteOrderMark) content = Trim(content.substr(kUtf8ByteOrderMark.size()));
     if (content.empty()) continue;
     return content == kHeaderVersion5 || content == kHeaderVersion4;
   }

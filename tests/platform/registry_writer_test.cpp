@@ -135,6 +135,32 @@ TEST_F(RegistryWriterTest, AValueIsNotAddedToAKeyThatCannotBeRead) {
   EXPECT_EQ(RegistryKey::Open(RootKey::ClassesRoot, "A.B")->QueryString(""), "x");
 }
 
+// The writer edits a store exactly when the reader can read it, so that a
+// registration that succeeds can be read back.
+TEST_F(RegistryWriterTest, AStoreIsEditedExactlyWhenItCanBeRead) {
+  const struct {
+    const char* text;
+    bool readable;
+  } cases[] = {
+      {"\xEF\xBB\xBFREGEDIT4\n", true},
+      {"\n \t\nREGEDIT4 \r\n", true},
+      {" \xEF\xBB\xBFREGEDIT4", false},  // a mark that is not the first bytes
+      {"\xEF\xBB\xBF\xEF\xBB\xBFREGEDIT4\n", false},
+      {"REGEDIT5\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    folder_.Write("registry.reg", c.text);
+    const auto error = AddRegistryEntries({{RootKey::ClassesRoot, "A.B", {{"", std::string("x")}}}});
+    EXPECT_EQ(!error, c.readable) << error.value_or("");
+    const auto key = RegistryKey::Open(RootKey::ClassesRoot, "A.B");
+    EXPECT_EQ(key && key->QueryString("") == "x", c.readable);
+    if (!c.readable) {
+      EXPECT_EQ(Store(), c.text);
+    }
+  }
+}
+
 TEST_F(RegistryWriterTest, RemovingKeepsKeysThatHoldSomethingElse) {
   folder_.Write("registry.reg",
                 "Windows Registry Editor Version 5.00\n\n"
