@@ -73,8 +73,10 @@ bool IsValueLine(const Document& doc, std::size_t i, const std::string& upperNam
   return value && Upper(value->first) == upperName;
 }
 
-// Parses the store's text. False when it is not a registry file.
-bool Parse(const std::string& text, Document* doc) {
+// Parses the store's text. False when it is not a registry file. A UTF-8
+// byte order mark counts only as the first bytes of a store in UTF-8, as
+// the reader takes it.
+bool Parse(const std::string& text, bool utf16, Document* doc) {
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = text.find('\n', start);
@@ -87,9 +89,7 @@ bool Parse(const std::string& text, Document* doc) {
     start = end + 1;
   }
   doc->crlf = !doc->lines.empty() && !doc->lines.front().empty() && doc->lines.front().back() == '\r';
-  // A byte order mark counts only as the file's very first bytes, as the
-  // reader takes it.
-  const bool byteOrderMark = text.compare(0, kUtf8ByteOrderMark.size(), kUtf8ByteOrderMark) == 0;
+  const bool byteOrderMark = !utf16 && text.compare(0, kUtf8ByteOrderMark.size(), kUtf8ByteOrderMark) == 0;
   for (std::size_t i = 0; i < doc->lines.size(); ++i) {
     std::string_view content = doc->Content(i);
     if (i == 0 && byteOrderMark) content = Trim(content.substr(kUtf8ByteOrderMark.size()));
@@ -264,7 +264,7 @@ std::optional<std::string> Edit(bool createStore, Change change) {
     return std::nullopt;
   }
   Document doc;
-  if (!Parse(text, &doc)) return Reason(store, "it is not a registry file (no \"Windows Registry Editor Version 5.00\" line)");
+  if (!Parse(text, utf16, &doc)) return Reason(store, "it is not a registry file (no \"Windows Registry Editor Version 5.00\" line)");
   if (const auto refused = change(doc)) return Reason(store, *refused);
   const std::string changed = doc.Text();
   if (changed == text) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/printable_text.h"
 #include "platform/registry.h"
 #include "platform/shared_file.h"
 #include "platform/unicode.h"
@@ -138,8 +139,9 @@ TEST_F(RegistryWriterTest, AValueIsNotAddedToAKeyThatCannotBeRead) {
 // The writer edits a store exactly when the reader can read it, so that a
 // registration that succeeds can be read back.
 TEST_F(RegistryWriterTest, AStoreIsEditedExactlyWhenItCanBeRead) {
+  using namespace std::string_literals;
   const struct {
-    const char* text;
+    std::string text;
     bool readable;
   } cases[] = {
       {"\xEF\xBB\xBFREGEDIT4\n", true},
@@ -147,9 +149,11 @@ TEST_F(RegistryWriterTest, AStoreIsEditedExactlyWhenItCanBeRead) {
       {" \xEF\xBB\xBFREGEDIT4", false},  // a mark that is not the first bytes
       {"\xEF\xBB\xBF\xEF\xBB\xBFREGEDIT4\n", false},
       {"REGEDIT5\n", false},
+      {"\xFF\xFER\0E\0G\0E\0D\0I\0T\0" "4\0"s, true},
+      {"\xFF\xFE\xFF\xFER\0E\0G\0E\0D\0I\0T\0" "4\0"s, false},  // UTF-16, then a second mark
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(PrintableText(c.text));
     folder_.Write("registry.reg", c.text);
     const auto error = AddRegistryEntries({{RootKey::ClassesRoot, "A.B", {{"", std::string("x")}}}});
     EXPECT_EQ(!error, c.readable) << error.value_or("");
