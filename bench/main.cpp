@@ -4,6 +4,7 @@
 // status is 1 when a benchmark failed (a floor that did not draw the
 // control's picture among them).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,6 +26,20 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
+// The suite's process keeps what it frees. By default glibc hands the top
+// of the heap back to the kernel once 128 KB or more lie free there, and
+// the next allocation faults the pages in again; which side of a
+// comparison paid for that depended only on whose memory lay at the top of
+// the heap. The frame floor's driver memory did: 1.5 ms a frame, more than
+// the control's whole lead over it. With fixed thresholds both sides meet
+// the same allocator. The child measurements (a cold start, resident
+// memory) keep the allocator as a host's process has it.
+void KeepFreedMemory() {
+  constexpr int kLargest = 32 * 1024 * 1024;  // glibc's ceiling for mmap
+  mallopt(M_MMAP_THRESHOLD, kLargest);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +58,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!child.empty()) return bench::RunChildMeasurement(child);
+  KeepFreedMemory();
 
   int restCount = static_cast<int>(rest.size());
   rest.push_back(nullptr);
