@@ -301,6 +301,7 @@ bool GlDevice::ReadBackBuffer(const d3d::Rect& area, std::uint32_t* pixels, std:
 
 bool GlDevice::WriteBackBuffer(const d3d::Rect& area, const std::uint32_t* pixels, std::int32_t pitch) {
   if (!EglContext::Acquire()) return false;
+  ForgetContextState();  // the write binds the back buffer's texture
   if (opaqueBackBuffer_) {
     const int w = area.right - area.left, h = area.bottom - area.top;
     opaqueWrite_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));

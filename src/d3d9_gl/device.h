@@ -83,6 +83,10 @@ class GlDevice final : public d3d::RefCounted<d3d::Device> {
   bool WriteBackBuffer(const d3d::Rect& area, const std::uint32_t* pixels, std::int32_t pitch);
   void Forget(GlTexture* texture);
   void Forget(GlVertexBuffer* buffer);
+  // After anything but a draw changed the context's framebuffer or raster
+  // states, or bound or deleted a texture, sampler, vertex array or
+  // program: the next draw of any device sets them all.
+  static void ForgetContextState();
 
  private:
   GlDevice(GlDirect3D* direct3d, d3d::HWND presentWindow, const d3d::PresentParameters& parameters,
@@ -93,9 +97,6 @@ class GlDevice final : public d3d::RefCounted<d3d::Device> {
   d3d::Color Stored(d3d::Color colour) const;
   // The framebuffer and raster states a draw needs.
   void ApplyRasterState();
-  // After anything but a draw changed the context's framebuffer or raster
-  // states: the next draw sets them all.
-  static void ForgetContextState();
 
   d3d::Ref<GlDirect3D> direct3d_;
   d3d::HWND presentWindow_;
@@ -132,6 +133,9 @@ class GlDevice final : public d3d::RefCounted<d3d::Device> {
   bool samplerSet_ = false;
   StreamBinding setStream_;
   std::uint64_t rasterVersion_ = 0;
+  // The texture this device's last draw bound, while it was the last to
+  // draw and nothing else has bound one since.
+  GLuint boundTexture_ = 0;
   // Kept between presents to a window of another size: no allocation a
   // frame.
   std::vector<std::uint32_t> presentPixels_;

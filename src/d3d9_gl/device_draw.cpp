@@ -143,21 +143,33 @@ d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t star
   if (end > stream_->size()) return d3d::D3DERR_INVALIDCALL;
   if (!EglContext::Acquire()) return d3d::E_FAIL;
 
-  // The framebuffer, depth, cull, fill and mask states are set again only
-  // when the render states changed or something else used the context.
-  if (lastDrawer != this || rasterVersion_ != stateVersion_) {
+  // First, as uploading bytes binds what they go to.
+  if (texture_) texture_->Define();
+  stream_->Define();
+
+  // What the context holds stays as this device's last draw left it until
+  // something else uses the context: the framebuffer, depth, cull, fill
+  // and mask states are set again only then or when the render states
+  // changed, and the bindings only then or when they changed, which for
+  // the strips of a chunk is never.
+  const bool contextChanged = lastDrawer != this;
+  if (contextChanged || rasterVersion_ != stateVersion_) {
     ApplyRasterState();
     lastDrawer = this;
     rasterVersion_ = stateVersion_;
   }
-
-  if (texture_) texture_->Define();
-  stream_->Define();
-  GL_CHECK(glActiveTexture(GL_TEXTURE0));
-  GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->name() : 0));
-  // The sampler and the vertex array are this device's alone: they are set
-  // again only when what they stand for changed, which for the strips of a
-  // chunk is never.
+  if (contextChanged) {
+    GL_CHECK(glActiveTexture(GL_TEXTURE0));
+    GL_CHECK(glBindSampler(0, sampler_));
+    GL_CHECK(glBindVertexArray(vertexArray_));
+    program_.ContextChanged();
+  }
+  const GLuint texture = texture_ ? texture_->name() : 0;
+  if (contextChanged || boundTexture_ != texture) {
+    GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture));
+    boundTexture_ = texture;
+  }
+  // The sampler and the vertex array are this device's alone.
   const SamplerStage& s = state_.sampler0;
   if (!samplerSet_ || !(setSampler_ == s)) {
     GL_CHECK(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, Address(s.addressU)));
@@ -168,9 +180,7 @@ d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t star
     setSampler_ = s;
     samplerSet_ = true;
   }
-  GL_CHECK(glBindSampler(0, sampler_));
 
-  GL_CHECK(glBindVertexArray(vertexArray_));
   const StreamBinding binding{stream_, streamOffset_, streamStride_, fvf_};
   if (!(setStream_ == binding)) {
     GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, stream_->name()));

@@ -336,7 +336,8 @@ void PipelineProgram::Load(Variant& variant, const Values& next) {
 bool PipelineProgram::Apply(const FixedFunctionState& state, std::uint64_t stateVersion, const DrawInputs& inputs) {
   // Most draws of a frame share their state.
   if (current_ && stateVersion == currentVersion_ && inputs == currentInputs_) {
-    GL_CHECK(glUseProgram(current_->program));
+    if (!inUse_) GL_CHECK(glUseProgram(current_->program));
+    inUse_ = true;
     return true;
   }
   std::string log;
@@ -344,9 +345,11 @@ bool PipelineProgram::Apply(const FixedFunctionState& state, std::uint64_t state
   if (!variant) {
     std::fprintf(stderr, "tolvex-d3d9: a pipeline program cannot be built: %s\n", log.c_str());
     current_ = nullptr;
+    inUse_ = false;
     return false;
   }
   GL_CHECK(glUseProgram(variant->program));
+  inUse_ = true;
   Load(*variant, ValuesFor(state));
   current_ = variant;
   currentVersion_ = stateVersion;

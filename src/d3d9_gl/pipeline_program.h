@@ -58,6 +58,9 @@ class PipelineProgram {
   // and inputs are those of the last draw. False when that state's program
   // cannot be built.
   bool Apply(const FixedFunctionState& state, std::uint64_t stateVersion, const DrawInputs& inputs);
+  // Something else may have made another program current: the next Apply
+  // makes its own current again.
+  void ContextChanged() { inUse_ = false; }
 
  private:
   // The shape of a state, in the order the shaders' constants are defined.
@@ -93,6 +96,7 @@ class PipelineProgram {
 
   std::map<Shape, Variant> variants_;
   Variant* current_ = nullptr;
+  bool inUse_ = false;  // current_ is the context's current program
   std::uint64_t currentVersion_ = 0;
   DrawInputs currentInputs_;
 };

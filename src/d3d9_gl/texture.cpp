@@ -14,6 +14,7 @@ GlTexture* GlTexture::Create(GlDevice* device, std::uint32_t width, std::uint32_
   if (levels == 0 || levels > fullChain) levels = fullChain;
 
   auto* texture = new GlTexture(device, glFormat);
+  GlDevice::ForgetContextState();
   GL_CHECK(glGenTextures(1, &texture->name_));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture->name_));
   GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0));
@@ -42,6 +43,8 @@ GlTexture* GlTexture::Create(GlDevice* device, std::uint32_t width, std::uint32_
 
 GlTexture::~GlTexture() {
   device_->Forget(this);
+  // Deleting a bound texture unbinds it, and its name is given out again.
+  GlDevice::ForgetContextState();
   if (name_ && EglContext::Acquire()) GL_CHECK(glDeleteTextures(1, &name_));
 }
 
@@ -69,6 +72,7 @@ d3d::HRESULT GlTexture::LockRect(std::uint32_t level, d3d::LockedRect* locked, c
   l.locked.assign(static_cast<std::size_t>(l.pitch) * l.desc.height, 0);
   if (l.written) {
     if (!EglContext::Acquire()) return d3d::E_FAIL;
+    GlDevice::ForgetContextState();
     GL_CHECK(glBindTexture(GL_TEXTURE_2D, name_));
     GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 1));
     GL_CHECK(
@@ -99,6 +103,7 @@ d3d::HRESULT GlTexture::UnlockRect(std::uint32_t level) {
 void GlTexture::Upload(std::uint32_t level, const std::uint8_t* pixels) {
   if (!EglContext::Acquire()) return;
   const Level& l = levels_[level];
+  GlDevice::ForgetContextState();
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, name_));
   GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
   GL_CHECK(glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.desc.width),

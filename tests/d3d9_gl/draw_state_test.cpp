@@ -1,7 +1,10 @@
 // The device sets the context's state again only when it changed: these
-// cases catch state that a clear, another device or an earlier draw left
-// behind, and back buffers kept opaque.
+// cases catch state that a clear, another device, an earlier draw or a
+// texture's upload, read or release left behind, and back buffers kept
+// opaque.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "d3d9_gl/gl_module.h"
 
@@ -56,6 +59,63 @@ TEST_F(GlDeviceTest, TwoDevicesTakingTurnsEachDrawIntoTheirOwnBackBuffer) {
   ASSERT_EQ(back->LockRect(&locked, nullptr, d3d::D3DLOCK_READONLY), d3d::S_OK);
   EXPECT_EQ(static_cast<const std::uint32_t*>(locked.bits)[0], kBlue);
   back->UnlockRect();
+}
+
+// A draw samples its own texture whatever bound or freed another since the
+// device's last draw.
+TEST_F(GlDeviceTest, ADrawSamplesItsTextureWhateverWasBoundSince) {
+  device_->SetRenderState(d3d::D3DRS_LIGHTING, 0);
+  device_->SetTextureStageState(0, d3d::D3DTSS_COLOROP, d3d::D3DTOP_SELECTARG1);
+  const auto solid = [this](std::uint32_t colour) {
+    return MakeTexture<std::uint32_t>(device_.get(), d3d::D3DFMT_X8R8G8B8, 2, 2,
+                                      [colour](std::uint32_t, std::uint32_t) { return colour; });
+  };
+  const auto quad = [this](float left, float right) {
+    const std::vector<LitVertex> v = {{left, 1, 0.5f, 0, 0, -1, 0, 0}, {right, 1, 0.5f, 0, 0, -1, 1, 0},
+                                      {left, -1, 0.5f, 0, 0, -1, 0, 1}, {right, -1, 0.5f, 0, 0, -1, 1, 1}};
+    return Draw(d3d::D3DPT_TRIANGLESTRIP, kLitFvf, v, 2);
+  };
+  struct Case {
+    const char* between;
+    // Does it to the texture drawn (which may be replaced); the colour the
+    // next draw shows.
+    std::function<std::uint32_t(d3d::Ref<d3d::Texture>&)> act;
+  };
+  d3d::Ref<d3d::Texture> other;
+  const Case cases[] = {
+      {"nothing", [](d3d::Ref<d3d::Texture>&) { return kRed; }},
+      {"another texture made and written",
+       [&](d3d::Ref<d3d::Texture>&) {
+         other = solid(kGreen);
+         return kRed;
+       }},
+      {"the texture read back",
+       [](d3d::Ref<d3d::Texture>& texture) {
+         d3d::LockedRect locked;
+         EXPECT_EQ(texture->LockRect(0, &locked, nullptr, d3d::D3DLOCK_READONLY), d3d::S_OK);
+         EXPECT_EQ(texture->UnlockRect(0), d3d::S_OK);
+         return kRed;
+       }},
+      {"the texture released and another made in its place",
+       [&](d3d::Ref<d3d::Texture>& texture) {
+         texture.Reset();
+         texture = solid(kBlue);
+         return kBlue;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.between);
+    device_->Clear(0, nullptr, d3d::D3DCLEAR_TARGET | d3d::D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    d3d::Ref<d3d::Texture> texture = solid(kRed);
+    device_->SetTexture(0, texture.get());
+    ASSERT_EQ(quad(-1, 0), d3d::S_OK);
+    const std::uint32_t expected = c.act(texture);
+    device_->SetTexture(0, texture.get());
+    ASSERT_EQ(quad(0, 1), d3d::S_OK);
+    EXPECT_EQ(Pixel(16, 32), kRed);
+    EXPECT_EQ(Pixel(48, 32), expected);
+    device_->SetTexture(0, nullptr);
+  }
 }
 
 // Whatever the alpha of a clear, a draw or a written pixel, an X8R8G8B8

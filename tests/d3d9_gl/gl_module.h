@@ -124,6 +124,25 @@ class GlDeviceTest : public ::testing::Test {
   d3d::Ref<d3d::Device> device_;
 };
 
+// A one-level texture of the given format whose texels (of type Texel)
+// are written by fill(x, y).
+template <typename Texel, typename Fill>
+d3d::Ref<d3d::Texture> MakeTexture(d3d::Device* device, d3d::Format format, std::uint32_t w, std::uint32_t h,
+                                   Fill fill) {
+  d3d::Ref<d3d::Texture> texture;
+  EXPECT_EQ(device->CreateTexture(w, h, 1, 0, format, d3d::D3DPOOL_MANAGED, texture.Receive()), d3d::S_OK);
+  if (!texture) return texture;
+  d3d::LockedRect locked;
+  EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), d3d::S_OK);
+  for (std::uint32_t y = 0; y < h; ++y) {
+    std::uint8_t* const bytes = static_cast<std::uint8_t*>(locked.bits) + static_cast<std::ptrdiff_t>(y) * locked.pitch;
+    auto* row = reinterpret_cast<Texel*>(bytes);
+    for (std::uint32_t x = 0; x < w; ++x) row[x] = fill(x, y);
+  }
+  EXPECT_EQ(texture->UnlockRect(0), d3d::S_OK);
+  return texture;
+}
+
 inline int Red(std::uint32_t p) { return static_cast<int>((p >> 16) & 0xFFu); }
 inline int Green(std::uint32_t p) { return static_cast<int>((p >> 8) & 0xFFu); }
 inline int Blue(std::uint32_t p) { return static_cast<int>(p & 0xFFu); }

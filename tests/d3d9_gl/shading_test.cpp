@@ -136,24 +136,6 @@ TEST_F(LightingTest, SumIsClampedAndLightingCanBeSwitchedOff) {
   EXPECT_EQ(Pixel(32, 32), 0xFF000000u);
 }
 
-// A texture of the given format whose texels are written by fill(x, y).
-template <typename Texel, typename Fill>
-d3d::Ref<d3d::Texture> MakeTexture(d3d::Device* device, d3d::Format format, std::uint32_t w, std::uint32_t h,
-                                   Fill fill) {
-  d3d::Ref<d3d::Texture> texture;
-  EXPECT_EQ(device->CreateTexture(w, h, 1, 0, format, d3d::D3DPOOL_MANAGED, texture.Receive()), d3d::S_OK);
-  if (!texture) return texture;
-  d3d::LockedRect locked;
-  EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), d3d::S_OK);
-  for (std::uint32_t y = 0; y < h; ++y) {
-    std::uint8_t* const bytes = static_cast<std::uint8_t*>(locked.bits) + static_cast<std::ptrdiff_t>(y) * locked.pitch;
-    auto* row = reinterpret_cast<Texel*>(bytes);
-    for (std::uint32_t x = 0; x < w; ++x) row[x] = fill(x, y);
-  }
-  EXPECT_EQ(texture->UnlockRect(0), d3d::S_OK);
-  return texture;
-}
-
 TEST_F(LightingTest, TextureModulatesTheLitColour) {
   // The terrain's own set-up: white light, material diffuse only.
   light_.diffuse = {1, 1, 1, 0};
