@@ -239,6 +239,7 @@ d3d::HRESULT GlDevice::Clear(std::uint32_t count, const d3d::Rect* rects, std::u
 d3d::HRESULT GlDevice::BeginScene() {
   if (inScene_) return d3d::D3DERR_INVALIDCALL;
   inScene_ = true;
+  sceneHasContext_ = false;
   return d3d::S_OK;
 }
 

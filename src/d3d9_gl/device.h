@@ -3,6 +3,12 @@
 // reference to their device; the device holds only plain pointers to the
 // texture and vertex buffer bound to it, which unbind themselves when they
 // go, so releasing everything the caller holds frees everything.
+//
+// Each call that uses OpenGL makes the module's context current on the
+// calling thread if it is not, except draws within a scene: the scene's
+// first draw does, and the rest take the context to stay current until
+// EndScene. A caller that makes a context of its own current during a
+// scene ends the scene before it draws again.
 #pragma once
 
 #include <cstdint>
@@ -117,6 +123,8 @@ class GlDevice final : public d3d::RefCounted<d3d::Device> {
   // that draws in the same state load no uniforms.
   std::uint64_t stateVersion_ = 0;
   bool inScene_ = false;
+  // A draw of this scene made the module's context current.
+  bool sceneHasContext_ = false;
   GlTexture* texture_ = nullptr;
   GlVertexBuffer* stream_ = nullptr;
   std::uint32_t streamOffset_ = 0;

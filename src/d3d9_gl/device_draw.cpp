@@ -141,7 +141,12 @@ d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t star
   }
   const std::uint64_t end = streamOffset_ + (startVertex + count - 1) * streamStride_ + layout.size;
   if (end > stream_->size()) return d3d::D3DERR_INVALIDCALL;
-  if (!EglContext::Acquire()) return d3d::E_FAIL;
+  // Asking EGL for the current context is a system call: once a scene, not
+  // once for each of a frame's thousands of strips.
+  if (!sceneHasContext_) {
+    if (!EglContext::Acquire()) return d3d::E_FAIL;
+    sceneHasContext_ = true;
+  }
 
   // First, as uploading bytes binds what they go to.
   if (texture_) texture_->Define();
