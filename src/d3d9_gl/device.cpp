@@ -181,7 +181,13 @@ d3d::HRESULT GlDevice::GetBackBuffer(std::uint32_t swapChain, std::uint32_t inde
   if (!surface) return d3d::D3DERR_INVALIDCALL;
   *surface = nullptr;
   if (swapChain != 0 || index != 0 || type != d3d::D3DBACKBUFFER_TYPE_MONO) return d3d::D3DERR_INVALIDCALL;
-  *surface = new BackBufferSurface(this);
+  try {
+    if (!backBufferSurface_) backBufferSurface_ = std::make_unique<BackBufferSurface>(this);
+  } catch (const std::bad_alloc&) {
+    return d3d::E_OUTOFMEMORY;
+  }
+  backBufferSurface_->AddRef();
+  *surface = backBufferSurface_.get();
   return d3d::S_OK;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 
 namespace d3d9_gl {
 
+class BackBufferSurface;
 class GlDirect3D;
 class GlTexture;
 class GlVertexBuffer;
@@ -112,6 +114,7 @@ class GlDevice final : public d3d::RefCounted<d3d::Device> {
   int lostChecks_ = 0;
 
   RenderTarget backBuffer_;
+  std::unique_ptr<BackBufferSurface> backBufferSurface_;  // made by the first GetBackBuffer
   PipelineProgram program_;
   GLuint vertexArray_ = 0;
   GLuint sampler_ = 0;

@@ -96,8 +96,19 @@ d3d::HRESULT PlainSurface::Map(const d3d::Rect& area, bool, d3d::LockedRect* loc
   return d3d::S_OK;
 }
 
-BackBufferSurface::BackBufferSurface(GlDevice* device)
-    : GlSurface(device->BackBufferDesc()), device_(d3d::Retain(device)) {}
+BackBufferSurface::BackBufferSurface(GlDevice* device) : GlSurface(device->BackBufferDesc()), device_(device) {}
+
+std::uint32_t BackBufferSurface::AddRef() {
+  if (handedOut_++ == 0) device_->AddRef();
+  return handedOut_;
+}
+
+std::uint32_t BackBufferSurface::Release() {
+  const std::uint32_t left = --handedOut_;
+  // The device's last reference may go with it, and this surface then.
+  if (left == 0) device_->Release();
+  return left;
+}
 
 // Only the locked rows are held and only the locked area is read: a
 // text's few rows, not the whole picture. The pitch is the surface's.

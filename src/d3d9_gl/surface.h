@@ -70,18 +70,25 @@ class PlainSurface final : public GlSurface {
 };
 
 // The back buffer: a lock reads the framebuffer, the unlock of a writable
-// lock writes the locked area back.
+// lock writes the locked area back. A device makes one and hands it out to
+// every GetBackBuffer, so that a frame's texts and fills allocate nothing;
+// its references are the device's: while any is held, so is the device,
+// which deletes the surface with itself.
 class BackBufferSurface final : public GlSurface {
  public:
   explicit BackBufferSurface(GlDevice* device);
-  const GlDevice* device() const { return device_.get(); }
+  ~BackBufferSurface() override = default;
+  std::uint32_t AddRef() override;
+  std::uint32_t Release() override;
+  const GlDevice* device() const { return device_; }
 
  private:
   d3d::HRESULT Map(const d3d::Rect& area, bool readOnly, d3d::LockedRect* locked) override;
   d3d::HRESULT Unmap() override;
 
-  d3d::Ref<GlDevice> device_;
-  std::vector<std::uint32_t> pixels_;
+  GlDevice* device_;
+  std::uint32_t handedOut_ = 0;
+  std::vector<std::uint32_t> pixels_;  // the locked rows, kept between locks
   d3d::Rect area_;
   bool readOnly_ = true;
 };

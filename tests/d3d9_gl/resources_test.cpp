@@ -33,6 +33,26 @@ TEST_F(GlDeviceTest, ResourcesKeepTheirDeviceAlive) {
   device->EndScene();
 }
 
+TEST_F(GlDeviceTest, TheBackBufferIsOneSurfaceWhoseReferencesHoldTheDevice) {
+  d3d::Surface* first = nullptr;
+  d3d::Surface* second = nullptr;
+  ASSERT_EQ(device_->GetBackBuffer(0, 0, d3d::D3DBACKBUFFER_TYPE_MONO, &first), d3d::S_OK);
+  ASSERT_EQ(device_->GetBackBuffer(0, 0, d3d::D3DBACKBUFFER_TYPE_MONO, &second), d3d::S_OK);
+  EXPECT_EQ(first, second);
+  d3d::Device* device = device_.get();
+  EXPECT_EQ(device->AddRef(), 3u);  // ours, the fixture's, the back buffer's
+  EXPECT_EQ(device->Release(), 2u);
+  device->Clear(0, nullptr, d3d::D3DCLEAR_TARGET, 0xFF102030u, 1.0f, 0);
+  // The surface outlives every other reference to its device, and works.
+  device_.Reset();
+  EXPECT_EQ(second->Release(), 1u);
+  d3d::LockedRect locked;
+  ASSERT_EQ(first->LockRect(&locked, nullptr, d3d::D3DLOCK_READONLY), d3d::S_OK);
+  EXPECT_EQ(*static_cast<const std::uint32_t*>(locked.bits), 0xFF102030u);
+  EXPECT_EQ(first->UnlockRect(), d3d::S_OK);
+  EXPECT_EQ(first->Release(), 0u);
+}
+
 TEST_F(GlDeviceTest, DeviceKeepsItsDirect3DAlive) {
   d3d::Direct3D* direct3d = nullptr;
   ASSERT_EQ(device_->GetDirect3D(&direct3d), d3d::S_OK);
