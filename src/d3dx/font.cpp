@@ -28,8 +28,13 @@ void CopyRows(const std::uint8_t* from, std::int32_t fromPitch, std::uint8_t* to
 class PlatformTextFont final : public d3d::RefCounted<Font> {
  public:
   PlatformTextFont(d3d::Device* device, std::shared_ptr<const platform::Font> face)
-      : device_(d3d::Retain(device)), face_(std::move(face)), measureContext_(measureBitmap_) {
+      : device_(d3d::Retain(device)),
+        face_(std::move(face)),
+        measureContext_(measureBitmap_),
+        textContext_(textPixels_) {
     measureContext_.SelectFont(face_);
+    textContext_.SelectFont(face_);
+    textContext_.SetBkMode(platform::TRANSPARENT);
   }
 
   int DrawTextA(void* sprite, const char* text, int count, d3d::Rect* rect, std::uint32_t format,
@@ -59,18 +64,17 @@ class PlatformTextFont final : public d3d::RefCounted<Font> {
     }
     d3d::LockedRect locked;
     if (d3d::Failed(backBuffer->LockRect(&locked, &area, 0))) return 0;
-    platform::Bitmap pixels(area.Width(), area.Height());
+    // Every pixel of the area is copied in.
+    textPixels_.Reshape(area.Width(), area.Height());
     CopyRows(static_cast<const std::uint8_t*>(locked.bits), locked.pitch,
-             reinterpret_cast<std::uint8_t*>(pixels.pixels.data()), area.Width() * 4, area.Width(), area.Height());
-    platform::DeviceContext dc(pixels);
-    dc.SelectFont(face_);
-    dc.SetTextColor(platform::ColorRefFromPixel(colour));
-    dc.SetBkMode(platform::TRANSPARENT);
+             reinterpret_cast<std::uint8_t*>(textPixels_.pixels.data()), area.Width() * 4, area.Width(),
+             area.Height());
+    textContext_.SetTextColor(platform::ColorRefFromPixel(colour));
     // In the context's own coordinates; DrawText changes its rectangle only
     // when measuring, and the caller's stays as given in any case.
     d3d::Rect shifted{rect->left - area.left, rect->top - area.top, rect->right - area.left, rect->bottom - area.top};
-    const int height = dc.DrawText(text, count, &shifted, format);
-    CopyRows(reinterpret_cast<const std::uint8_t*>(pixels.pixels.data()), area.Width() * 4,
+    const int height = textContext_.DrawText(text, count, &shifted, format);
+    CopyRows(reinterpret_cast<const std::uint8_t*>(textPixels_.pixels.data()), area.Width() * 4,
              static_cast<std::uint8_t*>(locked.bits), locked.pitch, area.Width(), area.Height());
     backBuffer->UnlockRect();
     return height;
@@ -84,6 +88,10 @@ class PlatformTextFont final : public d3d::RefCounted<Font> {
   std::shared_ptr<const platform::Font> face_;
   platform::Bitmap measureBitmap_{1, 1};
   platform::DeviceContext measureContext_;
+  // The pixels under a text and the context that draws it, kept between
+  // texts so that a frame's texts allocate nothing.
+  platform::Bitmap textPixels_;
+  platform::DeviceContext textContext_;
 };
 
 }  // namespace

@@ -33,14 +33,29 @@ constexpr std::int32_t kFieldTop = 50;
 constexpr d3d::Color kOpaqueBlack = 0xFF000000u;
 constexpr d3d::Color kOpaqueWhite = 0xFFFFFFFFu;
 
-// A whole number of metres or degrees as decimal text; a value out of the
-// 32-bit range is written out in full rather than wrapped.
-std::string WholeNumber(double value) {
+// Appends a whole number of metres or degrees as decimal text; a value out
+// of the 32-bit range is written out in full rather than wrapped.
+void AppendWholeNumber(std::string& out, double value) {
   // Adding zero turns the negative zero of a small negative value into 0.
   const double whole = std::trunc(value) + 0.0;
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.0f", whole);
-  return buffer;
+  out += buffer;
+}
+
+// The texts, written over out: a frame reuses its memory.
+void WriteBearingText(std::string& out, double eyeHor) {
+  out.clear();
+  AppendWholeNumber(out, BearingDegrees(eyeHor));
+  out += kDegreeMark;
+}
+
+void WriteHeightText(std::string& out, double eyeHeight, double groundHeight) {
+  out.clear();
+  AppendWholeNumber(out, eyeHeight);
+  out += "m (+";
+  AppendWholeNumber(out, eyeHeight - groundHeight);
+  out += "m)";
 }
 
 d3d::Rect Inflate(const d3d::Rect& r, std::int32_t by) {
@@ -54,10 +69,16 @@ d3d::Rect Union(const d3d::Rect& a, const d3d::Rect& b) {
 
 }  // namespace
 
-std::string BearingText(double eyeHor) { return WholeNumber(BearingDegrees(eyeHor)) + kDegreeMark; }
+std::string BearingText(double eyeHor) {
+  std::string text;
+  WriteBearingText(text, eyeHor);
+  return text;
+}
 
 std::string HeightText(double eyeHeight, double groundHeight) {
-  return WholeNumber(eyeHeight) + "m (+" + WholeNumber(eyeHeight - groundHeight) + "m)";
+  std::string text;
+  WriteHeightText(text, eyeHeight, groundHeight);
+  return text;
 }
 
 InfoDisplay::InfoDisplay(FontCreator createFont, int screenDpi)
@@ -65,7 +86,7 @@ InfoDisplay::InfoDisplay(FontCreator createFont, int screenDpi)
 
 void InfoDisplay::CreateInfoFont(d3d::Device* device) {
   if (!device) return;
-  InfoFont.Reset();
+  ReleaseInfoFont();
   // Negative: a character height of 12 points at the screen's resolution.
   const int height = -(kFontPoints * screenDpi_) / kPointsPerInch;
   d3dx::Font* font = nullptr;
@@ -86,17 +107,20 @@ void InfoDisplay::DrawInfo(d3d::Device& device, const Camera& camera, bool brigh
   const bool withHeights = InfoDisplayMode == kBearingAndHeights || InfoDisplayMode == kBearingAndHeightsOnBox;
   const bool onBox = InfoDisplayMode == kBearingOnBox || InfoDisplayMode == kBearingAndHeightsOnBox;
 
-  const std::string bearing = BearingText(camera.EyeHor);
-  const d3d::Rect bearingField = Measure(kBearingTemplate, kFieldLeft, kFieldTop);
-  const d3d::Rect digit = Measure(kDigitTemplate, 0, 0);
-  const std::int32_t digitWidth = digit.right - digit.left;
-
-  std::string height;
-  d3d::Rect heightField;
-  if (withHeights) {
-    height = HeightText(camera.EyeHeight, camera.GroundHeight(camera.EyeX, camera.EyeY));
-    heightField = Measure(kHeightTemplate, bearingField.right + digitWidth, kFieldTop);
+  // The fields depend on the font alone.
+  if (!fields_) {
+    Fields f;
+    f.bearing = Measure(kBearingTemplate, kFieldLeft, kFieldTop);
+    const d3d::Rect digit = Measure(kDigitTemplate, 0, 0);
+    f.digitWidth = digit.right - digit.left;
+    f.height = Measure(kHeightTemplate, f.bearing.right + f.digitWidth, kFieldTop);
+    fields_ = f;
   }
+  const d3d::Rect& bearingField = fields_->bearing;
+  const d3d::Rect& heightField = fields_->height;
+  const std::int32_t digitWidth = fields_->digitWidth;
+  WriteBearingText(bearing_, camera.EyeHor);
+  if (withHeights) WriteHeightText(height_, camera.EyeHeight, camera.GroundHeight(camera.EyeX, camera.EyeY));
 
   d3d::Color textColour = brightSky ? kOpaqueBlack : kOpaqueWhite;
   if (onBox) {
@@ -112,10 +136,10 @@ void InfoDisplay::DrawInfo(d3d::Device& device, const Camera& camera, bool brigh
   // Each text centred on one line in its field and clipped to it.
   constexpr std::uint32_t kTextFormat = platform::DT_CENTER | platform::DT_SINGLELINE;
   d3d::Rect r = bearingField;
-  InfoFont->DrawTextA(nullptr, bearing.c_str(), -1, &r, kTextFormat, textColour);
+  InfoFont->DrawTextA(nullptr, bearing_.c_str(), -1, &r, kTextFormat, textColour);
   if (withHeights) {
     r = heightField;
-    InfoFont->DrawTextA(nullptr, height.c_str(), -1, &r, kTextFormat, textColour);
+    InfoFont->DrawTextA(nullptr, height_.c_str(), -1, &r, kTextFormat, textColour);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "d3d/d3d.h"
@@ -46,7 +47,10 @@ class InfoDisplay {
   // without a device). A failed creation leaves no font, so nothing is
   // drawn until the next device.
   void CreateInfoFont(d3d::Device* device);
-  void ReleaseInfoFont() { InfoFont.Reset(); }
+  void ReleaseInfoFont() {
+    InfoFont.Reset();
+    fields_.reset();
+  }
   d3dx::Font* infoFont() const { return InfoFont.get(); }
 
   // Draws the text of InfoDisplayMode (1 to 4; others draw nothing, as
@@ -72,9 +76,19 @@ class InfoDisplay {
   // The rectangle text takes with its top-left corner at (left, top).
   d3d::Rect Measure(const char* text, std::int32_t left, std::int32_t top);
 
+  // Where the texts go: measured on templates with the font, so they do
+  // not move with the numbers.
+  struct Fields {
+    d3d::Rect bearing, height;
+    std::int32_t digitWidth = 0;
+  };
+
   FontCreator createFont_;
   int screenDpi_;
   d3d::Ref<d3dx::Font> InfoFont;
+  std::optional<Fields> fields_;  // measured at the font's first draw
+  // The last frame's texts, kept so that a frame allocates nothing.
+  std::string bearing_, height_;
 };
 
 }  // namespace navigation

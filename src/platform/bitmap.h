@@ -24,6 +24,13 @@ struct Bitmap {
   std::uint32_t& At(int x, int y) { return pixels[IndexOf(x, y)]; }
   const std::uint32_t& At(int x, int y) const { return pixels[IndexOf(x, y)]; }
   void Resize(int w, int h, std::uint32_t fill = 0xFF000000u) { *this = Bitmap(w, h, fill); }
+  // w x h pixels in the memory it has when that is enough, for a caller
+  // that writes every pixel: those it keeps hold what they held.
+  void Reshape(int w, int h) {
+    width = w;
+    height = h;
+    pixels.resize(w > 0 && h > 0 ? Count(w) * Count(h) : 0);
+  }
 
  private:
   // Sizes and coordinates are ints, as the drawing code computes them; the

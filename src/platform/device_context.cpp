@@ -11,65 +11,61 @@ namespace platform {
 
 namespace {
 
-struct Line {
-  std::string text;
-  int width = 0;
-};
-
 Rect Intersect(const Rect& a, const Rect& b) {
   return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
               std::min(a.bottom, b.bottom)};
 }
 
-// Splits one paragraph at spaces so that each line fits width; a word
-// wider than the width stays whole on its own line, as DrawText leaves it.
-void BreakWords(const Font& font, std::string_view paragraph, int width, std::vector<Line>& lines) {
-  std::string current;
+}  // namespace
+
+// A word wider than the width stays whole on its own line, as DrawText
+// leaves it. Each line is the paragraph's own text from its first word to
+// its last.
+void DeviceContext::BreakWords(std::string_view paragraph, int width) {
+  const Font& font = *font_;
+  std::size_t lineStart = 0, lineEnd = 0;
   std::size_t pos = 0;
   bool any = false;
   while (pos <= paragraph.size()) {
     std::size_t end = paragraph.find(' ', pos);
     if (end == std::string_view::npos) end = paragraph.size();
-    const std::string_view word = paragraph.substr(pos, end - pos);
-    std::string candidate = current.empty() && !any ? std::string(word) : current + " " + std::string(word);
-    if (any && font.MeasureWidth(candidate) > width) {
-      lines.push_back(Line{current, font.MeasureWidth(current)});
-      current = std::string(word);
-    } else {
-      current = std::move(candidate);
+    if (any && font.MeasureWidth(paragraph.substr(lineStart, end - lineStart)) > width) {
+      const std::string_view line = paragraph.substr(lineStart, lineEnd - lineStart);
+      lines_.push_back(Line{line, font.MeasureWidth(line)});
+      lineStart = pos;
     }
+    lineEnd = end;
     any = true;
     pos = end + 1;
   }
-  lines.push_back(Line{current, font.MeasureWidth(current)});
+  const std::string_view line = paragraph.substr(lineStart, lineEnd - lineStart);
+  lines_.push_back(Line{line, font.MeasureWidth(line)});
 }
 
-std::vector<Line> LayOut(const Font& font, std::string_view text, int width, std::uint32_t format) {
-  std::vector<Line> lines;
+void DeviceContext::LayOut(std::string_view text, int width, std::uint32_t format) {
+  const Font& font = *font_;
+  lines_.clear();
   if (format & DT_SINGLELINE) {
-    std::string flat;
+    singleLine_.clear();
     for (const char c : text)
-      if (c != '\r' && c != '\n') flat += c;
-    lines.push_back(Line{flat, font.MeasureWidth(flat)});
-    return lines;
+      if (c != '\r' && c != '\n') singleLine_ += c;
+    lines_.push_back(Line{singleLine_, font.MeasureWidth(singleLine_)});
+    return;
   }
   std::size_t pos = 0;
   while (true) {
     const std::size_t end = text.find_first_of("\r\n", pos);
     const std::string_view paragraph = text.substr(pos, end == std::string_view::npos ? text.npos : end - pos);
     if (format & DT_WORDBREAK) {
-      BreakWords(font, paragraph, width, lines);
+      BreakWords(paragraph, width);
     } else {
-      lines.push_back(Line{std::string(paragraph), font.MeasureWidth(paragraph)});
+      lines_.push_back(Line{paragraph, font.MeasureWidth(paragraph)});
     }
     if (end == std::string_view::npos) break;
     pos = end + 1;
     if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
   }
-  return lines;
 }
-
-}  // namespace
 
 Brush GetStockBrush(int index) {
   switch (index) {
@@ -107,7 +103,8 @@ std::shared_ptr<const Font> DeviceContext::SelectFont(std::shared_ptr<const Font
 int DeviceContext::DrawText(const char* text, int count, Rect* rect, std::uint32_t format) {
   if (!text || !rect || !font_) return 0;
   const std::size_t length = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
-  const std::vector<Line> lines = LayOut(*font_, std::string_view(text, length), rect->Width(), format);
+  LayOut(std::string_view(text, length), rect->Width(), format);
+  const std::vector<Line>& lines = lines_;
   const int lineHeight = font_->lineHeight();
   const int textHeight = lineHeight * static_cast<int>(lines.size());
 

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/font.h"
@@ -61,7 +64,8 @@ class TOLVEX_PLATFORM_API DeviceContext {
   // Draws count bytes of Windows-1252 text (count -1: up to the terminating
   // 0) into rect with the DT_* format. With DT_CALCRECT nothing is drawn and
   // rect's right and bottom are set to the text's extent. Returns the height
-  // of the text drawn or measured, 0 on failure.
+  // of the text drawn or measured, 0 on failure. A context that draws texts
+  // again and again allocates nothing for short single lines.
   int DrawText(const char* text, int count, Rect* rect, std::uint32_t format);
 
   // LOGPIXELSX/LOGPIXELSY give the screen DPI; other indices give 0.
@@ -72,11 +76,26 @@ class TOLVEX_PLATFORM_API DeviceContext {
   void SetPixel(int x, int y, COLORREF colour);
 
  private:
+  // Fills lines_ with the text's lines (paragraphs broken to width with
+  // DT_WORDBREAK, one line with DT_SINGLELINE).
+  void LayOut(std::string_view text, int width, std::uint32_t format);
+  // Adds the lines of one paragraph broken at spaces so that each fits
+  // width.
+  void BreakWords(std::string_view paragraph, int width);
+
   Bitmap* target_;
   COLORREF textColour_ = 0;
   COLORREF bkColour_ = 0xFFFFFFu;
   int bkMode_ = OPAQUE;
   std::shared_ptr<const Font> font_;
+  // A text's lines, kept between texts: each a piece of the text, or of
+  // the single line its line breaks were taken out of.
+  struct Line {
+    std::string_view text;
+    int width = 0;
+  };
+  std::vector<Line> lines_;
+  std::string singleLine_;
 };
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;

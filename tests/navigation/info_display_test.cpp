@@ -145,6 +145,19 @@ TEST_F(DrawInfoTest, FieldsComeFromTheTemplatesNotTheNumbers) {
   EXPECT_EQ((std::vector<std::string>{"388\xBA", "0", "00000m (+00000m)"}), font.measured);
 }
 
+TEST_F(DrawInfoTest, EachFontMeasuresTheFieldsOnce) {
+  display.SetInfoDisplayMode(4);
+  display.DrawInfo(device, camera, true);
+  display.DrawInfo(device, camera, true);
+  EXPECT_EQ(font.measured.size(), 3u);
+  // A new device's font may measure otherwise.
+  display.CreateInfoFont(&device);
+  display.DrawInfo(device, camera, true);
+  EXPECT_EQ(font.measured.size(), 6u);
+  ASSERT_EQ(font.draws.size(), 6u);
+  EXPECT_EQ(font.draws[5].rect, kHeightField);
+}
+
 TEST_F(DrawInfoTest, NoFontDrawsNothing) {
   RecordingFont other;
   RecordingFontCreator failing{other};

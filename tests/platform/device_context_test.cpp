@@ -107,6 +107,14 @@ TEST(DrawText, WordBreakWrapsAtSpacesAndKeepsLongWordsWhole) {
   EXPECT_GT(longWord.Width(), 10);
   EXPECT_EQ(Measure(dc, "one\r\ntwo\nthree", 0, 300).Height(), 3 * line);
   EXPECT_EQ(Measure(dc, "one\r\ntwo", DT_SINGLELINE, 300).Height(), line);
+  // A line holds as many words as fit, with the text's own spaces.
+  for (const char* pair : {"alpha beta", "alpha  beta"}) {
+    SCOPED_TRACE(pair);
+    const int pairWidth = Measure(dc, pair, 0).Width();
+    const Rect two = Measure(dc, (std::string(pair) + " gamma").c_str(), DT_WORDBREAK, pairWidth + 1);
+    EXPECT_EQ(two.Height(), 2 * line);
+    EXPECT_EQ(two.Width(), pairWidth);
+  }
 }
 
 TEST(DrawText, DrawsInTheTextColourCentredAndClippedToTheRectangle) {
