@@ -12,6 +12,7 @@
 #include <exception>
 #include <optional>
 
+#include "bench/allocation_count.h"
 #include "bench/floor_table.h"
 #include "bench/frame_scene.h"
 #include "bench/reference_frame.h"
@@ -68,14 +69,17 @@ void BM_FrameAgainstFloor(benchmark::State& state) {
     }
 
     Clock::duration controlTime{}, floorTime{};
+    std::uint64_t allocations = 0;
     d3d::Caps caps;
     for (auto _ : state) {
       // The module's context is made current outside the measured time,
       // as the reference's is.
       c.graphics().Device->GetDeviceCaps(&caps);
+      const std::uint64_t allocated = bench::AllocationsSoFar();
       const Clock::time_point start = Clock::now();
       view.Redraw();
       const Clock::time_point controlEnd = Clock::now();
+      allocations += bench::AllocationsSoFar() - allocated;
       context.MakeCurrent();
       const Clock::time_point floorStart = Clock::now();
       reference.Draw();
@@ -84,6 +88,7 @@ void BM_FrameAgainstFloor(benchmark::State& state) {
       floorTime += end - floorStart;
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["allocations a frame"] = static_cast<double>(allocations) / n;
     const double control = Milliseconds(controlTime) / n, floor = Milliseconds(floorTime) / n;
     bench::ReportAgainstFloor(state, {control, floor, bench::Ratio(control, floor), kFrameGoal, "ms"});
   } catch (const std::exception& e) {
