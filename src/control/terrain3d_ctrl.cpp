@@ -242,7 +242,14 @@ void CTerrain3DCtrl::RefreshChunks() {
 void CTerrain3DCtrl::ReleaseInfoFont() { info_.ReleaseInfoFont(); }
 void CTerrain3DCtrl::CreateInfoFont(d3d::Device& device) { info_.CreateInfoFont(&device); }
 d3dx::Font* CTerrain3DCtrl::InfoFont() { return info_.infoFont(); }
-void CTerrain3DCtrl::DrawInfo(d3d::Device& device) { info_.DrawInfo(device, camera_, sky_.BrightSky); }
+void CTerrain3DCtrl::DrawInfo(d3d::Device& device) {
+  info_.DrawInfo(device, camera_, sky_.BrightSky);
+  infoModeDrawn_ = info_.InfoDisplayMode;
+}
+
+bool CTerrain3DCtrl::SceneAsLastDrawn() const {
+  return !info_.ShowsHeights() && info_.InfoDisplayMode == infoModeDrawn_ && grid_.DrawsAsLastDrawn();
+}
 
 navigation::ViewSettings CTerrain3DCtrl::CameraViewSettings() const {
   const settings::DisplaySettings& display = settings_.display;
@@ -297,7 +304,7 @@ void CTerrain3DCtrl::OnTimer(std::uint32_t id) {
       const bool requestsSettled = UpdateRequests == RequestsAtLastTick && UpdateRequests != RequestsAtLastFrame;
       if (camera_.ViewChanged || grid_.LoadPending || requestsSettled) {
         RequestsAtLastTick = RequestsAtLastFrame = UpdateRequests;
-        RenderFrame();
+        RenderFrame(!camera_.ViewChanged && !requestsSettled);
       }
       RequestsAtLastTick = UpdateRequests;
       ReportPosition();
@@ -309,7 +316,7 @@ void CTerrain3DCtrl::OnTimer(std::uint32_t id) {
   Default();
 }
 
-void CTerrain3DCtrl::RenderFrame() {
+void CTerrain3DCtrl::RenderFrame(bool forLoadingAlone) {
   if (!Initialised) return;
   // The notice frame of its map type shows no terrain, so its eye may lie
   // anywhere.
@@ -325,7 +332,7 @@ void CTerrain3DCtrl::RenderFrame() {
   }
   ++framesDrawn_;
   inFrame_ = true;
-  if (frame_.RenderFrame()) ++framesPresented_;
+  if (frame_.RenderFrame(forLoadingAlone)) ++framesPresented_;
   inFrame_ = false;
 }
 

@@ -225,7 +225,8 @@ class CTerrain3DCtrl : public platform::ControlBase,
   void ShowError(const std::string& text) override;
   void LoadTerrainSettings() override;
   void RecomputeChunkGeometry() override;
-  void RenderFrame();
+  // forLoadingAlone as FrameRenderer::RenderFrame takes it.
+  void RenderFrame(bool forLoadingAlone);
   // Shows, in one message box, the cuts of the settings and the terrain
   // not yet shown since Init.
   void TellCuts();
@@ -246,6 +247,7 @@ class CTerrain3DCtrl : public platform::ControlBase,
   void LoadChunks() override;
   void DrawChunks(d3d::Device& device) override;
   void DrawInfo(d3d::Device& device) override;
+  bool SceneAsLastDrawn() const override;
   d3dx::Font* InfoFont() override;
   void EndNoticeFrame() override;
   navigation::ViewSettings CameraViewSettings() const;
@@ -288,6 +290,7 @@ class CTerrain3DCtrl : public platform::ControlBase,
 
   std::int32_t framesDrawn_ = 0;
   std::int32_t framesPresented_ = 0;
+  std::int32_t infoModeDrawn_ = 0;  // the information mode of the last text drawn
   bool inFrame_ = false;  // RenderFrame runs: what the frame uses is not torn down
 };
 

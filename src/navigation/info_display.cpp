@@ -104,7 +104,7 @@ d3d::Rect InfoDisplay::Measure(const char* text, std::int32_t left, std::int32_t
 
 void InfoDisplay::DrawInfo(d3d::Device& device, const Camera& camera, bool brightSky) {
   if (!InfoFont || InfoDisplayMode < kBearing || InfoDisplayMode > kBearingAndHeightsOnBox) return;
-  const bool withHeights = InfoDisplayMode == kBearingAndHeights || InfoDisplayMode == kBearingAndHeightsOnBox;
+  const bool withHeights = ShowsHeights();
   const bool onBox = InfoDisplayMode == kBearingOnBox || InfoDisplayMode == kBearingAndHeightsOnBox;
 
   // The fields depend on the font alone.

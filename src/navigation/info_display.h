@@ -60,6 +60,10 @@ class InfoDisplay {
   void DrawInfo(d3d::Device& device, const Camera& camera, bool brightSky);
 
   void SetInfoDisplayMode(std::int32_t aMode) { InfoDisplayMode = aMode; }
+  // The mode's text shows the heights, which come from the host.
+  bool ShowsHeights() const {
+    return InfoDisplayMode == kBearingAndHeights || InfoDisplayMode == kBearingAndHeightsOnBox;
+  }
   // aBool and anotherBool, named by the automation interface: the host's
   // two display flags for its map tiles, each true when nonzero.
   void SetDisplayUserData(platform::BOOL aBool, platform::BOOL anotherBool) {

@@ -23,19 +23,32 @@ FrameRenderer::FrameRenderer(GraphicsDevice& graphics, const Sky& sky, ViewPrint
       mapTypeName_(mapTypeName),
       clientRect_(clientRect) {}
 
-bool FrameRenderer::RenderFrame() {
+bool FrameRenderer::PresentedPictureStands(bool forLoadingAlone, bool viewChanged) const {
+  return forLoadingAlone && !viewChanged && presented_.scene && presented_.device == graphics_.devicesCreated() &&
+         presented_.sky == sky_.SkyClearColour() && presented_.brightSky == sky_.BrightSky &&
+         !printer_.PrintRequested && steps_.SceneAsLastDrawn();
+}
+
+bool FrameRenderer::RenderFrame(bool forLoadingAlone) {
   ++Times.frames;
   const platform::ScopedTimer frameTimer(&Times.frameSeconds);
-  if (!graphics_.CheckDevice()) return false;
+  if (!graphics_.CheckDevice()) {
+    presented_.scene = false;
+    return false;
+  }
   steps_.LoadTerrainSettings();
   // Held for the whole frame: a fatal failure in a later step resets the
   // control, which drops the control's own reference.
   const d3d::Ref<d3d::Device> held = graphics_.Device;
   d3d::Device& device = *held.get();
 
-  if (mapTypeName_ == kNoticeMapType) return RenderNotice(device);
+  if (mapTypeName_ == kNoticeMapType) {
+    presented_.scene = false;
+    return RenderNotice(device);
+  }
 
-  if (steps_.ViewChanged()) {
+  const bool viewChanged = steps_.ViewChanged();
+  if (viewChanged) {
     steps_.UpdateCamera(device, SunLight);
     steps_.SelectChunks();
   }
@@ -43,7 +56,9 @@ bool FrameRenderer::RenderFrame() {
     const platform::ScopedTimer loadTimer(&Times.loadSeconds);
     steps_.LoadChunks();
   }
+  if (PresentedPictureStands(forLoadingAlone, viewChanged)) return true;
 
+  bool sceneDrawn = false;
   {
     const platform::ScopedTimer drawTimer(&Times.drawSeconds);
     ClearToSky(device);
@@ -59,11 +74,14 @@ bool FrameRenderer::RenderFrame() {
       steps_.DrawChunks(device);
       steps_.DrawInfo(device);
       device.EndScene();
+      sceneDrawn = true;
     }
   }
   const platform::ScopedTimer presentTimer(&Times.presentSeconds);
   printer_.SaveBackBuffer(device);
-  return d3d::Succeeded(device.Present(nullptr, nullptr, 0, nullptr));
+  const bool presented = d3d::Succeeded(device.Present(nullptr, nullptr, 0, nullptr));
+  presented_ = {presented && sceneDrawn, graphics_.devicesCreated(), sky_.SkyClearColour(), sky_.BrightSky};
+  return presented;
 }
 
 void FrameRenderer::ClearToSky(d3d::Device& device) {

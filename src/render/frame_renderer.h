@@ -31,8 +31,15 @@ class FrameRenderer {
   // Draws one frame of an initialised control. Ends early, drawing and
   // presenting nothing, while the device is lost or when its re-creation
   // failed (the failure is then shown and the control reset). True when
-  // the frame was presented, so the window shows it.
-  bool RenderFrame();
+  // the window shows the frame's picture.
+  //
+  // forLoadingAlone: neither a change of view nor the host asks for a new
+  // picture; the frame comes to load. When the load leaves the scene as
+  // the last picture presented drew it (the same chunks in view and
+  // builds of them, the same text, sky and device, no print pending), the
+  // frame draws and presents nothing: the window shows its picture
+  // already.
+  bool RenderFrame(bool forLoadingAlone = false);
 
   d3d::Light SunLight{};
   d3d::Material TerrainMaterial{};
@@ -42,6 +49,18 @@ class FrameRenderer {
  private:
   bool RenderNotice(d3d::Device& device);
   void ClearToSky(d3d::Device& device);
+  // Whether the last picture presented shows what this frame would draw.
+  bool PresentedPictureStands(bool forLoadingAlone, bool viewChanged) const;
+
+  // What the last picture presented was drawn with, when it showed a
+  // scene.
+  struct Presented {
+    bool scene = false;
+    std::int64_t device = 0;  // as devicesCreated() counted
+    d3d::Color sky = 0;
+    bool brightSky = false;
+  };
+  Presented presented_;
 
   GraphicsDevice& graphics_;
   const Sky& sky_;

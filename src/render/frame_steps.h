@@ -35,6 +35,10 @@ class FrameSteps {
 
   // The information text over the view, inside the scene.
   virtual void DrawInfo(d3d::Device& device) = 0;
+  // Whether, the view unchanged, DrawChunks and DrawInfo would draw what
+  // they drew last time; false when that cannot be told without asking
+  // the host (the text shows its heights).
+  virtual bool SceneAsLastDrawn() const = 0;
   // The font of the information text; null when none could be made.
   virtual d3dx::Font* InfoFont() = 0;
 

@@ -274,7 +274,22 @@ void ChunkGrid::RefreshChunks(std::int32_t time, const EyePosition& eye, const n
 }
 
 void ChunkGrid::DrawChunks(d3d::Device& device) {
-  for (auto& [key, chunk] : Chunks) chunk.Draw(device, module_);
+  lastDrawn_.clear();
+  for (auto& [key, chunk] : Chunks) {
+    if (!chunk.Draws()) continue;
+    chunk.Draw(device, module_);
+    lastDrawn_.push_back(chunk.BuildNumber);
+  }
+}
+
+bool ChunkGrid::DrawsAsLastDrawn() const {
+  std::size_t i = 0;
+  for (const auto& [key, chunk] : Chunks) {
+    if (!chunk.Draws()) continue;
+    if (i == lastDrawn_.size() || lastDrawn_[i] != chunk.BuildNumber) return false;
+    ++i;
+  }
+  return i == lastDrawn_.size();
 }
 
 }  // namespace terrain

@@ -100,6 +100,9 @@ class ChunkGrid {
   void RefreshChunks(std::int32_t time, const EyePosition& eye, const navigation::Frustum& frustum);
   // Draws every loaded chunk in key order; chunks not in view draw nothing.
   void DrawChunks(d3d::Device& device);
+  // Whether DrawChunks would draw the very chunks, the same builds of
+  // them, that it drew last time: then it draws the same terrain.
+  bool DrawsAsLastDrawn() const;
 
   // The chunk holding map pixel (px, py); division truncates toward zero.
   ChunkKey ChunkKeyAt(std::int32_t px, std::int32_t py) const;
@@ -159,6 +162,8 @@ class ChunkGrid {
   ChunkKey eyeKey_;
   std::vector<std::string> geometryNotes_;
   std::string rangeNote_;
+  // The build numbers of the chunks the last DrawChunks drew, in order.
+  std::vector<std::uint64_t> lastDrawn_;
 };
 
 }  // namespace terrain

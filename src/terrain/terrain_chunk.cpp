@@ -10,6 +10,10 @@
 
 namespace terrain {
 
+namespace {
+std::uint64_t gBuilds = 0;
+}  // namespace
+
 double FloorDivide(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
   if (a % b != 0 && (a < 0) != (b < 0)) --q;
@@ -21,6 +25,7 @@ TerrainChunk::~TerrainChunk() { Release(); }
 void TerrainChunk::Release() {
   Texture.Reset();
   VertexBuffer.Reset();
+  BuildNumber = 0;
 }
 
 void TerrainChunk::MarkForRefresh(std::int32_t time) {
@@ -102,6 +107,7 @@ d3d::HRESULT TerrainChunk::Create(d3d::Device& device, const WorldRect& worldRec
   }
 
   RefreshPending = false;
+  BuildNumber = ++gBuilds;
   return d3d::S_OK;
 }
 
@@ -156,7 +162,7 @@ d3d::HRESULT TerrainChunk::FillTexture(d3d::Surface* sourceSurface) {
 }
 
 void TerrainChunk::Draw(d3d::Device& device, process_state::ModuleState& module) {
-  if (!VertexBuffer || !InView) return;
+  if (!Draws()) return;
   device.SetTexture(0, Texture.get());
   device.SetTextureStageState(0, d3d::D3DTSS_COLOROP, d3d::D3DTOP_MODULATE);
   device.SetTextureStageState(0, d3d::D3DTSS_COLORARG1, d3d::D3DTA_TEXTURE);

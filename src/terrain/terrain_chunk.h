@@ -70,8 +70,10 @@ class TerrainChunk {
                       d3d::Pool pool, const HeightFunction& height, process_state::ModuleState& module);
   // Copies the map image into level 0 of the texture. S_OK or E_FAIL.
   d3d::HRESULT FillTexture(d3d::Surface* sourceSurface);
-  // One triangle-strip call per strip; nothing unless built and InView.
+  // One triangle-strip call per strip; nothing unless Draws().
   void Draw(d3d::Device& device, process_state::ModuleState& module);
+  // Built and InView.
+  bool Draws() const { return VertexBuffer && InView; }
   // Releases the texture, then the vertex buffer. Safe on an empty chunk.
   void Release();
   // time: whole seconds of the day from which the rebuild is due.
@@ -88,6 +90,9 @@ class TerrainChunk {
   std::uint32_t TextureHeight = 0;
   std::uint32_t ImageWidth = 0;  // as requested
   std::uint32_t ImageHeight = 0;
+  // Which build the chunk holds: a number no other build of any chunk of
+  // the process had, 0 while nothing is built.
+  std::uint64_t BuildNumber = 0;
   bool InView = false;
   bool RefreshPending = false;
   std::int32_t RefreshTime = 0;

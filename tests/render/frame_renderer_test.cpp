@@ -43,6 +43,7 @@ class RecordingSteps : public render::FrameSteps {
     if (onDrawChunks) onDrawChunks();
   }
   void DrawInfo(d3d::Device&) override { log_.calls.push_back("steps DrawInfo"); }
+  bool SceneAsLastDrawn() const override { return sceneAsLastDrawn; }
   d3dx::Font* InfoFont() override { return font.get(); }
   void EndNoticeFrame() override {
     log_.calls.push_back("steps EndNoticeFrame");
@@ -50,6 +51,7 @@ class RecordingSteps : public render::FrameSteps {
   }
 
   bool viewChanged = true;
+  bool sceneAsLastDrawn = true;
   std::function<void()> onDrawChunks;
   d3d::Matrix view;
   d3d::Matrix projection;
@@ -113,6 +115,45 @@ TEST_F(FrameFixture, AnUnchangedViewSkipsTheCameraAndSelectionButStillLoads) {
   EXPECT_EQ(fake.log().Count("steps SelectChunks"), 0);
   EXPECT_EQ(fake.log().Count("steps LoadChunks"), 1);
   EXPECT_EQ(fake.log().presents, 1);
+}
+
+// A frame that comes for loading alone draws only when its picture would
+// differ from the one the window shows.
+TEST_F(FrameFixture, AFrameForLoadingAloneDrawsOnlyWhatTheWindowDoesNotShow) {
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    bool draws;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"the scene", [this] { steps.sceneAsLastDrawn = false; }, true},
+      {"the view", [this] { steps.viewChanged = true; }, true},
+      {"the sky", [this] { sky.SetSkyColour(10, 20, 30); }, true},
+      {"a print asked for", [this] { printer.PrintToFile("/nonexistent-folder/view.png", 10, 10); }, true},
+      {"the device", [this] { graphics->DeviceRecreateRequested = true; }, true},
+      {"a scene that could not begin",
+       [this] {
+         fake.config().beginSceneResult = d3d::D3DERR_INVALIDCALL;
+         frame.RenderFrame();
+         fake.config().beginSceneResult = d3d::S_OK;
+       },
+       true},
+  };
+  FirstFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    steps.viewChanged = false;
+    steps.sceneAsLastDrawn = true;
+    ASSERT_TRUE(frame.RenderFrame());  // the picture the window shows
+    c.make();
+    fake.log().ClearCalls();
+    const int presents = fake.log().presents;
+    EXPECT_TRUE(frame.RenderFrame(true));
+    EXPECT_EQ(fake.log().Count("steps LoadChunks"), 1);
+    EXPECT_EQ(fake.log().Count("Clear"), c.draws ? 1 : 0);
+    EXPECT_EQ(fake.log().presents - presents, c.draws ? 1 : 0);
+  }
 }
 
 TEST_F(FrameFixture, TheFirstFrameCreatesTheDeviceBeforeAnythingElse) {

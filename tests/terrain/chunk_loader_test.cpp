@@ -382,6 +382,41 @@ TEST_F(ChunkLoaderTest, MarkedChunkIsRebuiltWhenItsTimeHasCome) {
   EXPECT_EQ(device->log().liveTextures, static_cast<int>(loaded));
 }
 
+// What DrawChunks draws is told from what it drew: the chunks in view and
+// the builds of them.
+TEST_F(ChunkLoaderTest, TheGridTellsWhetherItWouldDrawWhatItDrewLast) {
+  EXPECT_TRUE(grid.DrawsAsLastDrawn()) << "nothing drawn and nothing to draw";
+  Select(eye);
+  LoadAll();
+  EXPECT_FALSE(grid.DrawsAsLastDrawn());
+  grid.DrawChunks(*device.get());
+  EXPECT_TRUE(grid.DrawsAsLastDrawn());
+
+  auto drawn = grid.Chunks.end(), hidden = grid.Chunks.end();
+  for (auto it = grid.Chunks.begin(); it != grid.Chunks.end(); ++it) (it->second.InView ? drawn : hidden) = it;
+  ASSERT_NE(drawn, grid.Chunks.end());
+  ASSERT_NE(hidden, grid.Chunks.end());
+  drawn->second.InView = false;
+  EXPECT_FALSE(grid.DrawsAsLastDrawn()) << "a chunk left the view";
+  drawn->second.InView = true;
+  EXPECT_TRUE(grid.DrawsAsLastDrawn());
+  grid.Chunks.erase(hidden);
+  EXPECT_TRUE(grid.DrawsAsLastDrawn()) << "a chunk out of view went";
+  const ChunkKey inView = drawn->first;  // a rebuild replaces the chunk
+
+  // Every chunk built again, in place, as a refresh does.
+  const std::size_t tilesBefore = tiles.size();
+  grid.RefreshChunks(5000, eye, LookingNorth(eye));
+  LoadAll();
+  ASSERT_GT(tiles.size(), tilesBefore);
+  EXPECT_FALSE(grid.DrawsAsLastDrawn()) << "the chunks were built again";
+  grid.DrawChunks(*device.get());
+  EXPECT_TRUE(grid.DrawsAsLastDrawn());
+  ASSERT_TRUE(grid.Chunks.at(inView).InView);
+  grid.Chunks.erase(inView);
+  EXPECT_FALSE(grid.DrawsAsLastDrawn()) << "a chunk in view went";
+}
+
 TEST_F(ChunkLoaderTest, NoDeviceLoadsNothing) {
   Select(eye);
   loader.LoadChunks({});
