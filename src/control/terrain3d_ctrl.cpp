@@ -303,8 +303,12 @@ void CTerrain3DCtrl::OnTimer(std::uint32_t id) {
     if (Initialised && !LoadPaused) {
       const bool requestsSettled = UpdateRequests == RequestsAtLastTick && UpdateRequests != RequestsAtLastFrame;
       if (camera_.ViewChanged || grid_.LoadPending || requestsSettled) {
+        // A request not yet settled is answered by this frame all the same
+        // (a paint may have wiped the window's picture): only a frame that
+        // answers none comes for loading alone.
+        const bool forLoadingAlone = !camera_.ViewChanged && UpdateRequests == RequestsAtLastFrame;
         RequestsAtLastTick = RequestsAtLastFrame = UpdateRequests;
-        RenderFrame(!camera_.ViewChanged && !requestsSettled);
+        RenderFrame(forLoadingAlone);
       }
       RequestsAtLastTick = UpdateRequests;
       ReportPosition();

@@ -70,4 +70,29 @@ TEST(SettledView, LoadingEveryVisibleChunkAtOnceGivesTheSamePictureInFewerFrames
   }
 }
 
+// A paint that wipes the window while chunks out of view still load is
+// drawn over by the next frame, whatever that frame loads.
+TEST(SettledView, AWindowWipedWhileChunksOutOfViewLoadIsDrawnAgain) {
+  const TempFolder folder;
+  host::RenderOptions o;
+  o.width = 240;
+  o.height = 120;
+  o.ini = folder.Write("settings.ini", kSettings);
+  o.section = "Small";
+  const Settled settled = Draw(o, false);
+
+  const host::Region region = host::LoadRegion(o, "test");
+  const host::RegionBinding binding(region.heights(), region.map(), 1000.0 / o.pixelsPerKm);
+  host::ViewSession session(o.width, o.height);
+  control::CTerrain3DCtrl& c = session.control();
+  ASSERT_EQ(host::StartView(c, o, region, binding), std::nullopt);
+  session.DrawUntilSettled(settled.frames - 3);
+  ASSERT_TRUE(c.FramePending());
+  ASSERT_TRUE(session.WindowPicture()->pixels == settled.picture.pixels) << "what is in view is not loaded yet";
+  const platform::HWND hwnd = c.GetSafeHwnd();
+  platform::WindowSystem::Owner(hwnd)->InvalidateRect(hwnd, true);
+  session.DrawUntilSettled(5000);
+  EXPECT_TRUE(session.WindowPicture()->pixels == settled.picture.pixels);
+}
+
 }  // namespace
