@@ -219,7 +219,14 @@ PipelineProgram::~PipelineProgram() {
 }
 
 bool PipelineProgram::Build(const FixedFunctionState& state, const DrawInputs& inputs, std::string* log) {
-  return VariantFor(ShapeOf(state, inputs), log) != nullptr;
+  const Shape shape = ShapeOf(state, inputs);
+  const Variant* variant = VariantFor(shape, log);
+  if (!variant) return false;
+  // A device hardly ever draws in its first state: the driver's memory for
+  // the program is not kept for nothing.
+  GL_CHECK(glDeleteProgram(variant->program));
+  variants_.erase(shape);
+  return true;
 }
 
 PipelineProgram::Shape PipelineProgram::ShapeOf(const FixedFunctionState& state, const DrawInputs& inputs) {

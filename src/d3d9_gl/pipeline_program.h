@@ -49,8 +49,8 @@ class PipelineProgram {
   PipelineProgram& operator=(const PipelineProgram&) = delete;
 
   // Compiles and links the program of the device's first state, so that a
-  // GL that cannot build the programs is found at once; false with the
-  // compiler's log in *log.
+  // GL that cannot build the programs is found at once, and lets it go
+  // again; false with the compiler's log in *log.
   bool Build(const FixedFunctionState& state, const DrawInputs& inputs, std::string* log);
   // Makes the program of the draw's state current and loads the uniforms
   // that changed since that program last drew; nothing is worked out again

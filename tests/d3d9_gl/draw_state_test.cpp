@@ -61,6 +61,19 @@ TEST_F(GlDeviceTest, TwoDevicesTakingTurnsEachDrawIntoTheirOwnBackBuffer) {
   back->UnlockRect();
 }
 
+// The device's first state draws, though the program made for it at the
+// device's creation was let go: lit, with no light and a black material,
+// the triangle is black.
+TEST_F(GlDeviceTest, TheFirstStateDraws) {
+  device_->Clear(0, nullptr, d3d::D3DCLEAR_TARGET | d3d::D3DCLEAR_ZBUFFER, kBlue, 1.0f, 0);
+  struct Position {
+    float x, y, z;
+  };
+  const std::vector<Position> v = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
+  ASSERT_EQ(Draw(d3d::D3DPT_TRIANGLESTRIP, d3d::D3DFVF_XYZ, v, 2), d3d::S_OK);
+  EXPECT_EQ(Pixel(32, 32), 0xFF000000u);
+}
+
 // A draw samples its own texture whatever bound or freed another since the
 // device's last draw.
 TEST_F(GlDeviceTest, ADrawSamplesItsTextureWhateverWasBoundSince) {
