@@ -240,8 +240,8 @@ void CTerrain3DCtrl::RefreshChunks() {
 }
 
 void CTerrain3DCtrl::ReleaseInfoFont() { info_.ReleaseInfoFont(); }
-void CTerrain3DCtrl::CreateInfoFont(d3d::Device& device) { info_.CreateInfoFont(&device); }
-d3dx::Font* CTerrain3DCtrl::InfoFont() { return info_.infoFont(); }
+void CTerrain3DCtrl::CreateInfoFont(d3d::Device& device) { info_.UseDevice(&device); }
+d3dx::Font* CTerrain3DCtrl::InfoFont() { return info_.FontForText(); }
 void CTerrain3DCtrl::DrawInfo(d3d::Device& device) {
   info_.DrawInfo(device, camera_, sky_.BrightSky);
   infoModeDrawn_ = info_.InfoDisplayMode;

@@ -103,7 +103,7 @@ d3d::Rect InfoDisplay::Measure(const char* text, std::int32_t left, std::int32_t
 }
 
 void InfoDisplay::DrawInfo(d3d::Device& device, const Camera& camera, bool brightSky) {
-  if (!InfoFont || InfoDisplayMode < kBearing || InfoDisplayMode > kBearingAndHeightsOnBox) return;
+  if (InfoDisplayMode < kBearing || InfoDisplayMode > kBearingAndHeightsOnBox || !FontForText()) return;
   const bool withHeights = ShowsHeights();
   const bool onBox = InfoDisplayMode == kBearingOnBox || InfoDisplayMode == kBearingAndHeightsOnBox;
 

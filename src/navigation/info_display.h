@@ -3,9 +3,9 @@
 // the top-left corner, directly on the landscape or on a filled box. Also
 // holds the two display flags handed to the host with every map tile.
 //
-// The font is made on each new device and released with it. Drawing is
-// done by the frame, inside the scene, after the terrain. Single-threaded,
-// on the control's window thread.
+// The font is made for each new device, when a text is first drawn on it,
+// and released with it. Drawing is done by the frame, inside the scene,
+// after the terrain. Single-threaded, on the control's window thread.
 #pragma once
 
 #include <cstdint>
@@ -47,11 +47,24 @@ class InfoDisplay {
   // without a device). A failed creation leaves no font, so nothing is
   // drawn until the next device.
   void CreateInfoFont(d3d::Device* device);
+  // Releases the font; CreateInfoFont follows for device when a text is
+  // first drawn or FontForText asked, so that a view without text loads
+  // no font. The device must outlive the font or the next UseDevice.
+  void UseDevice(d3d::Device* device) {
+    ReleaseInfoFont();
+    fontDevice_ = device;
+  }
   void ReleaseInfoFont() {
     InfoFont.Reset();
     fields_.reset();
+    fontDevice_ = nullptr;
   }
   d3dx::Font* infoFont() const { return InfoFont.get(); }
+  // The font, made now when UseDevice left it due; null when there is none.
+  d3dx::Font* FontForText() {
+    if (fontDevice_) CreateInfoFont(fontDevice_);
+    return InfoFont.get();
+  }
 
   // Draws the text of InfoDisplayMode (1 to 4; others draw nothing, as
   // does a missing font) onto device's back buffer. brightSky makes text on
@@ -90,7 +103,8 @@ class InfoDisplay {
   FontCreator createFont_;
   int screenDpi_;
   d3d::Ref<d3dx::Font> InfoFont;
-  std::optional<Fields> fields_;  // measured at the font's first draw
+  d3d::Device* fontDevice_ = nullptr;  // the font is due for it
+  std::optional<Fields> fields_;       // measured at the font's first draw
   // The last frame's texts, kept so that a frame allocates nothing.
   std::string bearing_, height_;
 };

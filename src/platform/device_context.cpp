@@ -82,7 +82,12 @@ Brush GetStockBrush(int index) {
   }
 }
 
-DeviceContext::DeviceContext(Bitmap& target) : target_(&target), font_(Font::Default()) {}
+DeviceContext::DeviceContext(Bitmap& target) : target_(&target) {}
+
+const std::shared_ptr<const Font>& DeviceContext::CurrentFont() const {
+  if (!font_) font_ = Font::Default();
+  return font_;
+}
 
 void DeviceContext::FillRect(const Rect& rect, Brush brush) {
   const Rect r = Intersect(rect, Rect{0, 0, target_->width, target_->height});
@@ -97,11 +102,13 @@ int DeviceContext::SetBkMode(int mode) { return std::exchange(bkMode_, mode); }
 
 std::shared_ptr<const Font> DeviceContext::SelectFont(std::shared_ptr<const Font> font) {
   if (!font) font = Font::Default();
-  return std::exchange(font_, std::move(font));
+  std::shared_ptr<const Font> before = CurrentFont();
+  font_ = std::move(font);
+  return before;
 }
 
 int DeviceContext::DrawText(const char* text, int count, Rect* rect, std::uint32_t format) {
-  if (!text || !rect || !font_) return 0;
+  if (!text || !rect || !CurrentFont()) return 0;
   const std::size_t length = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
   LayOut(std::string_view(text, length), rect->Width(), format);
   const std::vector<Line>& lines = lines_;

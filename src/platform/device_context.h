@@ -57,9 +57,10 @@ class TOLVEX_PLATFORM_API DeviceContext {
   int SetBkMode(int mode);
 
   // Selects font (nullptr selects the default font) and returns the font
-  // selected before.
+  // selected before. The default font is loaded when first used, so that a
+  // context nobody writes with loads none.
   std::shared_ptr<const Font> SelectFont(std::shared_ptr<const Font> font);
-  const std::shared_ptr<const Font>& CurrentFont() const { return font_; }
+  const std::shared_ptr<const Font>& CurrentFont() const;
 
   // Draws count bytes of Windows-1252 text (count -1: up to the terminating
   // 0) into rect with the DT_* format. With DT_CALCRECT nothing is drawn and
@@ -87,7 +88,7 @@ class TOLVEX_PLATFORM_API DeviceContext {
   COLORREF textColour_ = 0;
   COLORREF bkColour_ = 0xFFFFFFu;
   int bkMode_ = OPAQUE;
-  std::shared_ptr<const Font> font_;
+  mutable std::shared_ptr<const Font> font_;  // null: the default, not loaded yet
   // A text's lines, kept between texts: each a piece of the text, or of
   // the single line its line breaks were taken out of.
   struct Line {

@@ -225,6 +225,39 @@ TEST(InfoFont, EachDeviceReplacesTheFontAndReleaseDropsIt) {
   EXPECT_EQ(font.refs, 0u);
 }
 
+// A device's font is made when a text first needs it, once.
+TEST(InfoFont, ADeviceGetsItsFontWhenATextFirstNeedsIt) {
+  testing_support::StateRecordingDevice device;
+  navigation_test::FakeCameraHost host;
+  navigation::Camera camera{host.Hooks()};
+  RecordingFont font;
+  RecordingFontCreator creator{font};
+  InfoDisplay display{creator.Creator()};
+
+  display.UseDevice(&device);
+  display.DrawInfo(device, camera, true);
+  EXPECT_TRUE(creator.requests.empty()) << "mode 0 draws no text";
+  display.SetInfoDisplayMode(1);
+  display.DrawInfo(device, camera, true);
+  display.DrawInfo(device, camera, true);
+  ASSERT_EQ(creator.requests.size(), 1u);
+  EXPECT_EQ(creator.requests[0].device, &device);
+  EXPECT_EQ(font.draws.size(), 2u);
+
+  // A failed creation is not tried again before the next device.
+  display.UseDevice(&device);
+  EXPECT_EQ(font.refs, 0u);
+  creator.fail = true;
+  EXPECT_EQ(display.FontForText(), nullptr);
+  display.DrawInfo(device, camera, true);
+  EXPECT_EQ(creator.requests.size(), 2u);
+  creator.fail = false;
+  display.UseDevice(&device);
+  display.ReleaseInfoFont();
+  EXPECT_EQ(display.FontForText(), nullptr);
+  EXPECT_EQ(creator.requests.size(), 2u) << "a released device's font was made";
+}
+
 TEST(InfoDisplayState, UserDataFlagsAreTrueForAnyNonZero) {
   InfoDisplay display;
   EXPECT_EQ(display.InfoDisplayMode, 0);
