@@ -1,10 +1,12 @@
 #include "terrain/terrain_chunk.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
-#include "d3dx/math.h"
 #include "d3dx/surface_copy.h"
 #include "d3dx/texture.h"
 
@@ -111,6 +113,33 @@ d3d::HRESULT TerrainChunk::Create(d3d::Device& device, const WorldRect& worldRec
   return d3d::S_OK;
 }
 
+namespace {
+
+// The gradients of a strip's vertices, made unit normals as
+// d3dx::Vec3Normalize makes each, in a loop over arrays that the optimiser
+// runs several vertices at a time: the same IEEE operations, so the same
+// bits. The vertical part of a gradient is twice the sample spacing, never
+// 0, so no length is 0.
+struct StripNormals {
+  std::vector<float> x, y, z;
+
+  explicit StripNormals(std::size_t count) : x(count), y(count), z(count) {}
+  void Normalise(std::size_t count, float gradientZ) {
+    assert(gradientZ > 0.0f);
+    float* __restrict nx = x.data();
+    float* __restrict ny = y.data();
+    float* __restrict nz = z.data();
+    for (std::size_t i = 0; i < count; ++i) {
+      const float length = std::sqrt(nx[i] * nx[i] + ny[i] * ny[i] + gradientZ * gradientZ);
+      nx[i] /= length;
+      ny[i] /= length;
+      nz[i] = gradientZ / length;
+    }
+  }
+};
+
+}  // namespace
+
 void TerrainChunk::FillVertices(Vertex* out, const WorldRect& worldRect, std::int32_t sampleSpacing,
                                 const HeightFunction& height) const {
   const double sp = sampleSpacing / 256.0;
@@ -118,36 +147,51 @@ void TerrainChunk::FillVertices(Vertex* out, const WorldRect& worldRect, std::in
   const double vScale = static_cast<double>(ImageHeight) / TextureHeight;
   const double left = worldRect.left / 256.0;
   const double top = worldRect.top / 256.0;
+  const auto gradientZ = static_cast<float>(2.0 * sp);
 
-  // Heights are asked for afresh at every vertex and neighbour: the host
-  // may answer from data that changes, and it is cheaper for it to be
-  // asked than for the chunk to keep a grid of heights.
-  const auto vertex = [&](double x, double y, float u, float v) {
-    Vertex result;
+  // Texture row 0 lies at the chunk's greatest y; every strip has the same
+  // rows.
+  std::vector<float> rows(static_cast<std::size_t>(SamplesPerStrip));
+  for (std::int32_t i = 0; i < SamplesPerStrip; ++i)
+    rows[static_cast<std::size_t>(i)] =
+        static_cast<float>((1.0 - static_cast<double>(i) / (SamplesPerStrip - 1)) * vScale);
+
+  const auto perStrip = static_cast<std::size_t>(SamplesPerStrip) * 2;
+  StripNormals normals(perStrip);
+  // Heights are asked for afresh at every vertex and neighbour, in this
+  // order: the host may answer from data that changes, and it is cheaper
+  // for it to be asked than for the chunk to keep a grid of heights.
+  const auto vertex = [&](std::size_t k, double x, double y, float u, float v) {
+    Vertex& result = out[k];
     result.x = static_cast<float>(x);
     result.y = static_cast<float>(y);
     result.z = static_cast<float>(height(x, y));
-    d3d::Vector3 normal{static_cast<float>(height(x - sp, y) - height(x + sp, y)),
-                        static_cast<float>(height(x, y - sp) - height(x, y + sp)), static_cast<float>(2.0 * sp)};
-    d3dx::Vec3Normalize(&normal, &normal);
-    result.nx = normal.x;
-    result.ny = normal.y;
-    result.nz = normal.z;
+    const double west = height(x - sp, y);
+    const double east = height(x + sp, y);
+    const double south = height(x, y - sp);
+    const double north = height(x, y + sp);
+    normals.x[k] = static_cast<float>(west - east);
+    normals.y[k] = static_cast<float>(south - north);
     result.u = u;
     result.v = v;
-    return result;
   };
 
-  for (std::int32_t s = 0; s < StripCount; ++s) {
+  for (std::int32_t s = 0; s < StripCount; ++s, out += perStrip) {
     const double x0 = left + s * sp;
     const auto u0 = static_cast<float>(static_cast<double>(s) / StripCount * uScale);
     const auto u1 = static_cast<float>(static_cast<double>(s + 1) / StripCount * uScale);
     for (std::int32_t i = 0; i < SamplesPerStrip; ++i) {
       const double y = top + i * sp;
-      // Texture row 0 lies at the chunk's greatest y.
-      const auto v = static_cast<float>((1.0 - static_cast<double>(i) / (SamplesPerStrip - 1)) * vScale);
-      *out++ = vertex(x0, y, u0, v);
-      *out++ = vertex(x0 + sp, y, u1, v);
+      const float v = rows[static_cast<std::size_t>(i)];
+      const auto k = 2 * static_cast<std::size_t>(i);
+      vertex(k, x0, y, u0, v);
+      vertex(k + 1, x0 + sp, y, u1, v);
+    }
+    normals.Normalise(perStrip, gradientZ);
+    for (std::size_t k = 0; k < perStrip; ++k) {
+      out[k].nx = normals.x[k];
+      out[k].ny = normals.y[k];
+      out[k].nz = normals.z[k];
     }
   }
 }

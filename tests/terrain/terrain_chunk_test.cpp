@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "d3dx/math.h"
 #include "process_state/module_state.h"
 #include "support/device_call.h"
 #include "support/memory_surface.h"
@@ -157,6 +158,31 @@ TEST_F(TerrainChunkTest, NormalOfACurvedSurfaceUsesTheNeighboursOneSpacingAway) 
   EXPECT_NEAR(v.nx, nx / length, 1e-6);
   EXPECT_NEAR(v.ny, ny / length, 1e-6);
   EXPECT_NEAR(v.nz, 20 / length, 1e-6);
+}
+
+// The normals come out bit for bit as d3dx::Vec3Normalize makes them from
+// the gradients, whatever way the chunk computes them.
+TEST_F(TerrainChunkTest, NormalsAreTheNormalisedGradientsToTheBit) {
+  const auto bumps = [](double x, double y) {
+    return 37.0 * std::sin(x * 0.013) * std::cos(y * 0.021) + 0.3 * x - 0.1 * y + 1e-3 * x * y;
+  };
+  for (const std::int32_t spacing : {10 * kMetre, 7 * kMetre + 13}) {
+    SCOPED_TRACE(testing::Message() << "spacing " << spacing);
+    TerrainChunk chunk;
+    ASSERT_EQ(Build(chunk, {1000, -5000, 300 * kMetre + 77, 200 * kMetre}, spacing, bumps), d3d::S_OK);
+    const MemoryVertexBuffer& buffer = Buffer(chunk);
+    const double sp = spacing / 256.0;
+    for (std::size_t i = 0; i < buffer.vertexCount(); ++i) {
+      const auto& v = buffer.vertex(i);
+      const double x = v.x, y = v.y;
+      d3d::Vector3 n{static_cast<float>(bumps(x - sp, y) - bumps(x + sp, y)),
+                     static_cast<float>(bumps(x, y - sp) - bumps(x, y + sp)), static_cast<float>(2.0 * sp)};
+      d3dx::Vec3Normalize(&n, &n);
+      ASSERT_EQ(v.nx, n.x) << "vertex " << i;
+      ASSERT_EQ(v.ny, n.y) << "vertex " << i;
+      ASSERT_EQ(v.nz, n.z) << "vertex " << i;
+    }
+  }
 }
 
 TEST_F(TerrainChunkTest, AsksTenHeightsPerVertexPair) {
