@@ -29,6 +29,16 @@ struct Settled {
   std::size_t chunks = 0;
 };
 
+// A small view of the sample under kSettings, which it writes into folder.
+host::RenderOptions SmallView(const TempFolder& folder) {
+  host::RenderOptions o;
+  o.width = 240;
+  o.height = 120;
+  o.ini = folder.Write("settings.ini", kSettings);
+  o.section = "Small";
+  return o;
+}
+
 Settled Draw(const host::RenderOptions& o, bool atOnce) {
   const host::Region region = host::LoadRegion(o, "test");
   const host::RegionBinding binding(region.heights(), region.map(), 1000.0 / o.pixelsPerKm);
@@ -46,11 +56,7 @@ Settled Draw(const host::RenderOptions& o, bool atOnce) {
 
 TEST(SettledView, LoadingEveryVisibleChunkAtOnceGivesTheSamePictureInFewerFrames) {
   const TempFolder folder;
-  host::RenderOptions view;
-  view.width = 240;
-  view.height = 120;
-  view.ini = folder.Write("settings.ini", kSettings);
-  view.section = "Small";
+  const host::RenderOptions view = SmallView(folder);
   host::RenderOptions turned = view;
   turned.bearingDegrees = 120;
   turned.pitchDegrees = -25;
@@ -74,11 +80,7 @@ TEST(SettledView, LoadingEveryVisibleChunkAtOnceGivesTheSamePictureInFewerFrames
 // drawn over by the next frame, whatever that frame loads.
 TEST(SettledView, AWindowWipedWhileChunksOutOfViewLoadIsDrawnAgain) {
   const TempFolder folder;
-  host::RenderOptions o;
-  o.width = 240;
-  o.height = 120;
-  o.ini = folder.Write("settings.ini", kSettings);
-  o.section = "Small";
+  const host::RenderOptions o = SmallView(folder);
   const Settled settled = Draw(o, false);
 
   const host::Region region = host::LoadRegion(o, "test");
