@@ -61,7 +61,9 @@ function(tolvex_subsystem name folder type)
 endfunction()
 
 # tolvex_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One GoogleTest executable per subsystem; each case shows in CTest.
+# One GoogleTest executable per subsystem; each case shows in CTest. A case
+# that hangs fails after ten minutes, far above the slowest one under the
+# sanitizers on two cores, instead of holding the run.
 function(tolvex_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -71,5 +73,5 @@ function(tolvex_add_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TOLVEX3D_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "TOLVEX3D_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 600)
 endfunction()

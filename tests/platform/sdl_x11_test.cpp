@@ -5,11 +5,11 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "support/scoped_env.h"
+#include "support/subprocess.h"
 #include "support/x_server.h"
 
 namespace platform {
@@ -25,29 +25,24 @@ TEST(SdlOnX11, TheMessageBoxIsADialogThatWaitsForTheUser) {
   ASSERT_TRUE(system) << why;
   // The user: waits for the box, gives it the keyboard and presses Return.
   // (The box's title is of a text type xdotool cannot read, so it is found
-  // in xwininfo's tree.)
-  std::string boxId;
-  bool pressed = false;
-  std::thread user([&] {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (boxId.empty() && std::chrono::steady_clock::now() < deadline) {
-      const std::string tree = x.Tool({"xwininfo", "-root", "-tree"}).out;
-      const std::size_t title = tree.find("\"Box caption\"");
-      if (title != std::string::npos) {
-        const std::size_t start = tree.rfind("0x", title);
-        boxId = std::to_string(std::stoul(tree.substr(start, title - start), nullptr, 16));
-      }
-    }
-    pressed = !boxId.empty() && x.Tool({"xdotool", "windowfocus", "--sync", boxId, "key", "Return"}).status == 0;
-  });
+  // in xwininfo's tree.) The user is a process of its own: SDL shows the box
+  // from a child it forks, and a fork while another thread of this process
+  // holds a lock (spawning a tool, allocating) can leave that child stuck.
+  const char* user =
+      "for i in $(seq 600); do"
+      "  id=$(xwininfo -root -tree | grep '\"Box caption\"' | grep -o '0x[0-9a-f]*' | head -n 1);"
+      "  if [ -n \"$id\" ]; then timeout 30 xdotool windowfocus --sync \"$id\" key Return; exit $?; fi;"
+      "  sleep 0.1;"
+      "done; exit 3";
+  testing_support::Subprocess person({"sh", "-c", user}, {x.DisplayVariable()});
+  ASSERT_TRUE(person.running());
   SdlMessageBox box(*system);
   testing::internal::CaptureStderr();
   EXPECT_EQ(box.Show("Your display mode is set to 24 bit colours.", "Box caption", MB_OK | MB_ICONWARNING), IDOK);
   // Shown on the screen, not on standard error.
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  user.join();
-  EXPECT_FALSE(boxId.empty());
-  EXPECT_TRUE(pressed);
+  // 0: the box was found and the key pressed; 3: no box appeared.
+  EXPECT_EQ(person.Wait(std::chrono::seconds(40)), 0) << person.err();
 }
 
 }  // namespace
