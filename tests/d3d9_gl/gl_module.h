@@ -13,8 +13,11 @@
 #include "d3d/d3d_ref.h"
 #include "platform/module_loader.h"
 #include "support/scoped_env.h"
+#include "support/windowed_parameters.h"
 
 namespace d3d9_gl_test {
+
+using testing_support::WindowedParameters;
 
 // Loaded once and kept: the module owns the process's GL context.
 inline d3d::Direct3DCreate9Function CreateFunction() {
@@ -37,18 +40,6 @@ inline d3d::Ref<d3d::Direct3D> CreateDirect3D() {
   d3d::Ref<d3d::Direct3D> direct3d(create(d3d::D3D_SDK_VERSION));
   EXPECT_TRUE(direct3d) << "Direct3DCreate9 failed: no EGL display or GL 3.3 context (see stderr)";
   return direct3d;
-}
-
-inline d3d::PresentParameters WindowedParameters(std::uint32_t width, std::uint32_t height, bool depth) {
-  d3d::PresentParameters p;
-  p.backBufferWidth = width;
-  p.backBufferHeight = height;
-  p.backBufferFormat = d3d::D3DFMT_X8R8G8B8;
-  p.swapEffect = d3d::D3DSWAPEFFECT_DISCARD;
-  p.windowed = 1;
-  p.enableAutoDepthStencil = depth ? 1 : 0;
-  p.autoDepthStencilFormat = d3d::D3DFMT_D16;
-  return p;
 }
 
 struct ColourVertex {
