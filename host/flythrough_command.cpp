@@ -32,10 +32,19 @@ constexpr const char* kCommand = "flythrough";
 // counts whole milliseconds.
 long long FrameTime(long long i, int fps) { return std::llround(static_cast<double>(i) * 1000.0 / fps); }
 
-// Frames from the start of the path to the first that reaches its end.
-long long FramesToTheEnd(double length, int speed, int fps) {
-  long long i = std::max(0LL, static_cast<long long>(length / speed * fps) - 2);
+// The most frames a walk may take: beyond it a frame's time in milliseconds
+// (i * 1000, worked out in doubles) is no longer exact.
+constexpr long long kMostFrames = (1LL << 53) / 1000;
+
+// Frames from the start of the path to the first that reaches its end;
+// empty when there would be more than kMostFrames (or the length is not
+// finite), which no count here can hold.
+std::optional<long long> FramesToTheEnd(double length, int speed, int fps) {
+  const double estimate = length / speed * fps;
+  if (!(estimate <= static_cast<double>(kMostFrames))) return std::nullopt;
+  long long i = std::max(0LL, static_cast<long long>(estimate) - 2);
   while (static_cast<double>(speed) * static_cast<double>(FrameTime(i, fps)) < length * 1000.0) ++i;
+  if (i + 1 > kMostFrames) return std::nullopt;
   return i + 1;
 }
 
@@ -113,15 +122,23 @@ int RunFlythrough(const std::vector<std::string>& args) {
   }
   region.eyeX = path.front().x;
   region.eyeY = path.front().y;
+  const double length = PathLength(path);
+  const std::optional<long long> walkFrames = FramesToTheEnd(length, o.speed, o.fps);
+  // --max-frames bounds any walk; without it the whole walk must be countable.
+  if (!walkFrames && !o.maxFrames) {
+    char why[160];
+    std::snprintf(why, sizeof why, ": %.6g m at %d m/s and %d fps is more than %lld frames; pass --max-frames, or a higher --speed",
+                  length, o.speed, o.fps, kMostFrames);
+    return Fail(kCommand, o.path + why);
+  }
+  const long long frames = walkFrames ? std::min(*walkFrames, o.maxFrames.value_or(*walkFrames)) : *o.maxFrames;
+  const bool cut = !walkFrames || frames < *walkFrames;
   if (std::optional<std::string> problem = PrepareFolder(o.outDir, o.overwrite)) return Fail(kCommand, *problem);
 
-  const double length = PathLength(path);
-  const long long walkFrames = FramesToTheEnd(length, o.speed, o.fps);
-  const long long frames = std::min(walkFrames, o.maxFrames.value_or(walkFrames));
   std::fprintf(stderr, "%s: %s: %zu points, %.1f m; %d m/s looking %d s ahead, %d fps\n", kCommand,
                Shown(o.path).c_str(), path.size(), length, o.speed, o.ahead, o.fps);
   std::fprintf(stderr, "%s: %lld frames of %dx%d into %s%s\n", kCommand, frames, view.width, view.height,
-               Shown(o.outDir).c_str(), frames < walkFrames ? " (stopped by --max-frames before the end)" : "");
+               Shown(o.outDir).c_str(), cut ? " (stopped by --max-frames before the end)" : "");
 
   const RegionBinding binding(region.heights(), region.map(), 1000.0 / view.pixelsPerKm);
   ViewSession session(view.width, view.height);
