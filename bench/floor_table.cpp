@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "host/json_lines.h"
+#include "host/cli/json_lines.h"
 
 namespace bench {
 

@@ -14,7 +14,7 @@
 
 #include "bench/floor_table.h"
 #include "bench/run_options.h"
-#include "host/view/region_binding.h"
+#include "host/binding/region_binding.h"
 #include "host/view/region_setup.h"
 #include "host/viewer/viewer_window.h"
 

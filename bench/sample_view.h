@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "host/view/region_binding.h"
+#include "host/binding/region_binding.h"
 #include "host/view/region_setup.h"
 #include "host/view/render_options.h"
 #include "host/view/view_session.h"

@@ -11,12 +11,12 @@
 #include <system_error>
 #include <vector>
 
+#include "host/binding/region_binding.h"
+#include "host/cli/progress.h"
 #include "host/commands.h"
 #include "host/region/gpx_path.h"
 #include "host/view/flythrough_options.h"
 #include "host/view/path_file.h"
-#include "host/view/progress.h"
-#include "host/view/region_binding.h"
 #include "host/view/region_setup.h"
 #include "host/view/view_session.h"
 #include "platform/file_output.h"

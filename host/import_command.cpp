@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "control/import_report.h"
-#include "host/callback_lines.h"
-#include "host/command_line.h"
+#include "host/cli/callback_lines.h"
+#include "host/cli/command_line.h"
+#include "host/cli/json_lines.h"
 #include "host/commands.h"
-#include "host/json_lines.h"
 #include "platform/printable_text.h"
 #include "platform/registry.h"
 #include "platform/shared_file.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/command_line.h"
+#include "host/cli/command_line.h"
+#include "host/cli/json_lines.h"
 #include "host/commands.h"
-#include "host/json_lines.h"
 #include "host/region/region_data.h"
 
 namespace host {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "host/command_line.h"
+#include "host/cli/command_line.h"
+#include "host/cli/standard_output.h"
 #include "host/commands.h"
-#include "host/standard_output.h"
 #include "platform/printable_text.h"
 
 namespace {

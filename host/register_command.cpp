@@ -9,9 +9,9 @@
 
 #include "automation/guid.h"
 #include "automation/result_names.h"
-#include "host/command_line.h"
+#include "host/cli/command_line.h"
 #include "host/commands.h"
-#include "host/module_file.h"
+#include "host/script/module_file.h"
 #include "platform/printable_text.h"
 #include "platform/registry.h"
 #include "tolvex3d/module.h"

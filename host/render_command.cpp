@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/binding/region_binding.h"
 #include "host/commands.h"
 #include "host/region/png_file.h"
-#include "host/view/region_binding.h"
 #include "host/view/region_setup.h"
 #include "host/view/render_options.h"
 #include "host/view/time_split.h"

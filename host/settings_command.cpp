@@ -10,7 +10,7 @@
 
 #include "control/settings_report.h"
 #include "control/terrain3d_ctrl.h"
-#include "host/command_line.h"
+#include "host/cli/command_line.h"
 #include "host/commands.h"
 #include "platform/printable_text.h"
 #include "platform/shared_file.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/command_line.h"
+#include "host/binding/region_binding.h"
+#include "host/cli/command_line.h"
 #include "host/commands.h"
-#include "host/view/region_binding.h"
 #include "host/view/region_setup.h"
 #include "host/view/render_options.h"
 #include "host/viewer/viewer_window.h"

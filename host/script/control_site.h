@@ -13,7 +13,7 @@
 #include <string>
 
 #include "automation/com_object.h"
-#include "host/module_file.h"
+#include "host/script/module_file.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "host/callback_lines.h"
-#include "host/json_lines.h"
+#include "host/cli/callback_lines.h"
+#include "host/cli/json_lines.h"
 #include "platform/windows1252.h"
 #include "tolvex3d/host_callbacks.h"
 

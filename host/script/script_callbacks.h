@@ -5,8 +5,8 @@
 
 #include <ostream>
 
-#include "host/module_file.h"
-#include "host/view/region_binding.h"
+#include "host/binding/region_binding.h"
+#include "host/script/module_file.h"
 
 namespace host {
 

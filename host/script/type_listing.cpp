@@ -7,7 +7,7 @@
 #include "automation/com_object.h"
 #include "automation/guid.h"
 #include "automation/type_library.h"
-#include "host/json_lines.h"
+#include "host/cli/json_lines.h"
 
 namespace host {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "host/command_line.h"
+#include "host/cli/command_line.h"
 
 namespace host {
 

@@ -8,6 +8,7 @@
 #include "host/region/topographic_map.h"
 #include "platform/printable_text.h"
 #include "platform/shared_file.h"
+#include "tolvex3d/host_callbacks.h"
 
 namespace host {
 
@@ -61,8 +62,15 @@ Region LoadRegion(const RenderOptions& o, const char* command) {
   return region;
 }
 
+void RegisterCallbacks(const RegionBinding&) {
+  SetCallBackPointerHeight(&RegionBinding::Height);
+  SetCallBackPointerMapTile(&RegionBinding::MapTile);
+  SetCallBackPositionChanged(&RegionBinding::PositionChanged);
+}
+
 std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, const Region& region,
                                      const RegionBinding& binding) {
+  RegisterCallbacks(binding);
   // The control sees coordinates local to the binding's origin; the user
   // sees only real ones.
   const MapPoint eye = binding.ToControl({region.eyeX, region.eyeY});

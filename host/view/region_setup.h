@@ -8,10 +8,10 @@
 #include <string>
 
 #include "control/terrain3d_ctrl.h"
+#include "host/binding/region_binding.h"
 #include "host/region/height_source.h"
 #include "host/region/map_painter.h"
 #include "host/region/region_data.h"
-#include "host/view/region_binding.h"
 #include "host/view/render_options.h"
 
 namespace host {
@@ -36,6 +36,11 @@ struct Region {
 // systems as one "COMMAND: ..." line; a settings file that cannot be read
 // is only noted too: the control takes it as all defaults.
 Region LoadRegion(const RenderOptions& o, const char* command);
+
+// Registers the binding's Height, MapTile and PositionChanged with the
+// control this program links; the binding must stay alive while the control
+// may call them. StartView does it first.
+void RegisterCallbacks(const RegionBinding& binding);
 
 // Init with the options' map type, scale and settings at the region's eye
 // (in the binding's coordinates for the control), then the sky, sun,

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "host/command_line.h"
+#include "host/cli/command_line.h"
 
 namespace host {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/json_lines.h"
+#include "host/cli/json_lines.h"
 
 namespace host {
 

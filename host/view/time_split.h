@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "host/view/region_binding.h"
+#include "host/binding/region_binding.h"
 #include "render/frame_times.h"
 
 namespace host {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "control/terrain3d_ctrl.h"
-#include "host/view/region_binding.h"
+#include "host/binding/region_binding.h"
 #include "host/view/render_options.h"
 #include "platform/clock.h"
 #include "platform/module_loader.h"

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "fuzz/fuzz_files.h"
+#include "host/binding/region_binding.h"
 #include "host/region/region_data.h"
-#include "host/view/region_binding.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "automation/variant.h"
-#include "host/script/clock_text.h"
-#include "host/script/json_literal.h"
-#include "host/script/virtual_keys.h"
+#include "host/script_line/clock_text.h"
+#include "host/script_line/json_literal.h"
+#include "host/script_line/virtual_keys.h"
 
 namespace {
 

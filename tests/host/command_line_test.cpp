@@ -1,5 +1,5 @@
 // Numbers on the command line: decimal only.
-#include "host/command_line.h"
+#include "host/cli/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/json_lines.h"
+#include "host/cli/json_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Progress lines: a tenth of the way at a time into a log, one redrawn line
 // with a bar and the time left on a terminal.
-#include "host/view/progress.h"
+#include "host/cli/progress.h"
 
 #include <gtest/gtest.h>
 

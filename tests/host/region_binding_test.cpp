@@ -1,12 +1,13 @@
 // The binding between the host's region and the control: the control sees
 // coordinates near its own origin, the region only real ones.
-#include "host/view/region_binding.h"
+#include "host/binding/region_binding.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "control/module_globals.h"
+#include "host/view/region_setup.h"
 #include "platform/dc_api.h"
 #include "platform/device_context.h"
 
@@ -56,6 +57,7 @@ TEST(RegionBinding, EveryCrossingTurnsLocalIntoRealCoordinates) {
   const FarRegion region;
   const TileRecorder map;
   const RegionBinding binding(region, map, 2.5);
+  RegisterCallbacks(binding);
   ASSERT_EQ(binding.origin().x, 500000);
   ASSERT_EQ(binding.origin().y, 9000000);
 
@@ -115,6 +117,7 @@ TEST(RegionBinding, AFailureIsKeptAndNothingIsThrownThroughTheControl) {
     SCOPED_TRACE(c.name);
     const FailingRegion region;
     const RegionBinding binding(region, region, 1.0);
+    RegisterCallbacks(binding);
     EXPECT_EQ(control::Callbacks().GroundHeight(100, 100), 7);
     EXPECT_FALSE(binding.failure());
     platform::Bitmap surface(4, 4);

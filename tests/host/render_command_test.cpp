@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "control/module_globals.h"
-#include "host/command_line.h"
+#include "host/cli/command_line.h"
 #include "host/commands.h"
 #include "host/raster_fixtures.h"
 #include "host/region/png_file.h"

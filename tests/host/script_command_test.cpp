@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/command_line.h"
+#include "host/cli/command_line.h"
 #include "host/command_runner.h"
 #include "host/region/png_file.h"
 #include "host/region/sample_landscape.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/view/region_binding.h"
+#include "host/binding/region_binding.h"
 #include "host/view/region_setup.h"
 #include "host/view/render_options.h"
 #include "host/view/view_session.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/command_line.h"
+#include "host/cli/command_line.h"
 #include "host/region/png_file.h"
 #include "host/view/render_options.h"
 #include "support/subprocess.h"

@@ -23,10 +23,11 @@
 
 #include "control/module_globals.h"
 #include "control/terrain3d_ctrl.h"
+#include "host/binding/region_binding.h"
 #include "host/region/region_data.h"
 #include "host/region/sample_landscape.h"
 #include "host/region/topographic_map.h"
-#include "host/view/region_binding.h"
+#include "host/view/region_setup.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
@@ -107,6 +108,7 @@ class LongFlight : public ::testing::Test {
 
   void Fly(const host::HeightSource& heights, const host::MapPainter& map) {
     const host::RegionBinding binding(heights, map, 1000.0 / kPixelsPerKm);
+    host::RegisterCallbacks(binding);
     const host::Extent e = heights.extent();
     control_ = std::make_unique<control::CTerrain3DCtrl>(services_, kWidth, kHeight);
     const host::MapPoint start = binding.ToControl({e.west + 0.1 * e.Width(), e.south + 0.1 * e.Height()});

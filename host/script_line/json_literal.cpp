@@ -1,4 +1,4 @@
-#include "host/script/json_literal.h"
+#include "host/script_line/json_literal.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "host/view/region_binding.h"
+#include "host/binding/region_binding.h"
 
 #include <algorithm>
 #include <cassert>
@@ -8,7 +8,6 @@
 
 #include "platform/dc_api.h"
 #include "platform/scoped_timer.h"
-#include "tolvex3d/host_callbacks.h"
 
 namespace host {
 
@@ -84,18 +83,13 @@ MapPoint RegionBinding::OriginFor(const Extent& extent) {
           std::round(extent.CentreY() / kOriginStep) * kOriginStep};
 }
 
-RegionBinding::RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel,
-                             bool registerCallbacks) {
+RegionBinding::RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel) {
   const MapPoint origin = OriginFor(heights.extent());
   assert(std::isfinite(origin.x) && std::isfinite(origin.y));
   g_bound = Bound{};
   g_bound.heights = &heights;
   g_bound.map = &map;
   g_bound.pixels = PixelGrid{metresPerPixel, origin.x, origin.y};
-  if (!registerCallbacks) return;
-  SetCallBackPointerHeight(&Height);
-  SetCallBackPointerMapTile(&MapTile);
-  SetCallBackPositionChanged(&PositionChanged);
 }
 
 RegionBinding::~RegionBinding() { g_bound = Bound{}; }

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "host/command_line.h"
+#include "host/binding/region_binding.h"
+#include "host/cli/command_line.h"
 #include "host/commands.h"
 #include "host/region/region_data.h"
-#include "host/script/clock_text.h"
 #include "host/script/control_site.h"
 #include "host/script/script_callbacks.h"
 #include "host/script/script_runner.h"
 #include "host/script/type_listing.h"
-#include "host/view/region_binding.h"
+#include "host/script_line/clock_text.h"
 #include "platform/printable_text.h"
 
 namespace host {
@@ -120,7 +120,7 @@ class ScriptRegion {
   void Bind(double pixelsPerKm) {
     if (!(pixelsPerKm > 0)) return;
     binding_.reset();
-    binding_.emplace(data_.heights(), data_.map(), 1000.0 / pixelsPerKm, false);
+    binding_.emplace(data_.heights(), data_.map(), 1000.0 / pixelsPerKm);
   }
   MapPoint origin() const { return binding_->origin(); }
 

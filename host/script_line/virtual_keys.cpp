@@ -1,4 +1,4 @@
-#include "host/script/virtual_keys.h"
+#include "host/script_line/virtual_keys.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "host/module_file.h"
+#include "host/script/module_file.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "host/callback_lines.h"
+#include "host/cli/callback_lines.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "host/json_lines.h"
+#include "host/cli/json_lines.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/script/clock_text.h"
+#include "host/script_line/clock_text.h"
 
 namespace host {
 

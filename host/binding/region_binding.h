@@ -32,12 +32,11 @@ struct EyeReport {
 class RegionBinding {
  public:
   // metresPerPixel turns the control's map pixels into metres. heights and
-  // map must outlive the binding; heights' extent must be finite. Unless
-  // told not to, the binding registers its callbacks with the control
-  // module the host is linked with; a host that loads a module of its own
-  // registers Height, MapTile and PositionChanged there itself.
-  RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel,
-                bool registerCallbacks = true);
+  // map must outlive the binding; heights' extent must be finite. The
+  // binding knows no control: whoever holds one registers Height, MapTile
+  // and PositionChanged with it (the view session with the control it
+  // links, the script container with the module it loads).
+  RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel);
 
   // The callbacks, answering from the region bound now.
   static double Height(double x, double y);

@@ -1,6 +1,6 @@
-#include "host/command_line.h"
+#include "host/cli/command_line.h"
 
-#include "host/decimal_number.h"
+#include "host/cli/decimal_number.h"
 
 namespace host {
 
