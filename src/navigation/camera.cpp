@@ -63,10 +63,13 @@ void Camera::UpdateView(d3d::Device& device, d3d::Light& sunLight, const ViewSet
   const d3d::Vector3 direction = ViewDirection();
   const d3d::Vector3 target{eye.x + kLookLength * direction.x, eye.y + kLookLength * direction.y,
                             eye.z + kLookLength * direction.z};
-  // Leaning the up vector toward the bearing keeps it off the view
-  // direction even when looking straight up or down.
-  const d3d::Vector3 up{static_cast<float>(kLookLength * std::sin(EyeHor)),
-                        static_cast<float>(kLookLength * std::cos(EyeHor)), kLookLength};
+  // The view's own up, at right angles to the view direction at every
+  // pitch: it never lines up with it, and never passes below it, which
+  // would roll the picture over. Looking straight down, the top of the
+  // picture is the bearing; straight up, the bearing is at its foot.
+  const d3d::Vector3 up{static_cast<float>(-std::sin(EyeVert) * std::sin(EyeHor)),
+                        static_cast<float>(-std::sin(EyeVert) * std::cos(EyeHor)),
+                        static_cast<float>(std::cos(EyeVert))};
   d3dx::MatrixLookAtRH(&ViewMatrix, &eye, &target, &up);
 
   const double aspect = static_cast<double>(clientRect.right - clientRect.left) /

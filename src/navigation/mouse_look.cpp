@@ -41,7 +41,20 @@ std::optional<RayAngles> MouseLook::PickAngles(std::int32_t px, std::int32_t py)
   if (dx == 0 && dy == 0 && dz == 0) return std::nullopt;
 
   const double x = dx, y = dy, z = dz;
-  return RayAngles{static_cast<float>(std::atan2(x, y)), static_cast<float>(std::atan2(z, std::sqrt(x * x + y * y)))};
+  double bearing = std::atan2(x, y);
+  double elevation = std::atan2(z, std::sqrt(x * x + y * y));
+  // A ray of a steep view can pass over the zenith (or under the nadir):
+  // its horizontal part then points away from the view's bearing, which
+  // the view's right axis (always level) gives at every pitch. Measured as
+  // it stands, such a ray's bearing jumps by pi and its elevation turns
+  // back, so a drag across the zenith would spin the view round; it is
+  // measured on past pi/2 from the view's bearing instead.
+  const double along = -x * static_cast<double>(m.m[0][1]) + y * static_cast<double>(m.m[0][0]);
+  if (along < 0) {
+    bearing += kPi;
+    elevation = (elevation >= 0 ? kPi : -kPi) - elevation;
+  }
+  return RayAngles{static_cast<float>(bearing), static_cast<float>(elevation)};
 }
 
 void MouseLook::ButtonDown(std::int32_t px, std::int32_t py) {

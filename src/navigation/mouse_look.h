@@ -41,7 +41,9 @@ class MouseLook {
 
   // The angles of the ray through client point (px, py), from the matrices
   // saved at the press and the device's world transform, in single
-  // precision. None when world x view has no inverse (an exaggeration of
+  // precision. A ray past the zenith or the nadir of the view's vertical
+  // plane keeps the view's bearing and has an elevation beyond pi/2, so
+  // angles run on smoothly across them. None when world x view has no inverse (an exaggeration of
   // 0, or no view built yet), when there is no device, or when the window
   // has no area.
   std::optional<RayAngles> PickAngles(std::int32_t px, std::int32_t py) const;

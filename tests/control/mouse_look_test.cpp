@@ -84,6 +84,76 @@ TEST_F(MouseLookThroughControl, DraggingFarDownStopsAtPiOverTwoAndBackUpMovesAga
   EXPECT_EQ(vert(), -kPi / 2);
 }
 
+// The world bearing and elevation of the ray through client point (px, py)
+// of an upright view at (hor, vert) in the square window, worked out from
+// the view's axes rather than from its matrices. A ray past the zenith
+// keeps the view's bearing and is more than pi/2 up.
+struct Angles {
+  double bearing, elevation;
+};
+Angles RayThrough(double hor, double vert, int px, int py) {
+  const double tanHalf = std::tan(kPi / 8);
+  const double sx = (2.0 * px / kSize - 1) * tanHalf, sy = (1 - 2.0 * py / kSize) * tanHalf;
+  // Along the bearing (level), to the right (level) and up.
+  const double along = std::cos(vert) - sy * std::sin(vert);
+  const double right = sx;
+  const double up = std::sin(vert) + sy * std::cos(vert);
+  return {hor + std::atan2(right, along), std::atan2(up, std::hypot(along, right))};
+}
+
+struct DragCase {
+  const char* name;
+  double pitch;
+  int fromX, fromY, toX, toY;
+};
+
+TEST_F(MouseLookThroughControl, TheDragKeepsItsSenseAtEveryPitch) {
+  const DragCase cases[] = {
+      {"right at 0.3", 0.3, 100, 100, 200, 100}, {"down at 0.3", 0.3, 100, 100, 100, 150},
+      {"right at 0.9", 0.9, 100, 100, 200, 100}, {"down at 0.9", 0.9, 100, 100, 100, 150},
+      {"up at 0.9", 0.9, 100, 100, 100, 20},     {"diagonal at 0.9", 0.9, 40, 60, 150, 170},
+      {"right at 1.2", 1.2, 100, 100, 200, 100}, {"down at 1.2", 1.2, 100, 100, 100, 150},
+      {"left at 1.2", 1.2, 100, 150, 10, 150},
+  };
+  for (const DragCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Look(1.0, c.pitch);
+    Press(c.fromX, c.fromY);
+    Move(c.toX, c.toY);
+    const Angles from = RayThrough(1.0, c.pitch, c.fromX, c.fromY);
+    const Angles to = RayThrough(1.0, c.pitch, c.toX, c.toY);
+    EXPECT_NEAR(hor(), 1.0 + from.bearing - to.bearing, kTolerance);
+    EXPECT_NEAR(vert(), c.pitch + from.elevation - to.elevation, kTolerance);
+    // The sense: right turns left, down pitches up.
+    if (c.toX != c.fromX) {
+      EXPECT_EQ(hor() < 1.0, c.toX > c.fromX);
+    }
+    if (c.toY != c.fromY) {
+      EXPECT_EQ(vert() > c.pitch, c.toY > c.fromY);
+    }
+    Release(c.toX, c.toY);
+  }
+}
+
+TEST_F(MouseLookThroughControl, ADragAcrossTheZenithStopsThereWithoutTurningRound) {
+  // The top row of a view 1.2 up looks past the zenith, 1.2 + pi/8 up in
+  // the view's own plane; dragged to the bottom row it would be 2 up, so
+  // the pitch stops at pi/2 and the bearing stays.
+  for (const double pitch : {1.2, 1.3}) {
+    SCOPED_TRACE(pitch);
+    Look(1.0, pitch);
+    Press(100, 0);
+    Move(100, kSize);
+    EXPECT_EQ(vert(), kPi / 2);
+    EXPECT_NEAR(hor(), 1.0, kTolerance);
+    // Back to the press point, the view is as it was.
+    Move(100, 0);
+    EXPECT_NEAR(vert(), pitch, kTolerance);
+    EXPECT_NEAR(hor(), 1.0, kTolerance);
+    Release(100, 0);
+  }
+}
+
 TEST_F(MouseLookThroughControl, WhileWalkingOnlyThePitchFollows) {
   f.control->StartWalk();
   Press(100, 100);

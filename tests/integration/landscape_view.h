@@ -112,7 +112,7 @@ struct EyeView {
 // parameter of a hit is its depth.
 inline Vec PixelRay(const EyeView& eye, double px, double py) {
   const Vec forward{std::sin(eye.hor) * std::cos(eye.vert), std::cos(eye.hor) * std::cos(eye.vert), std::sin(eye.vert)};
-  const Vec up{std::sin(eye.hor), std::cos(eye.hor), 1.0};
+  const Vec up{-std::sin(eye.vert) * std::sin(eye.hor), -std::sin(eye.vert) * std::cos(eye.hor), std::cos(eye.vert)};
   const Vec back = -1.0 * forward;
   const Vec right = Normalised(Cross(up, back));
   const Vec upward = Cross(back, right);

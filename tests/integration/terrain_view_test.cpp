@@ -45,6 +45,29 @@ TEST_F(GroundView, TheGroundFillsTheLowerPictureUnderTheSky) {
   EXPECT_EQ(groundAbove, 0) << "pixels of the top row that are not sky";
 }
 
+// A cliff 1100 m high whose foot runs east and west 330 m north of the
+// eye (on a sample line, so the mesh rises within one sample).
+constexpr double kCliffFootY = 10400.0;
+double Cliff(double, double y) { return y >= kCliffFootY ? kFlatGround + 1100.0 : kFlatGround; }
+
+TEST_F(GroundView, ASteepViewUpAtACliffIsUpright) {
+  // Looking up 60 degrees from 300 m above the ground, the picture spans
+  // 37.5 to 82.5 degrees up its middle column, and the cliff's top edge is
+  // 68 degrees up: the cliff fills the picture from the bottom to above
+  // the middle, and the sky the top.
+  CurrentHost().height = &Cliff;
+  Start(0.0, kPi / 3);
+  ASSERT_FALSE(control->terrain().Chunks.empty());
+  const platform::Bitmap& picture = Picture();
+  long skyBelow = 0, groundAbove = 0;
+  for (int x = 0; x < picture.width; ++x) {
+    for (int y = picture.height / 2; y < picture.height; ++y) skyBelow += picture.At(x, y) == kDefaultSky;
+    groundAbove += picture.At(x, 0) != kDefaultSky;
+  }
+  EXPECT_EQ(skyBelow, 0) << "sky pixels in the lower half";
+  EXPECT_EQ(groundAbove, 0) << "pixels of the top row that are not sky";
+}
+
 // The two map colours, each with one clearly dominant channel, unlike the
 // blue sky; the tile texture keeps four bits per channel, so these survive
 // unchanged.

@@ -119,7 +119,7 @@ struct Pose {
 
 class ViewPoseTest : public UpdateViewTest, public ::testing::WithParamInterface<Pose> {};
 
-TEST_P(ViewPoseTest, EyeIsTheOriginAndTheViewLooksDownMinusZWithTheBearingUp) {
+TEST_P(ViewPoseTest, EyeIsTheOriginTheViewLooksDownMinusZAndThePictureIsUpright) {
   const Pose& pose = GetParam();
   camera.EyeHor = pose.bearing;
   camera.EyeVert = pose.pitch;
@@ -141,19 +141,17 @@ TEST_P(ViewPoseTest, EyeIsTheOriginAndTheViewLooksDownMinusZWithTheBearingUp) {
   EXPECT_NEAR(ahead.y, 0, 2e-2);
   EXPECT_NEAR(ahead.z, -500, 2e-2);
 
-  // Screen up is the side the up vector leans to: up (z) at a level view,
-  // the bearing when looking straight down. A point moved that way from
-  // the one ahead shows above the centre, never upside down or sideways.
-  const double lean[3] = {std::sin(pose.bearing), std::cos(pose.bearing), 1.0};
-  const double dir[3] = {dx / 500, dy / 500, dz / 500};
-  const double along = lean[0] * dir[0] + lean[1] * dir[1] + lean[2] * dir[2];
-  double w[3];
-  for (int i = 0; i < 3; ++i) w[i] = lean[i] - along * dir[i];
-  const double wLength = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-  const Vector3 above = InView(1000 + dx + 10 * w[0] / wLength, 2000 + dy + 10 * w[1] / wLength,
-                               (100 * e + dz + 10 * w[2] / wLength) / e, e);
+  // Upright at every pitch: a point 10 m above the one ahead shows above
+  // the centre by 10 cos(pitch), and one 10 m further along the bearing
+  // below it by 10 sin(pitch), never sideways. Looking straight down the
+  // bearing is the top of the picture; straight up, its foot.
+  const Vector3 above = InView(1000 + dx, 2000 + dy, (100 * e + dz + 10) / e, e);
   EXPECT_NEAR(above.x, 0, 2e-2);
-  EXPECT_NEAR(above.y, 10, 2e-2);
+  EXPECT_NEAR(above.y, 10 * std::cos(pose.pitch), 2e-2);
+  const Vector3 beyond = InView(1000 + dx + 10 * std::sin(pose.bearing), 2000 + dy + 10 * std::cos(pose.bearing),
+                                (100 * e + dz) / e, e);
+  EXPECT_NEAR(beyond.x, 0, 2e-2);
+  EXPECT_NEAR(beyond.y, -10 * std::sin(pose.pitch), 2e-2);
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) EXPECT_TRUE(std::isfinite(camera.ViewMatrix.m[r][c]));
 }
@@ -161,6 +159,8 @@ TEST_P(ViewPoseTest, EyeIsTheOriginAndTheViewLooksDownMinusZWithTheBearingUp) {
 INSTANTIATE_TEST_SUITE_P(Cases, ViewPoseTest,
                          ::testing::Values(Pose{"North", 0, 0, 1}, Pose{"EastUpward", kPi / 2, 0.3, 1},
                                            Pose{"SouthWestDownward", 3.9, -0.4, 2.5},
+                                           Pose{"HalfUp", 0.7, kPi / 4, 1},
+                                           Pose{"SteeplyUp", 1.0, 1.2, 1}, Pose{"SteeplyDown", 4.0, -1.3, 0.5},
                                            Pose{"StraightDown", 1.0, -kPi / 2, 1},
                                            Pose{"StraightUp", 5.5, kPi / 2, 1}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
