@@ -16,14 +16,15 @@ namespace host {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tolvex3d info --dem FILE [--crs DEFINITION] [--cache-mb N]\n"
+    "usage: tolvex3d info FILE [--crs DEFINITION] [--cache-mb N]\n"
+    "       tolvex3d info --dem FILE [--crs DEFINITION] [--cache-mb N]\n"
     "Prints what an elevation raster holds and where it lies as one JSON object on standard output:\n"
     "its driver, size and blocks; its own coordinate system and the view's (see render --help for how\n"
     "that is chosen); its extent in its own coordinates, in the view's and in longitude and latitude\n"
     "(WGS 84); its cell size; its heights' unit, scale and offset and their range in metres; its\n"
     "no-data value and the share of cells without a height. Every cell is read once, in blocks;\n"
     "progress goes to standard error for a large raster.\n"
-    "  --dem FILE            the raster: any GDAL reads, a file or a stream\n"
+    "  FILE, --dem FILE      the raster: any GDAL reads, a file or a stream\n"
     "  --crs DEFINITION      the view's coordinate system\n"
     "  --cache-mb N          memory for the raster data read, in MiB (default 256, at least 32)\n";
 
@@ -63,9 +64,17 @@ std::optional<Extent> LonLatExtent(const RegionData& region) {
 
 int RunInfo(const std::vector<std::string>& args) {
   const CommandLine line(args, {"--dem", "--crs", "--cache-mb"});
-  if (!line.positional().empty()) throw UsageError("unexpected argument " + line.positional().front());
+  // "info FILE" as well as "info --dem FILE": the raster is all it needs.
+  const std::vector<std::string>& files = line.positional();
+  if (files.size() > (line.Has("--dem") ? 0u : 1u)) {
+    throw UsageError("unexpected argument " + files.back() + ": info describes one raster");
+  }
   RegionRequest request;
-  request.dem = line.Required("--dem");
+  if (files.empty()) {
+    request.dem = line.Required("--dem");
+  } else {
+    request.dem = files.front();
+  }
   if (request.dem.empty()) throw UsageError("--dem: needs a file");
   request.crs = line.Value("--crs").value_or("");
   if (const auto cache = line.Integer("--cache-mb")) {

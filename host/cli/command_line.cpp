@@ -7,18 +7,27 @@ namespace host {
 CommandLine::CommandLine(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
                          const std::set<std::string>& flagOptions) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.size() > 2 && a.rfind("--", 0) == 0) {
+    const std::string& arg = args[i];
+    if (arg.size() > 2 && arg.rfind("--", 0) == 0) {
+      // "--option=value" as well as "--option value", as GNU programs take
+      // them; the value may itself hold '=' or be empty.
+      const std::size_t equals = arg.find('=');
+      const std::string a = arg.substr(0, equals);
       if (flagOptions.count(a)) {
+        if (equals != std::string::npos) throw UsageError("option " + a + " takes no value");
         flags_.insert(a);
       } else if (valueOptions.count(a)) {
-        if (i + 1 >= args.size()) throw UsageError("option " + a + " needs a value");
-        values_[a] = args[++i];
+        if (equals != std::string::npos) {
+          values_[a] = arg.substr(equals + 1);
+        } else {
+          if (i + 1 >= args.size()) throw UsageError("option " + a + " needs a value");
+          values_[a] = args[++i];
+        }
       } else {
         throw UsageError("unknown option " + a);
       }
     } else {
-      positional_.push_back(a);
+      positional_.push_back(arg);
     }
   }
 }

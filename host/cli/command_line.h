@@ -1,5 +1,5 @@
-// A small parser for "COMMAND [--option value]... [positional]..." command
-// lines, shared by every host command. Errors are thrown as UsageError and
+// A small parser for "COMMAND [--option value | --option=value]...
+// [positional]..." command lines, shared by every host command. Errors are thrown as UsageError and
 // reported by main as one line with exit status 2.
 #pragma once
 

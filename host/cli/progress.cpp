@@ -36,7 +36,10 @@ void Progress::Update(long long done) {
     const int tenths = static_cast<int>(done * 10 / total_);
     if (tenths <= tenthsShown_) return;
     tenthsShown_ = tenths;
-    std::fprintf(out_, "%s: %d%% (%lld of %lld %s)\n", label_.c_str(), tenths * 10, done, total_, unit_.c_str());
+    // The share of the steps that are done, not the tenth just passed:
+    // 1 of 3 is 33 %.
+    std::fprintf(out_, "%s: %lld%% (%lld of %lld %s)\n", label_.c_str(), done * 100 / total_, done, total_,
+                 unit_.c_str());
     std::fflush(out_);
     return;
   }

@@ -81,4 +81,52 @@ TEST(CommandLineNumbers, HexadecimalOptionsAreUsageErrors) {
   }
 }
 
+// Every option takes "--option=value" as well as "--option value".
+TEST(CommandLineOptions, TakeAValueAfterAnEqualsSign) {
+  const host::CommandLine line({"--ini=a.ini", "--section=x=y", "--dem=", "--map", "m.tif", "--flag", "rest"},
+                               {"--ini", "--section", "--dem", "--map"}, {"--flag"});
+  EXPECT_EQ(line.Value("--ini"), "a.ini");
+  EXPECT_EQ(line.Value("--section"), "x=y");  // only the first '=' parts
+  EXPECT_EQ(line.Value("--dem"), "");
+  EXPECT_EQ(line.Value("--map"), "m.tif");
+  EXPECT_TRUE(line.Has("--flag"));
+  EXPECT_EQ(line.positional(), std::vector<std::string>{"rest"});
+}
+
+TEST(CommandLineOptions, EqualsSpellingReadsAsTheSpacedOne) {
+  const host::RenderOptions spaced = host::ParseRenderOptions(
+      {"--out", "v.png", "--height", "500", "--eye", "10,20", "--size", "64x32", "--pitch", "-30"});
+  const host::RenderOptions joined =
+      host::ParseRenderOptions({"--out=v.png", "--height=500", "--eye=10,20", "--size=64x32", "--pitch=-30"});
+  EXPECT_EQ(joined.out, spaced.out);
+  EXPECT_EQ(joined.heightAboveGround, spaced.heightAboveGround);
+  EXPECT_EQ(joined.eyeX, spaced.eyeX);
+  EXPECT_EQ(joined.eyeY, spaced.eyeY);
+  EXPECT_EQ(joined.width, spaced.width);
+  EXPECT_EQ(joined.height, spaced.height);
+  EXPECT_EQ(joined.pitchDegrees, spaced.pitchDegrees);
+}
+
+TEST(CommandLineOptions, EqualsSpellingIsRefusedWhereItCannotApply) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--out=v.png", "--stats=yes"}, "option --stats takes no value"},
+      {{"--out=v.png", "--heigth=5"}, "unknown option --heigth"},
+      {{"--out=v.png", "--height=abc"}, "--height: not a decimal number: abc"},
+      {{"--out=v.png", "--height="}, "--height: not a decimal number: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    try {
+      host::ParseRenderOptions(c.args);
+      ADD_FAILURE() << "accepted";
+    } catch (const host::UsageError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
 }  // namespace

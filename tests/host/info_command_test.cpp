@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/command_line.h"
 #include "host/commands.h"
 #include "host/raster_fixtures.h"
 
@@ -74,6 +75,27 @@ TEST_F(InfoCommand, FailuresAreOneLine) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "info: " + folder_.Path("missing.tif") + ": cannot open: No such file or directory\n");
   EXPECT_EQ(missing.out, "");
+}
+
+TEST_F(InfoCommand, TakesTheRasterAsItsArgument) {
+  const std::string dem = host_test::WriteHeights(
+      folder_.Path("plain.tif"), host_test::RasterSpec(4, 4, host_test::NorthUp(500000, 5000400, 100)).System("EPSG:32633"),
+      [](int c, int l) { return 100.0 + c + l; });
+  const Run named = Info({"--dem", dem});
+  ASSERT_EQ(named.status, 0) << named.err;
+  const Run given = Info({dem});
+  EXPECT_EQ(given.status, 0) << given.err;
+  EXPECT_EQ(given.out, named.out);
+  EXPECT_EQ(Info({"--dem=" + dem}).out, named.out);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{dem, dem},
+                                               std::vector<std::string>{"--dem", dem, dem}}) {
+    try {
+      RunInfo(args);
+      ADD_FAILURE() << "two rasters taken";
+    } catch (const host::UsageError& e) {
+      EXPECT_EQ(std::string(e.what()), "unexpected argument " + dem + ": info describes one raster");
+    }
+  }
 }
 
 }  // namespace

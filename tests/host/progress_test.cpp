@@ -25,16 +25,29 @@ TEST(Progress, IntoALogOneLineEveryTenthOfTheWay) {
   const std::string text = Written(f);
   std::fclose(f);
   EXPECT_EQ(text,
-            "fly: 10% (3 of 25 frames)\n"
+            "fly: 12% (3 of 25 frames)\n"
             "fly: 20% (5 of 25 frames)\n"
-            "fly: 30% (8 of 25 frames)\n"
+            "fly: 32% (8 of 25 frames)\n"
             "fly: 40% (10 of 25 frames)\n"
-            "fly: 50% (13 of 25 frames)\n"
+            "fly: 52% (13 of 25 frames)\n"
             "fly: 60% (15 of 25 frames)\n"
-            "fly: 70% (18 of 25 frames)\n"
+            "fly: 72% (18 of 25 frames)\n"
             "fly: 80% (20 of 25 frames)\n"
-            "fly: 90% (23 of 25 frames)\n"
+            "fly: 92% (23 of 25 frames)\n"
             "fly: 100% (25 of 25 frames)\n");
+}
+
+TEST(Progress, TheShareShownIsTheShareDone) {
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  host::Progress progress("fly", "frames", 3, f, false);
+  for (int done = 1; done <= 3; ++done) progress.Update(done);
+  const std::string text = Written(f);
+  std::fclose(f);
+  EXPECT_EQ(text,
+            "fly: 33% (1 of 3 frames)\n"
+            "fly: 66% (2 of 3 frames)\n"
+            "fly: 100% (3 of 3 frames)\n");
 }
 
 TEST(Progress, OnATerminalABarRedrawnInPlace) {
