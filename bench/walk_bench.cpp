@@ -29,7 +29,7 @@ void BM_WalkStep(benchmark::State& state) {
   for (auto _ : state) {
     now += 0.001;
     walk.AdvanceWalk();
-    benchmark::DoNotOptimize(camera.EyeX);
+    benchmark::DoNotOptimize(camera.State().EyeX);
   }
 }
 BENCHMARK(BM_WalkStep)->Arg(100)->Arg(10000)->Arg(100000);

@@ -111,12 +111,10 @@ std::int32_t CTerrain3DCtrl::Init(const char* aMapTypeName, double aMPerPixel, d
   cutsTold_.clear();
   settings_.SetLocation(Text(aMapTypeName), mapScale, Text(aIniFile), Text(aIniSection));
 
-  camera_.EyeX = xValue;
-  camera_.EyeY = yValue;
-  camera_.ViewChanged = true;
-  camera_.EyeHeight = 10.0;
-  camera_.SunAngle = std::numbers::pi / 8;
-  camera_.EyeHor = camera_.EyeVert = 0.0;
+  // Ten metres up, level, facing north; the first frame lifts the eye into
+  // the hover band.
+  camera_.Place({.x = static_cast<double>(xValue), .y = static_cast<double>(yValue), .height = 10.0});
+  camera_.SetSunElevation(std::numbers::pi / 8);
 
   FrameTimerId = SetTimer(kFrameTimer, 1);
 
@@ -139,14 +137,13 @@ std::int32_t CTerrain3DCtrl::Init(const char* aMapTypeName, double aMPerPixel, d
   if (mode.format == d3d::D3DFMT_R8G8B8)
     services().messageBox->Show(kTwentyFourBitText, kMessageCaption, platform::MB_OK);
 
-  frame_.SunLight = render::SunLightFor(camera_.SunAngle);
+  frame_.SunLight = render::SunLightFor(camera_.State().SunAngle);
   frame_.TerrainMaterial = render::DefaultTerrainMaterial();
 
   Module().LastErrorText.clear();
   Module().LastResult = 0;
   Initialised = true;
   LoadTerrainSettings();
-  camera_.PositionChangedPending = true;
   return 0;
 }
 
@@ -189,7 +186,7 @@ void CTerrain3DCtrl::LoadTerrainSettings() {
 
 void CTerrain3DCtrl::SetSkyColour(std::int32_t aRed, std::int32_t aGreen, std::int32_t aBlue) {
   sky_.SetSkyColour(aRed, aGreen, aBlue);
-  camera_.ViewChanged = true;
+  camera_.RequestNewView();
   InvalidateControl(true);
 }
 
@@ -199,7 +196,7 @@ void CTerrain3DCtrl::RecomputeChunkGeometry() {
   grid_.RecomputeChunkGeometry({settings_.terrain.get(), graphics_.DeviceCaps.maxTextureWidth,
                                 graphics_.DeviceCaps.maxTextureHeight, MetresPerPixel,
                                 graphics_.TextureMemoryBudget});
-  camera_.ViewChanged = true;
+  camera_.RequestNewView();
   TellCuts();
 }
 
@@ -217,12 +214,12 @@ void CTerrain3DCtrl::TellCuts() {
 
 void CTerrain3DCtrl::ClearChunks() {
   grid_.ClearChunks();
-  camera_.ViewChanged = true;
+  camera_.RequestNewView();
 }
 
 void CTerrain3DCtrl::SelectChunks() {
   LoadTerrainSettings();
-  grid_.UpdateChunkSelection({camera_.EyeX, camera_.EyeY, camera_.EyeHeight}, camera_.frustum());
+  grid_.UpdateChunkSelection(EyePoint(), camera_.ViewVolume());
   TellCuts();
   loader_.RemoveExtraChunks();
 }
@@ -234,8 +231,7 @@ void CTerrain3DCtrl::DrawChunks(d3d::Device& device) { grid_.DrawChunks(device);
 void CTerrain3DCtrl::RefreshChunks() {
   if (!Initialised || RefusedInFrame("RefreshChunks")) return;
   LoadTerrainSettings();
-  grid_.RefreshChunks(static_cast<std::int32_t>(SecondsOfDay()), {camera_.EyeX, camera_.EyeY, camera_.EyeHeight},
-                      camera_.frustum());
+  grid_.RefreshChunks(static_cast<std::int32_t>(SecondsOfDay()), EyePoint(), camera_.ViewVolume());
   TellCuts();
 }
 
@@ -249,6 +245,11 @@ void CTerrain3DCtrl::DrawInfo(d3d::Device& device) {
 
 bool CTerrain3DCtrl::SceneAsLastDrawn() const {
   return !info_.ShowsHeights() && info_.InfoDisplayMode == infoModeDrawn_ && grid_.DrawsAsLastDrawn();
+}
+
+terrain::EyePosition CTerrain3DCtrl::EyePoint() const {
+  const navigation::CameraState& eye = camera_.State();
+  return {eye.EyeX, eye.EyeY, eye.EyeHeight};
 }
 
 navigation::ViewSettings CTerrain3DCtrl::CameraViewSettings() const {
@@ -274,7 +275,7 @@ void CTerrain3DCtrl::UpdateCamera(d3d::Device& device, d3d::Light& sunLight) {
 
 void CTerrain3DCtrl::EndNoticeFrame() {
   grid_.LoadPending = false;
-  camera_.ViewChanged = false;
+  camera_.ViewShown();
 }
 
 void CTerrain3DCtrl::DatabaseImport(const char* aDatabaseDir) {
@@ -299,14 +300,14 @@ double CTerrain3DCtrl::SecondsOfDay() const {
 void CTerrain3DCtrl::OnTimer(std::uint32_t id) {
   if (id == kFrameTimer && !InTimer) {
     InTimer = true;
-    if (camera_.ViewChanged) LoadPaused = false;
+    if (camera_.State().ViewChanged) LoadPaused = false;
     if (Initialised && !LoadPaused) {
       const bool requestsSettled = UpdateRequests == RequestsAtLastTick && UpdateRequests != RequestsAtLastFrame;
-      if (camera_.ViewChanged || grid_.LoadPending || requestsSettled) {
+      if (camera_.State().ViewChanged || grid_.LoadPending || requestsSettled) {
         // A request not yet settled is answered by this frame all the same
         // (a paint may have wiped the window's picture): only a frame that
         // answers none comes for loading alone.
-        const bool forLoadingAlone = !camera_.ViewChanged && UpdateRequests == RequestsAtLastFrame;
+        const bool forLoadingAlone = !camera_.State().ViewChanged && UpdateRequests == RequestsAtLastFrame;
         RequestsAtLastTick = RequestsAtLastFrame = UpdateRequests;
         RenderFrame(forLoadingAlone);
       }
@@ -325,11 +326,11 @@ void CTerrain3DCtrl::RenderFrame(bool forLoadingAlone) {
   // The notice frame of its map type shows no terrain, so its eye may lie
   // anywhere.
   if (settings_.MapTypeName != render::kNoticeMapType &&
-      !(terrain::InWorldRange(camera_.EyeX) && terrain::InWorldRange(camera_.EyeY))) {
+      !(terrain::InWorldRange(camera_.State().EyeX) && terrain::InWorldRange(camera_.State().EyeY))) {
     char text[160];
     std::snprintf(text, sizeof text,
                   "The eye at (%.10g, %.10g) is outside the terrain's range of %.0f m either way from the origin",
-                  camera_.EyeX, camera_.EyeY, terrain::kWorldLimitMetres);
+                  camera_.State().EyeX, camera_.State().EyeY, terrain::kWorldLimitMetres);
     Module().LastResult = d3d::E_FAIL;
     ShowError(text);
     return;

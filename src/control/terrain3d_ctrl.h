@@ -79,7 +79,7 @@ class CTerrain3DCtrl : public platform::ControlBase,
   // waits for this to clear.
   bool FramePending() const {
     return Initialised && !LoadPaused &&
-           (camera_.ViewChanged || grid_.LoadPending || UpdateRequests != RequestsAtLastFrame);
+           (camera_.State().ViewChanged || grid_.LoadPending || UpdateRequests != RequestsAtLastFrame);
   }
   // aBool: nonzero pauses chunk loading, zero resumes it (the automation
   // interface names the parameter).
@@ -239,10 +239,10 @@ class CTerrain3DCtrl : public platform::ControlBase,
   void CreateInfoFont(d3d::Device& device) override;
 
   // What the frame asks for.
-  bool ViewChanged() const override { return camera_.ViewChanged; }
+  bool ViewChanged() const override { return camera_.State().ViewChanged; }
   void UpdateCamera(d3d::Device& device, d3d::Light& sunLight) override;
-  const d3d::Matrix& ViewMatrix() const override { return camera_.ViewMatrix; }
-  const d3d::Matrix& ProjectionMatrix() const override { return camera_.ProjectionMatrix; }
+  const d3d::Matrix& ViewMatrix() const override { return camera_.State().ViewMatrix; }
+  const d3d::Matrix& ProjectionMatrix() const override { return camera_.State().ProjectionMatrix; }
   void SelectChunks() override;
   void LoadChunks() override;
   void DrawChunks(d3d::Device& device) override;
@@ -251,6 +251,7 @@ class CTerrain3DCtrl : public platform::ControlBase,
   d3dx::Font* InfoFont() override;
   void EndNoticeFrame() override;
   navigation::ViewSettings CameraViewSettings() const;
+  terrain::EyePosition EyePoint() const;
   void ReportPosition();
   void AdvanceWalk();
   std::int32_t PollKeys(std::int32_t nChar);

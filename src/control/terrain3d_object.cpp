@@ -40,7 +40,7 @@ HRESULT Terrain3DObject::GetEyeState(TERRAIN3DEYESTATE* state) {
 }
 
 HRESULT Terrain3DObject::FillEyeState(TERRAIN3DEYESTATE* state) {
-  const navigation::Camera& eye = control_.camera();
+  const navigation::CameraState& eye = control_.camera().State();
   state->x = eye.EyeX;
   state->y = eye.EyeY;
   state->height = eye.EyeHeight;

@@ -24,7 +24,64 @@ double BearingDegrees(double eyeHor) {
   return degrees + 0.0;
 }
 
-Camera::Camera(CameraHost host) : host_(std::move(host)) {}
+Camera::Camera(CameraHost host, const EyePose& start) : host_(std::move(host)) {
+  EyeX = start.x;
+  EyeY = start.y;
+  EyeHeight = start.height;
+  EyeHor = start.bearing;
+  EyeVert = start.pitch;
+}
+
+void Camera::Moved() {
+  ViewChanged = true;
+  PositionChangedPending = true;
+}
+
+void Camera::Place(const EyePose& pose) {
+  EyeX = pose.x;
+  EyeY = pose.y;
+  EyeHeight = pose.height;
+  EyeHor = pose.bearing;
+  EyeVert = pose.pitch;
+  Moved();
+}
+
+void Camera::PlaceOverGround(double x, double y) {
+  const double oldGround = GroundHeight(EyeX, EyeY);
+  EyeX = x;
+  EyeY = y;
+  EyeHeight += GroundHeight(EyeX, EyeY) - oldGround;
+  Moved();
+}
+
+void Camera::MoveFreely(double dx, double dy, double dz) {
+  EyeX += dx;
+  EyeY += dy;
+  EyeHeight += dz;
+  Moved();
+}
+
+void Camera::Climb(double dz) {
+  EyeHeight += dz;
+  Moved();
+}
+
+void Camera::StepInPlace() { Moved(); }
+
+void Camera::SetBearing(double eyeHor) {
+  EyeHor = eyeHor;
+  Moved();
+}
+
+void Camera::SetPitch(double eyeVert) {
+  EyeVert = eyeVert;
+  Moved();
+}
+
+void Camera::SetSunElevation(double radians) {
+  SunAngle = radians;
+  ViewChanged = true;
+}
 
 void Camera::HoverClamp(double minHoverHeight, double maxHoverHeight) {
   const double ground = GroundHeight(EyeX, EyeY);
@@ -115,12 +172,7 @@ void Camera::UpdatePosition(double aX, double aY, std::int32_t mapScale) {
     aY -= std::cos(EyeHor) * k;
   }
   if (aX == EyeX && aY == EyeY) return;
-  const double oldGround = GroundHeight(EyeX, EyeY);
-  EyeX = aX;
-  EyeY = aY;
-  EyeHeight += GroundHeight(EyeX, EyeY) - oldGround;
-  ViewChanged = true;
-  PositionChangedPending = true;
+  PlaceOverGround(aX, aY);
 }
 
 void Camera::SetCameraFromTwoPoints(double aEyeX, double aEyeY, double aViewX, double aViewY, double aHeight) {
@@ -129,8 +181,7 @@ void Camera::SetCameraFromTwoPoints(double aEyeX, double aEyeY, double aViewX, d
   EyeHeight = GroundHeight(aEyeX, aEyeY) + aHeight;
   EyeHor = std::atan2(aViewX - aEyeX, aViewY - aEyeY);
   if (EyeHor < 0) EyeHor += 2 * kPi;
-  ViewChanged = true;
-  PositionChangedPending = true;
+  Moved();
 }
 
 void Camera::GetPositionValues(double* aEyeHor, double* aEyeVert, double* aHeight) const {
@@ -158,15 +209,11 @@ void Camera::SetVertExageration(double aFactor) {
   ViewChanged = true;
 }
 
-void Camera::SetSunAngle(std::int32_t aAngle) {
-  SunAngle = aAngle / 180.0 * kPi;
-  ViewChanged = true;
-}
+void Camera::SetSunAngle(std::int32_t aAngle) { SetSunElevation(aAngle / 180.0 * kPi); }
 
 void Camera::SetOffsetMarker(std::int32_t aLong) {
   OffsetMarker = aLong;
-  ViewChanged = true;
-  PositionChangedPending = true;
+  Moved();
 }
 
 }  // namespace navigation

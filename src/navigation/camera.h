@@ -4,9 +4,11 @@
 // projection matrices and the view volume, and the exchange of the eye
 // position with the host.
 //
-// Commands only change the state and set ViewChanged (rebuild the view at
-// the next frame) and PositionChangedPending (tell the host at the next
-// allowed tick); HoverClamp, UpdateView and ReportPosition do the work.
+// The camera owns its state: others read it through State() and change it
+// only through the camera's operations, each of which sets ViewChanged
+// (rebuild the view at the next frame) and, for a move the host has not
+// made itself, PositionChangedPending (tell the host at the next allowed
+// tick); HoverClamp, UpdateView and ReportPosition do the work.
 //
 // Single-threaded: everything runs on the control's window thread. The one
 // re-entrancy handled is the host calling UpdatePosition from inside the
@@ -48,9 +50,66 @@ struct ViewSettings {
 // -0.02 rad gives 359). A non-finite angle gives NaN.
 double BearingDegrees(double eyeHor);
 
-class Camera {
+// Where the eye is and where it looks.
+struct EyePose {
+  double x = 0.0;
+  double y = 0.0;
+  double height = 0.0;   // above the datum, metres
+  double bearing = 0.0;  // radians clockwise from grid north
+  double pitch = 0.0;    // radians, positive looking up
+};
+
+// The camera's state under its design names.
+struct CameraState {
+  double EyeX = 0.0;
+  double EyeY = 0.0;
+  double EyeHeight = 0.0;  // above the datum, metres
+  double EyeHor = 0.0;     // bearing, radians clockwise from grid north
+  double EyeVert = 0.0;    // radians, positive looking up
+  double VertExagerationFactor = 1.0;
+  double SunAngle = 0.0;  // elevation, radians
+  std::int32_t OffsetMarker = 0;
+  bool ViewChanged = false;
+  bool PositionChangedPending = false;
+  double LastPositionReport = -1.0;
+  bool InMiddleCallback = false;
+  d3d::Matrix ViewMatrix{};
+  d3d::Matrix ProjectionMatrix{};
+};
+
+// The state is a private base, so the camera's own code names its fields
+// as the design does while everyone else only reads them.
+class Camera : private CameraState {
  public:
-  explicit Camera(CameraHost host);
+  // The eye starts at start, nothing pending.
+  explicit Camera(CameraHost host, const EyePose& start = {});
+
+  const CameraState& State() const { return *this; }
+
+  // The moves. Each sets ViewChanged and PositionChangedPending, also when
+  // it changes nothing.
+  // Puts the eye exactly at pose.
+  void Place(const EyePose& pose);
+  // Puts the eye over (x, y), keeping its height above the ground: the
+  // ground is asked at the old point and the new.
+  void PlaceOverGround(double x, double y);
+  void MoveOverGround(double dx, double dy) { PlaceOverGround(EyeX + dx, EyeY + dy); }
+  // Moves the eye by (dx, dy, dz) metres, the height with it.
+  void MoveFreely(double dx, double dy, double dz);
+  void Climb(double dz);
+  // The step of a command that had nothing to step by: no move, but asked
+  // for as one.
+  void StepInPlace();
+  void SetBearing(double eyeHor);
+  void SetPitch(double eyeVert);
+
+  // Asks for the view to be rebuilt at the next frame, the eye unchanged
+  // (the sky, the chunks or their geometry changed).
+  void RequestNewView() { ViewChanged = true; }
+  // A frame showed what the view asked for without rebuilding it.
+  void ViewShown() { ViewChanged = false; }
+  // Sets the sun's elevation in radians.
+  void SetSunElevation(double radians);
 
   // Keeps the eye between ground + minHover and ground + maxHover; when the
   // minimum exceeds the maximum, the minimum wins.
@@ -91,26 +150,13 @@ class Camera {
   d3d::Vector3 ViewDirection() const;
   double GroundHeight(double x, double y) const { return host_.groundHeight(x, y); }
   double HeightAboveGround() const { return EyeHeight - GroundHeight(EyeX, EyeY); }
-  const Frustum& frustum() const { return frustum_; }
-
-  double EyeX = 0.0;
-  double EyeY = 0.0;
-  double EyeHeight = 0.0;  // above the datum, metres
-  double EyeHor = 0.0;     // bearing, radians clockwise from grid north
-  double EyeVert = 0.0;    // radians, positive looking up
-  double VertExagerationFactor = 1.0;
-  double SunAngle = 0.0;  // elevation, radians
-  std::int32_t OffsetMarker = 0;
-  bool ViewChanged = false;
-  bool PositionChangedPending = false;
-  double LastPositionReport = -1.0;
-  bool InMiddleCallback = false;
-  d3d::Matrix ViewMatrix{};
-  d3d::Matrix ProjectionMatrix{};
+  const Frustum& ViewVolume() const { return frustum_; }
 
  private:
   // The distance of the host's map centre ahead of the eye, in metres.
   double MarkerDistance(std::int32_t mapScale) const;
+  // Sets ViewChanged and PositionChangedPending.
+  void Moved();
 
   CameraHost host_;
   Frustum frustum_;

@@ -119,8 +119,9 @@ void InfoDisplay::DrawInfo(d3d::Device& device, const Camera& camera, bool brigh
   const d3d::Rect& bearingField = fields_->bearing;
   const d3d::Rect& heightField = fields_->height;
   const std::int32_t digitWidth = fields_->digitWidth;
-  WriteBearingText(bearing_, camera.EyeHor);
-  if (withHeights) WriteHeightText(height_, camera.EyeHeight, camera.GroundHeight(camera.EyeX, camera.EyeY));
+  const navigation::CameraState& eye = camera.State();
+  WriteBearingText(bearing_, eye.EyeHor);
+  if (withHeights) WriteHeightText(height_, eye.EyeHeight, camera.GroundHeight(eye.EyeX, eye.EyeY));
 
   d3d::Color textColour = brightSky ? kOpaqueBlack : kOpaqueWhite;
   if (onBox) {

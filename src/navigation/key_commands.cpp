@@ -1,5 +1,6 @@
 #include "navigation/key_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -21,29 +22,22 @@ double KeyCommands::MoveStep() const {
   return settings_.terrain ? settings_.terrain->MovementUnit * MoveSpeedAdjust : 0.0;
 }
 
-void KeyCommands::Changed() {
-  camera_.ViewChanged = true;
-  camera_.PositionChangedPending = true;
-}
-
 void KeyCommands::MoveOverGround(double dx, double dy) {
   if (settings_.terrain) {
-    const double oldGround = camera_.GroundHeight(camera_.EyeX, camera_.EyeY);
-    camera_.EyeX += dx;
-    camera_.EyeY += dy;
-    camera_.EyeHeight += camera_.GroundHeight(camera_.EyeX, camera_.EyeY) - oldGround;
+    camera_.MoveOverGround(dx, dy);
+  } else {
+    camera_.StepInPlace();
   }
-  Changed();
 }
 
 void KeyCommands::MoveAlongView(double distance) {
-  if (settings_.terrain) {
-    const d3d::Vector3 direction = camera_.ViewDirection();
-    camera_.EyeX += static_cast<double>(direction.x) * distance;
-    camera_.EyeY += static_cast<double>(direction.y) * distance;
-    camera_.EyeHeight += static_cast<double>(direction.z) * distance;
+  if (!settings_.terrain) {
+    camera_.StepInPlace();
+    return;
   }
-  Changed();
+  const d3d::Vector3 direction = camera_.ViewDirection();
+  camera_.MoveFreely(static_cast<double>(direction.x) * distance, static_cast<double>(direction.y) * distance,
+                     static_cast<double>(direction.z) * distance);
 }
 
 void KeyCommands::MoveForward() {
@@ -51,7 +45,7 @@ void KeyCommands::MoveForward() {
   if (MoveMode == kFreeFlight) {
     MoveAlongView(s);
   } else {
-    MoveOverGround(std::sin(camera_.EyeHor) * s, std::cos(camera_.EyeHor) * s);
+    MoveOverGround(std::sin(camera_.State().EyeHor) * s, std::cos(camera_.State().EyeHor) * s);
   }
 }
 
@@ -60,58 +54,47 @@ void KeyCommands::MoveBackward() {
   if (MoveMode == kFreeFlight) {
     MoveAlongView(-s);
   } else {
-    MoveOverGround(-std::sin(camera_.EyeHor) * s, -std::cos(camera_.EyeHor) * s);
+    MoveOverGround(-std::sin(camera_.State().EyeHor) * s, -std::cos(camera_.State().EyeHor) * s);
   }
 }
 
 void KeyCommands::MoveLeft() {
   const double s = MoveStep();
-  MoveOverGround(-std::cos(camera_.EyeHor) * s, std::sin(camera_.EyeHor) * s);
+  MoveOverGround(-std::cos(camera_.State().EyeHor) * s, std::sin(camera_.State().EyeHor) * s);
 }
 
 void KeyCommands::MoveRight() {
   const double s = MoveStep();
-  MoveOverGround(std::cos(camera_.EyeHor) * s, -std::sin(camera_.EyeHor) * s);
+  MoveOverGround(std::cos(camera_.State().EyeHor) * s, -std::sin(camera_.State().EyeHor) * s);
 }
 
-void KeyCommands::MoveUp() {
-  if (settings_.terrain) camera_.EyeHeight += MoveStep();
-  Changed();
-}
+void KeyCommands::MoveUp() { Climb(MoveStep()); }
 
-void KeyCommands::MoveDown() {
-  if (settings_.terrain) camera_.EyeHeight -= MoveStep();
-  Changed();
+void KeyCommands::MoveDown() { Climb(-MoveStep()); }
+
+void KeyCommands::Climb(double dz) {
+  if (settings_.terrain) {
+    camera_.Climb(dz);
+  } else {
+    camera_.StepInPlace();
+  }
 }
 
 void KeyCommands::LookLeft() {
-  camera_.EyeHor -= TurnStep();
-  if (camera_.EyeHor < 0) camera_.EyeHor = 2 * kPi;
-  Changed();
+  const double bearing = camera_.State().EyeHor - TurnStep();
+  camera_.SetBearing(bearing < 0 ? 2 * kPi : bearing);
 }
 
 void KeyCommands::LookRight() {
-  camera_.EyeHor += TurnStep();
-  if (camera_.EyeHor >= 2 * kPi) camera_.EyeHor = 0.0;
-  Changed();
+  const double bearing = camera_.State().EyeHor + TurnStep();
+  camera_.SetBearing(bearing >= 2 * kPi ? 0.0 : bearing);
 }
 
-void KeyCommands::LookUp() {
-  camera_.EyeVert += PitchStep();
-  if (camera_.EyeVert >= kPi / 2) camera_.EyeVert = kPi / 2;
-  Changed();
-}
+void KeyCommands::LookUp() { camera_.SetPitch(std::min(camera_.State().EyeVert + PitchStep(), kPi / 2)); }
 
-void KeyCommands::LookDown() {
-  camera_.EyeVert -= PitchStep();
-  if (camera_.EyeVert <= -kPi / 2) camera_.EyeVert = -kPi / 2;
-  Changed();
-}
+void KeyCommands::LookDown() { camera_.SetPitch(std::max(camera_.State().EyeVert - PitchStep(), -kPi / 2)); }
 
-void KeyCommands::LevelView() {
-  camera_.EyeVert = 0.0;
-  Changed();
-}
+void KeyCommands::LevelView() { camera_.SetPitch(0.0); }
 
 bool KeyCommands::PollMayGoAhead() {
   const std::int32_t ms = system_.clock->Now().millisecond;

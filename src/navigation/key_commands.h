@@ -95,7 +95,8 @@ class KeyCommands {
   double PitchStep() const { return settings_.display.VerticalAngle * RotateSpeedAdjust; }
   // Whether the system lets keys act now; records the poll when it does.
   bool PollMayGoAhead();
-  void Changed();
+  // Changes the eye's height by dz metres.
+  void Climb(double dz);
 
   Camera& camera_;
   const settings::Settings& settings_;

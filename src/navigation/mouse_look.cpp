@@ -59,13 +59,13 @@ std::optional<RayAngles> MouseLook::PickAngles(std::int32_t px, std::int32_t py)
 
 void MouseLook::ButtonDown(std::int32_t px, std::int32_t py) {
   DragStartPoint = platform::Point{px, py};
-  DragViewMatrix = camera_.ViewMatrix;
-  DragProjectionMatrix = camera_.ProjectionMatrix;
+  DragViewMatrix = camera_.State().ViewMatrix;
+  DragProjectionMatrix = camera_.State().ProjectionMatrix;
   const std::optional<RayAngles> start = PickAngles(px, py);
   anchored_ = start.has_value();
   if (start) {
-    DragAnchorBearing = start->bearing + camera_.EyeHor;
-    DragAnchorPitch = start->elevation + camera_.EyeVert;
+    DragAnchorBearing = start->bearing + camera_.State().EyeHor;
+    DragAnchorPitch = start->elevation + camera_.State().EyeVert;
   }
   Dragging = true;
 }
@@ -81,11 +81,9 @@ void MouseLook::MouseMove(std::int32_t px, std::int32_t py, bool walking) {
     if (std::fabs(bearing) > 4 * kPi) bearing = std::fmod(bearing, 2 * kPi);
     while (bearing < 0) bearing += 2 * kPi;
     while (bearing > 2 * kPi) bearing -= 2 * kPi;
-    camera_.EyeHor = bearing;
+    camera_.SetBearing(bearing);
   }
-  camera_.EyeVert = std::clamp(DragAnchorPitch - now->elevation, -kPi / 2, kPi / 2);
-  camera_.ViewChanged = true;
-  camera_.PositionChangedPending = true;
+  camera_.SetPitch(std::clamp(DragAnchorPitch - now->elevation, -kPi / 2, kPi / 2));
 }
 
 }  // namespace navigation

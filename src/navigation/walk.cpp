@@ -89,10 +89,7 @@ void Walk::PlaceOnPath() {
   const double total = PathLength();
   const Station eye = StationAt(WalkLengthDone);
 
-  const double oldGround = camera_.GroundHeight(camera_.EyeX, camera_.EyeY);
-  camera_.EyeX = eye.point.x;
-  camera_.EyeY = eye.point.y;
-  camera_.EyeHeight += camera_.GroundHeight(camera_.EyeX, camera_.EyeY) - oldGround;
+  camera_.PlaceOverGround(eye.point.x, eye.point.y);
 
   if (eye.segment != kNoSegment) {
     const double aheadLength = WalkLengthDone + WalkDistanceAhead * std::fabs(WalkSpeed);
@@ -102,14 +99,12 @@ void Walk::PlaceOnPath() {
       // it from the two points would lose it when they (nearly) meet.
       const PathPoint& a = path_[eye.segment];
       const PathPoint& b = path_[eye.segment + 1];
-      camera_.EyeHor = Bearing(b.x - a.x, b.y - a.y);
+      camera_.SetBearing(Bearing(b.x - a.x, b.y - a.y));
     } else {
-      camera_.EyeHor = Bearing(ahead.point.x - eye.point.x, ahead.point.y - eye.point.y);
+      camera_.SetBearing(Bearing(ahead.point.x - eye.point.x, ahead.point.y - eye.point.y));
     }
   }
   if (WalkLengthDone >= total) Walking = false;
-  camera_.ViewChanged = true;
-  camera_.PositionChangedPending = true;
 }
 
 }  // namespace navigation

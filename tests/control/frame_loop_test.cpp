@@ -43,7 +43,7 @@ TEST_F(FrameLoop, TheFirstFrameCreatesADeviceOfTheControlsSize) {
   EXPECT_EQ(log().clears[0].colour, 0xFF3A63A3u);
   // The frame held the eye in its hover band: 250 m above the ground for
   // this map scale.
-  EXPECT_EQ(f.control->camera().EyeHeight, 250.0);
+  EXPECT_EQ(f.control->camera().State().EyeHeight, 250.0);
   // Once the terrain around the eye is in, nothing more is drawn.
   f.Settle();
   const int settled = log().presents;
@@ -92,7 +92,7 @@ TEST_F(FrameLoop, SetSkyColourDrawsANewFrameInIt) {
   f.Advance(5);
   f.control->SetSkyColour(200, 200, 200);
   EXPECT_TRUE(f.control->sky().BrightSky);
-  EXPECT_TRUE(f.control->camera().ViewChanged);
+  EXPECT_TRUE(f.control->camera().State().ViewChanged);
   f.Advance(1);
   EXPECT_EQ(log().clears.back().colour, 0xFFC8C8C8u);
   f.control->SetSkyColour(129, 128, 128);
@@ -220,8 +220,8 @@ TEST_F(FrameLoop, TheMiniMapTypeShowsTheNoticeWithoutCameraWorkOrPrint) {
   f.control->PrintToFile(file.c_str(), 1200, 600);
   f.Advance(5);
   EXPECT_EQ(log().presents, 1);
-  EXPECT_EQ(f.control->camera().EyeHeight, 10.0);  // not held in the hover band
-  EXPECT_FALSE(f.control->camera().ViewChanged);
+  EXPECT_EQ(f.control->camera().State().EyeHeight, 10.0);  // not held in the hover band
+  EXPECT_FALSE(f.control->camera().State().ViewChanged);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(control::Module().PrintPending);
 }

@@ -89,15 +89,15 @@ TEST_F(KeyCommandsThroughControl, StepsFollowTheRulesOfEachCommand) {
     ctrl.SetMoveMode(c.moveMode);
     ctrl.SetMoveSpeedAdjust(c.moveFactor);
     const navigation::Camera& eye = ctrl.camera();
-    const double x = eye.EyeX, y = eye.EyeY, height = eye.EyeHeight;
+    const double x = eye.State().EyeX, y = eye.State().EyeY, height = eye.State().EyeHeight;
     for (auto command : c.commands) (ctrl.*command)();
-    EXPECT_NEAR(eye.EyeX - x, c.dx, 1e-4);
-    EXPECT_NEAR(eye.EyeY - y, c.dy, 1e-4);
-    EXPECT_NEAR(eye.EyeHeight - height, c.dHeight, 1e-4);
-    EXPECT_DOUBLE_EQ(eye.EyeHor, c.eyeHor2);
-    EXPECT_DOUBLE_EQ(eye.EyeVert, c.eyeVert2);
-    EXPECT_TRUE(eye.ViewChanged);
-    EXPECT_TRUE(eye.PositionChangedPending);
+    EXPECT_NEAR(eye.State().EyeX - x, c.dx, 1e-4);
+    EXPECT_NEAR(eye.State().EyeY - y, c.dy, 1e-4);
+    EXPECT_NEAR(eye.State().EyeHeight - height, c.dHeight, 1e-4);
+    EXPECT_DOUBLE_EQ(eye.State().EyeHor, c.eyeHor2);
+    EXPECT_DOUBLE_EQ(eye.State().EyeVert, c.eyeVert2);
+    EXPECT_TRUE(eye.State().ViewChanged);
+    EXPECT_TRUE(eye.State().PositionChangedPending);
   }
 }
 
@@ -122,24 +122,24 @@ TEST_F(KeyCommandsThroughControl, TurnsAndPitchesUseTheGeneralSettingsSteps) {
   g.control->SetRotateSpeedAdjust(2);
   g.control->LookRight();
   g.control->LookUp();
-  EXPECT_DOUBLE_EQ(g.control->camera().EyeHor, 0.5);
-  EXPECT_DOUBLE_EQ(g.control->camera().EyeVert, 0.1);
+  EXPECT_DOUBLE_EQ(g.control->camera().State().EyeHor, 0.5);
+  EXPECT_DOUBLE_EQ(g.control->camera().State().EyeVert, 0.1);
   g.control->SetRotateSpeedAdjust(-1);
   g.control->LookRight();
-  EXPECT_DOUBLE_EQ(g.control->camera().EyeHor, 0.25);
+  EXPECT_DOUBLE_EQ(g.control->camera().State().EyeHor, 0.25);
 }
 
 TEST_F(KeyCommandsThroughControl, MovesNeedTheMapTypesSettingsButTurnsDoNot) {
   f.control->Reset();
-  const double x = camera().EyeX, y = camera().EyeY, height = camera().EyeHeight;
+  const double x = camera().State().EyeX, y = camera().State().EyeY, height = camera().State().EyeHeight;
   f.control->MoveForward();
   f.control->MoveLeft();
   f.control->MoveUp();
   f.control->LookRight();
-  EXPECT_EQ(camera().EyeX, x);
-  EXPECT_EQ(camera().EyeY, y);
-  EXPECT_EQ(camera().EyeHeight, height);
-  EXPECT_DOUBLE_EQ(camera().EyeHor, 0.1);
+  EXPECT_EQ(camera().State().EyeX, x);
+  EXPECT_EQ(camera().State().EyeY, y);
+  EXPECT_EQ(camera().State().EyeHeight, height);
+  EXPECT_DOUBLE_EQ(camera().State().EyeHor, 0.1);
 }
 
 TEST_F(KeyCommandsThroughControl, HeldKeysActTogetherInOnePollInTheirOrder) {
@@ -149,9 +149,9 @@ TEST_F(KeyCommandsThroughControl, HeldKeysActTogetherInOnePollInTheirOrder) {
   f.keyboard.Press('D');
   EXPECT_EQ(f.control->ProcessKeyDown(kChar), 0);
   // Forward along bearing 0 first, then the turn.
-  EXPECT_DOUBLE_EQ(camera().EyeY, 2025);
-  EXPECT_DOUBLE_EQ(camera().EyeX, 1000);
-  EXPECT_DOUBLE_EQ(camera().EyeHor, 0.1);
+  EXPECT_DOUBLE_EQ(camera().State().EyeY, 2025);
+  EXPECT_DOUBLE_EQ(camera().State().EyeX, 1000);
+  EXPECT_DOUBLE_EQ(camera().State().EyeHor, 0.1);
 }
 
 struct PollCase {
@@ -219,7 +219,7 @@ TEST_F(KeyCommandsThroughControl, APollGoesAheadOnlyWhenItMay) {
       results.push_back(g.control->ProcessKeyDown(kChar));
     }
     EXPECT_EQ(results, c.results);
-    EXPECT_DOUBLE_EQ(g.control->camera().EyeY, 2000 + 25.0 * c.steps);
+    EXPECT_DOUBLE_EQ(g.control->camera().State().EyeY, 2000 + 25.0 * c.steps);
   }
 }
 
@@ -234,13 +234,13 @@ TEST_F(KeyCommandsThroughControl, AKeyWithoutACodeCannotBeReached) {
   g.keyboard.Press(0);
   g.keyboard.Press('W');  // the lower-case w of the file is another key
   g.clock.Set(platform::SystemTime{12, 0, 1, 500});
-  const double height = g.control->camera().EyeHeight;
+  const double height = g.control->camera().State().EyeHeight;
   EXPECT_EQ(g.control->ProcessKeyDown(kChar), kChar);
-  EXPECT_EQ(g.control->camera().EyeHeight, height);
+  EXPECT_EQ(g.control->camera().State().EyeHeight, height);
   g.keyboard.Press('w');
   g.clock.Set(platform::SystemTime{12, 0, 1, 600});
   EXPECT_EQ(g.control->ProcessKeyDown(kChar), 0);
-  EXPECT_DOUBLE_EQ(g.control->camera().EyeY, 2025);
+  EXPECT_DOUBLE_EQ(g.control->camera().State().EyeY, 2025);
 }
 
 TEST_F(KeyCommandsThroughControl, TheTimerStepsAHeldKeyEvery21Milliseconds) {
@@ -249,7 +249,7 @@ TEST_F(KeyCommandsThroughControl, TheTimerStepsAHeldKeyEvery21Milliseconds) {
   f.keyboard.Press('W');
   // Polls go ahead at milliseconds 21, 42, 63 and 84.
   f.Advance(100);
-  EXPECT_DOUBLE_EQ(camera().EyeY, 2100);
+  EXPECT_DOUBLE_EQ(camera().State().EyeY, 2100);
 }
 
 TEST_F(KeyCommandsThroughControl, AHeldKeyStillActsDuringAPausedLoadAndEndsThePause) {
@@ -257,8 +257,8 @@ TEST_F(KeyCommandsThroughControl, AHeldKeyStillActsDuringAPausedLoadAndEndsThePa
   f.control->PauseLoad(platform::kTrue);
   HostInFront();
   f.keyboard.Press('A');
-  for (int ms = 0; ms < 30 && camera().EyeHor == 0; ++ms) f.Advance(1);
-  ASSERT_DOUBLE_EQ(camera().EyeHor, 2 * kPi);
+  for (int ms = 0; ms < 30 && camera().State().EyeHor == 0; ++ms) f.Advance(1);
+  ASSERT_DOUBLE_EQ(camera().State().EyeHor, 2 * kPi);
   // The poll comes last in its tick; the next tick lifts the pause and
   // draws.
   const int frames = f.control->framesDrawn();

@@ -39,8 +39,8 @@ class MouseLookThroughControl : public ::testing::Test {
   void Press(int x, int y) { Send(platform::WM_LBUTTONDOWN, x, y); }
   void Move(int x, int y) { Send(platform::WM_MOUSEMOVE, x, y); }
   void Release(int x, int y) { Send(platform::WM_LBUTTONUP, x, y, 0); }
-  double hor() const { return f.control->camera().EyeHor; }
-  double vert() const { return f.control->camera().EyeVert; }
+  double hor() const { return f.control->camera().State().EyeHor; }
+  double vert() const { return f.control->camera().State().EyeVert; }
 
   ScopedHostGround ground{[](double, double) { return 100.0; }};
   ControlFixture f{{}, kSize, kSize};
@@ -66,8 +66,8 @@ TEST_F(MouseLookThroughControl, AFullWidthDragTurnsLeftByTheFieldOfView) {
   EXPECT_GT(hor(), 0.0);
   EXPECT_LT(hor(), 2 * kPi);
   EXPECT_NEAR(std::remainder(hor() - 1.0 + kPi / 8 + std::atan(5 * std::tan(kPi / 8)), 2 * kPi), 0, kTolerance);
-  EXPECT_TRUE(f.control->camera().ViewChanged);
-  EXPECT_TRUE(f.control->camera().PositionChangedPending);
+  EXPECT_TRUE(f.control->camera().State().ViewChanged);
+  EXPECT_TRUE(f.control->camera().State().PositionChangedPending);
 }
 
 TEST_F(MouseLookThroughControl, DraggingFarDownStopsAtPiOverTwoAndBackUpMovesAgain) {
@@ -230,8 +230,8 @@ TEST(MouseLookBeforeInit, APressChangesNothingAndStartsNoDrag) {
   ASSERT_EQ(f.InitDefault(), 0);
   f.Advance(2);
   f.windows.SendMessage(hwnd, platform::WM_MOUSEMOVE, platform::MK_LBUTTON, platform::MakePointParam(150, 150));
-  EXPECT_EQ(f.control->camera().EyeHor, 0.0);
-  EXPECT_EQ(f.control->camera().EyeVert, 0.0);
+  EXPECT_EQ(f.control->camera().State().EyeHor, 0.0);
+  EXPECT_EQ(f.control->camera().State().EyeVert, 0.0);
 }
 
 }  // namespace

@@ -104,10 +104,10 @@ TEST(ControlInit, SucceedsCallsCreateWithSdk31AndStartsTimerOne) {
   EXPECT_EQ(control::Module().LastErrorText, "");
   EXPECT_EQ(control::Module().LastResult, 0);
   EXPECT_TRUE(f.messageBox.shown().empty());
-  EXPECT_EQ(f.control->camera().EyeX, 1000.0);
-  EXPECT_EQ(f.control->camera().EyeY, 2000.0);
-  EXPECT_EQ(f.control->camera().EyeHeight, 10.0);
-  EXPECT_TRUE(f.control->camera().PositionChangedPending);
+  EXPECT_EQ(f.control->camera().State().EyeX, 1000.0);
+  EXPECT_EQ(f.control->camera().State().EyeY, 2000.0);
+  EXPECT_EQ(f.control->camera().State().EyeHeight, 10.0);
+  EXPECT_TRUE(f.control->camera().State().PositionChangedPending);
 }
 
 TEST(ControlInit, TwentyFourBitDisplayWarnsAndStillSucceeds) {
@@ -234,8 +234,8 @@ class PausedLoad : public FrameTrigger {
     f.control->SetCameraFromTwoPoints(1600, 2000, 1600, 2500, 300);
     f.Advance(1);
     ASSERT_EQ(gReports, 1);
-    ASSERT_TRUE(f.control->camera().PositionChangedPending);
-    ASSERT_FALSE(f.control->camera().ViewChanged);
+    ASSERT_TRUE(f.control->camera().State().PositionChangedPending);
+    ASSERT_FALSE(f.control->camera().State().ViewChanged);
     framesBefore_ = NewFrames();
   }
   testing_support::ScopedHostCallbacks hostCallbacks_;
@@ -248,7 +248,7 @@ TEST_F(PausedLoad, DrawsNoFrameAndReportsNoPositionWhileTheViewStands) {
   f.Advance(100);
   EXPECT_EQ(NewFrames(), framesBefore_);
   EXPECT_EQ(gReports, 1);
-  EXPECT_TRUE(f.control->camera().PositionChangedPending);
+  EXPECT_TRUE(f.control->camera().State().PositionChangedPending);
 }
 
 TEST_F(PausedLoad, AViewChangeEndsThePauseAtTheNextTick) {

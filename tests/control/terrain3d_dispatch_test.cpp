@@ -131,7 +131,7 @@ TEST(Terrain3DDispatch, InitAndItsBooleansGoThroughInvoke) {
   EXPECT_EQ(init.result.vt, VT_I4);
   EXPECT_EQ(init.result.lVal, 0);
   EXPECT_EQ(f.control->settingsState().MapTypeName, "Sample");
-  EXPECT_EQ(f.control->camera().EyeX, 1000);
+  EXPECT_EQ(f.control->camera().State().EyeX, 1000);
 
   Outcome after;
   Invoke(*f.control, DISPID_TERRAIN3D_IsInitialised, {}, after);
@@ -157,11 +157,11 @@ TEST(Terrain3DDispatch, SetSunAngleTakesTheCallersRealRoundedHalfToEven) {
     Outcome set;
     Invoke(*f.control, DISPID_TERRAIN3D_SetSunAngle, {VariantR8(given)}, set);
     ASSERT_EQ(set.hr, S_OK);
-    EXPECT_DOUBLE_EQ(f.control->camera().SunAngle, degrees / 180.0 * std::numbers::pi) << given;
+    EXPECT_DOUBLE_EQ(f.control->camera().State().SunAngle, degrees / 180.0 * std::numbers::pi) << given;
   }
   Outcome text;
   Invoke(*f.control, DISPID_TERRAIN3D_SetSunAngle, {VariantBstrFromUtf8("44.5")}, text);
-  EXPECT_DOUBLE_EQ(f.control->camera().SunAngle, 44 / 180.0 * std::numbers::pi);
+  EXPECT_DOUBLE_EQ(f.control->camera().State().SunAngle, 44 / 180.0 * std::numbers::pi);
 }
 
 TEST(Terrain3DDispatch, OutParametersKeepTheCallersValuesWhileTheControlIsNotInitialised) {

@@ -98,8 +98,8 @@ TEST_F(WalkThroughControl, ThreeSecondsAt200MetresASecondWalk600Metres) {
   f.control->StartWalk();
   f.Advance(3000);
   EXPECT_NEAR(LengthDone(), 600, 1e-6);
-  EXPECT_NEAR(camera().EyeY, 2600, 1e-6);
-  EXPECT_EQ(camera().EyeX, 1000);
+  EXPECT_NEAR(camera().State().EyeY, 2600, 1e-6);
+  EXPECT_EQ(camera().State().EyeX, 1000);
 }
 
 TEST_F(WalkThroughControl, APauseIsNotCountedAndAnEmptyPathNeverAdvances) {
@@ -126,14 +126,14 @@ TEST_F(WalkThroughControl, TheEyeFollowsAnLShapedPathKeepingItsHeightAboveTheGro
   const std::size_t reports = ground.reports.size();
   f.control->SetPathToWalk(Path({0, 0, 0, 1000, 1000, 1000}));
   f.control->SetWalkLengthDone(800);
-  EXPECT_EQ(camera().EyeX, 0);
-  EXPECT_EQ(camera().EyeY, 800);
-  EXPECT_DOUBLE_EQ(camera().EyeHor, kPi / 4);  // toward the point 400 m on, round the corner
+  EXPECT_EQ(camera().State().EyeX, 0);
+  EXPECT_EQ(camera().State().EyeY, 800);
+  EXPECT_DOUBLE_EQ(camera().State().EyeHor, kPi / 4);  // toward the point 400 m on, round the corner
   EXPECT_NEAR(camera().HeightAboveGround(), aboveGround, 1e-9);
   f.control->SetWalkLengthDone(1300);
-  EXPECT_EQ(camera().EyeX, 300);
-  EXPECT_EQ(camera().EyeY, 1000);
-  EXPECT_DOUBLE_EQ(camera().EyeHor, kPi / 2);
+  EXPECT_EQ(camera().State().EyeX, 300);
+  EXPECT_EQ(camera().State().EyeY, 1000);
+  EXPECT_DOUBLE_EQ(camera().State().EyeHor, kPi / 2);
   EXPECT_NEAR(camera().HeightAboveGround(), aboveGround, 1e-9);
   // The host's map follows through the usual report.
   f.Advance(100);
@@ -147,9 +147,9 @@ TEST_F(WalkThroughControl, TheWalkStopsAtTheEndOfThePath) {
   f.control->StartWalk();
   f.Advance(2000);
   EXPECT_FALSE(f.control->walk().Walking);
-  EXPECT_EQ(camera().EyeX, 1300);
-  EXPECT_EQ(camera().EyeY, 2000);
-  EXPECT_DOUBLE_EQ(camera().EyeHor, kPi / 2);
+  EXPECT_EQ(camera().State().EyeX, 1300);
+  EXPECT_EQ(camera().State().EyeY, 2000);
+  EXPECT_DOUBLE_EQ(camera().State().EyeHor, kPi / 2);
   // The walk stopped on the first tick that reached the end.
   EXPECT_NEAR(LengthDone(), 300, 0.2 + 1e-9);
 }
@@ -179,7 +179,7 @@ TEST(WalkBeforeInit, SetWalkLengthDoneOnlyRecordsTheLength) {
   f.control->SetPathToWalk(handle);
   TolvexDestroyPath(handle);
   f.control->SetWalkLengthDone(500);
-  EXPECT_EQ(f.control->camera().EyeY, 0);
+  EXPECT_EQ(f.control->camera().State().EyeY, 0);
   double length = 0;
   f.control->GetWalkLengthDone(&length);
   EXPECT_EQ(length, 500);

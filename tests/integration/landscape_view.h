@@ -204,7 +204,8 @@ class LandscapeViewTest : public ::testing::Test, protected GlServices {
   // The eye as the control now holds it.
   EyeView Eye() const {
     const navigation::Camera& camera = control->camera();
-    return {camera.EyeX, camera.EyeY, camera.EyeHeight, camera.EyeHor, camera.EyeVert};
+    const navigation::CameraState& eye = camera.State();
+    return {eye.EyeX, eye.EyeY, eye.EyeHeight, eye.EyeHor, eye.EyeVert};
   }
 
   const platform::Bitmap& Picture() const { return *windows.Picture(control->GetSafeHwnd()); }

@@ -43,12 +43,9 @@ TEST_P(HoverClampTest, KeepsTheEyeInTheBandAboveTheGroundUnderIt) {
   const HoverCase& c = GetParam();
   FakeCameraHost host;
   host.ground = [&c](double x, double y) { return x == 1000.0 && y == 2000.0 ? c.ground : -1e9; };
-  Camera camera(host.Hooks());
-  camera.EyeX = 1000.0;
-  camera.EyeY = 2000.0;
-  camera.EyeHeight = c.eyeHeight;
+  Camera camera(host.Hooks(), {.x = 1000.0, .y = 2000.0, .height = c.eyeHeight});
   camera.HoverClamp(c.minHover, c.maxHover);
-  EXPECT_DOUBLE_EQ(camera.EyeHeight, c.expected);
+  EXPECT_DOUBLE_EQ(camera.State().EyeHeight, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,12 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Position exchange with the host ---
 
 TEST_F(CameraTest, ReportTellsThePositionAndHeightAboveTheGroundThenTheMiddlePoint) {
-  camera.EyeX = 1000;
-  camera.EyeY = 500;
-  camera.EyeHeight = 900;
-  camera.EyeHor = 0.25;
-  camera.EyeVert = -0.1;
-  camera.PositionChangedPending = true;
+  camera.Place({.x = 1000, .y = 500, .height = 900, .bearing = 0.25, .pitch = -0.1});
   camera.ReportPosition(43200.0, 0.02, 25000);
 
   ASSERT_EQ(host.reports.size(), 1u);
@@ -83,21 +75,21 @@ TEST_F(CameraTest, ReportTellsThePositionAndHeightAboveTheGroundThenTheMiddlePoi
   ASSERT_EQ(host.middles.size(), 1u);
   EXPECT_EQ(host.middles[0].x, 1000);
   EXPECT_EQ(host.middles[0].y, 500);
-  EXPECT_FALSE(camera.PositionChangedPending);
-  EXPECT_EQ(camera.LastPositionReport, 43200.0);
-  EXPECT_FALSE(camera.InMiddleCallback);
+  EXPECT_FALSE(camera.State().PositionChangedPending);
+  EXPECT_EQ(camera.State().LastPositionReport, 43200.0);
+  EXPECT_FALSE(camera.State().InMiddleCallback);
 }
 
 TEST_F(CameraTest, NothingIsReportedWithoutAPendingChange) {
   camera.ReportPosition(43200.0, 0.02, 25000);
   EXPECT_TRUE(host.reports.empty());
   EXPECT_TRUE(host.middles.empty());
-  EXPECT_EQ(camera.LastPositionReport, -1.0);
+  EXPECT_EQ(camera.State().LastPositionReport, -1.0);
 }
 
 TEST_F(CameraTest, ChangesWithinTheIntervalGiveOneReportAfterIt) {
   const double t0 = 43200.0;
-  camera.PositionChangedPending = true;
+  camera.StepInPlace();
   camera.ReportPosition(t0, 0.02, 25000);
   ASSERT_EQ(host.reports.size(), 1u);
 
@@ -107,7 +99,7 @@ TEST_F(CameraTest, ChangesWithinTheIntervalGiveOneReportAfterIt) {
     camera.ReportPosition(t0 + ms / 1000.0, 0.02, 25000);
   }
   EXPECT_EQ(host.reports.size(), 1u);
-  EXPECT_TRUE(camera.PositionChangedPending);
+  EXPECT_TRUE(camera.State().PositionChangedPending);
 
   camera.ReportPosition(t0 + 0.021, 0.02, 25000);
   ASSERT_EQ(host.reports.size(), 2u);
@@ -117,12 +109,12 @@ TEST_F(CameraTest, ChangesWithinTheIntervalGiveOneReportAfterIt) {
 }
 
 TEST_F(CameraTest, ClockPassingMidnightReportsAtOnce) {
-  camera.PositionChangedPending = true;
+  camera.StepInPlace();
   camera.ReportPosition(86399.995, 0.02, 25000);
   camera.UpdatePosition(5, 5, 25000);
   camera.ReportPosition(0.001, 0.02, 25000);
   ASSERT_EQ(host.reports.size(), 2u);
-  EXPECT_EQ(camera.LastPositionReport, 0.001);
+  EXPECT_EQ(camera.State().LastPositionReport, 0.001);
 }
 
 TEST_F(CameraTest, MiddlePointLiesOffsetMarkerUnitsAheadAlongTheBearing) {
@@ -132,12 +124,9 @@ TEST_F(CameraTest, MiddlePointLiesOffsetMarkerUnitsAheadAlongTheBearing) {
   };
   for (const Case& c : {Case{0, 0, 200}, Case{kPi / 2, 200, 0}, Case{kPi, 0, -200}}) {
     host.middles.clear();
-    camera.EyeX = 5000;
-    camera.EyeY = 7000;
-    camera.EyeHor = c.bearing;
-    camera.SetOffsetMarker(2);
-    camera.LastPositionReport = -1;
-    camera.ReportPosition(100.0, 0.02, 25000);
+    Camera eye(host.Hooks(), {.x = 5000, .y = 7000, .bearing = c.bearing});
+    eye.SetOffsetMarker(2);
+    eye.ReportPosition(100.0, 0.02, 25000);
     ASSERT_EQ(host.middles.size(), 1u);
     EXPECT_NEAR(host.middles[0].x, 5000 + c.dx, 1e-9) << c.bearing;
     EXPECT_NEAR(host.middles[0].y, 7000 + c.dy, 1e-9) << c.bearing;
@@ -145,71 +134,68 @@ TEST_F(CameraTest, MiddlePointLiesOffsetMarkerUnitsAheadAlongTheBearing) {
 }
 
 TEST_F(CameraTest, UpdatePositionFromInsideTheMiddleCallbackIsIgnored) {
-  camera.EyeX = 100;
-  camera.EyeY = 200;
-  camera.PositionChangedPending = true;
+  Camera eye(host.Hooks(), {.x = 100, .y = 200});
+  eye.StepInPlace();
+  eye.ViewShown();
   bool flagSeen = false;
   host.onMiddle = [&] {
-    flagSeen = camera.InMiddleCallback;
-    camera.UpdatePosition(900, 900, 25000);
+    flagSeen = eye.State().InMiddleCallback;
+    eye.UpdatePosition(900, 900, 25000);
   };
-  camera.ReportPosition(100.0, 0.02, 25000);
+  eye.ReportPosition(100.0, 0.02, 25000);
   EXPECT_TRUE(flagSeen);
-  EXPECT_FALSE(camera.InMiddleCallback);
-  EXPECT_EQ(camera.EyeX, 100);
-  EXPECT_EQ(camera.EyeY, 200);
-  EXPECT_FALSE(camera.ViewChanged);
-  EXPECT_FALSE(camera.PositionChangedPending);
+  EXPECT_FALSE(eye.State().InMiddleCallback);
+  EXPECT_EQ(eye.State().EyeX, 100);
+  EXPECT_EQ(eye.State().EyeY, 200);
+  EXPECT_FALSE(eye.State().ViewChanged);
+  EXPECT_FALSE(eye.State().PositionChangedPending);
 
   // Outside the callback the same call moves the eye.
-  camera.UpdatePosition(900, 900, 25000);
-  EXPECT_EQ(camera.EyeX, 900);
+  eye.UpdatePosition(900, 900, 25000);
+  EXPECT_EQ(eye.State().EyeX, 900);
 }
 
 TEST_F(CameraTest, UpdatePositionKeepsTheHeightAboveTheGround) {
-  camera.EyeX = 1000;
-  camera.EyeY = 1000;
-  camera.EyeHeight = SlopedGround(1000, 1000) + 400;
-  camera.UpdatePosition(3000, -2000, 25000);
-  EXPECT_EQ(camera.EyeX, 3000);
-  EXPECT_EQ(camera.EyeY, -2000);
-  EXPECT_NEAR(camera.EyeHeight - SlopedGround(3000, -2000), 400, 1e-9);
-  EXPECT_TRUE(camera.ViewChanged);
-  EXPECT_TRUE(camera.PositionChangedPending);
+  Camera eye(host.Hooks(), {.x = 1000, .y = 1000, .height = SlopedGround(1000, 1000) + 400});
+  eye.UpdatePosition(3000, -2000, 25000);
+  EXPECT_EQ(eye.State().EyeX, 3000);
+  EXPECT_EQ(eye.State().EyeY, -2000);
+  EXPECT_NEAR(eye.State().EyeHeight - SlopedGround(3000, -2000), 400, 1e-9);
+  EXPECT_TRUE(eye.State().ViewChanged);
+  EXPECT_TRUE(eye.State().PositionChangedPending);
 }
 
 TEST_F(CameraTest, UpdatePositionWithTheCurrentPointDoesNothing) {
-  camera.EyeX = 1000;
-  camera.EyeY = 1000;
-  camera.EyeHeight = 777;
-  camera.UpdatePosition(1000, 1000, 25000);
-  EXPECT_EQ(camera.EyeHeight, 777);
-  EXPECT_FALSE(camera.ViewChanged);
-  EXPECT_FALSE(camera.PositionChangedPending);
+  Camera eye(host.Hooks(), {.x = 1000, .y = 1000, .height = 777});
+  eye.UpdatePosition(1000, 1000, 25000);
+  EXPECT_EQ(eye.State().EyeHeight, 777);
+  EXPECT_FALSE(eye.State().ViewChanged);
+  EXPECT_FALSE(eye.State().PositionChangedPending);
   EXPECT_EQ(host.groundCalls, 0);
 }
 
 TEST_F(CameraTest, UpdatePositionWithOffsetPutsTheEyeBehindTheHostCentre) {
-  camera.EyeHor = 0;
-  camera.OffsetMarker = 2;
+  camera.SetOffsetMarker(2);
   camera.UpdatePosition(4000, 6000, 25000);
-  EXPECT_NEAR(camera.EyeX, 4000, 1e-9);
-  EXPECT_NEAR(camera.EyeY, 5800, 1e-9);
+  EXPECT_NEAR(camera.State().EyeX, 4000, 1e-9);
+  EXPECT_NEAR(camera.State().EyeY, 5800, 1e-9);
 
   // The host answering with the centre we would report for this eye is no
   // change at all.
-  camera.ViewChanged = camera.PositionChangedPending = false;
-  camera.EyeX = 100;
-  camera.EyeY = 100;
-  camera.UpdatePosition(100, 300, 25000);
-  EXPECT_EQ(camera.EyeX, 100);
-  EXPECT_EQ(camera.EyeY, 100);
-  EXPECT_FALSE(camera.ViewChanged);
+  Camera other(host.Hooks(), {.x = 100, .y = 100});
+  other.SetOffsetMarker(2);
+  other.ViewShown();
+  other.ReportPosition(100.0, 0.02, 25000);
+  ASSERT_FALSE(other.State().PositionChangedPending);
+  other.UpdatePosition(100, 300, 25000);
+  EXPECT_EQ(other.State().EyeX, 100);
+  EXPECT_EQ(other.State().EyeY, 100);
+  EXPECT_FALSE(other.State().ViewChanged);
+  EXPECT_FALSE(other.State().PositionChangedPending);
 }
 
 TEST_F(CameraTest, OffsetMarkerUnitIsAFractionOfTheMapScale) {
   // 1234 / 250 metres a unit: not rounded to whole metres.
-  camera.EyeHor = 0;
   camera.SetOffsetMarker(1);
   camera.ReportPosition(100.0, 0.02, 1234);
   ASSERT_EQ(host.middles.size(), 1u);
@@ -228,16 +214,15 @@ TEST_P(TwoPointsTest, BearingIsFromEyeTowardTheViewPointInZeroToTwoPi) {
   const TwoPointCase& c = GetParam();
   FakeCameraHost host;
   host.ground = SlopedGround;
-  Camera camera(host.Hooks());
-  camera.EyeVert = 0.3;
+  Camera camera(host.Hooks(), {.pitch = 0.3});
   camera.SetCameraFromTwoPoints(1000, 2000, c.viewX, c.viewY, 150);
-  EXPECT_NEAR(camera.EyeHor, c.bearing, 1e-12);
-  EXPECT_EQ(camera.EyeX, 1000);
-  EXPECT_EQ(camera.EyeY, 2000);
-  EXPECT_DOUBLE_EQ(camera.EyeHeight, SlopedGround(1000, 2000) + 150);
-  EXPECT_EQ(camera.EyeVert, 0.3);
-  EXPECT_TRUE(camera.ViewChanged);
-  EXPECT_TRUE(camera.PositionChangedPending);
+  EXPECT_NEAR(camera.State().EyeHor, c.bearing, 1e-12);
+  EXPECT_EQ(camera.State().EyeX, 1000);
+  EXPECT_EQ(camera.State().EyeY, 2000);
+  EXPECT_DOUBLE_EQ(camera.State().EyeHeight, SlopedGround(1000, 2000) + 150);
+  EXPECT_EQ(camera.State().EyeVert, 0.3);
+  EXPECT_TRUE(camera.State().ViewChanged);
+  EXPECT_TRUE(camera.State().PositionChangedPending);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TwoPointsTest,
@@ -250,22 +235,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, TwoPointsTest,
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CameraTest, PositionValuesRoundTripUnwrappedAndAreNotReportedBack) {
-  camera.EyeX = 1000;
-  camera.EyeY = 3000;
-  camera.SetPositionValues(-0.5, 2.0, 120);
-  EXPECT_DOUBLE_EQ(camera.EyeHeight, SlopedGround(1000, 3000) + 120);
-  EXPECT_TRUE(camera.ViewChanged);
-  EXPECT_FALSE(camera.PositionChangedPending);
+  Camera eye(host.Hooks(), {.x = 1000, .y = 3000});
+  eye.SetPositionValues(-0.5, 2.0, 120);
+  EXPECT_DOUBLE_EQ(eye.State().EyeHeight, SlopedGround(1000, 3000) + 120);
+  EXPECT_TRUE(eye.State().ViewChanged);
+  EXPECT_FALSE(eye.State().PositionChangedPending);
 
   double hor = 0, vert = 0, height = 0;
-  camera.GetPositionValues(&hor, &vert, &height);
+  eye.GetPositionValues(&hor, &vert, &height);
   EXPECT_EQ(hor, -0.5);
   EXPECT_EQ(vert, 2.0);
   EXPECT_NEAR(height, 120, 1e-9);
 
   // The height read back is above the ground under the eye now.
-  camera.EyeX = 5000;
-  camera.GetPositionValues(&hor, &vert, &height);
+  eye.Place({.x = 5000, .y = 3000, .height = eye.State().EyeHeight, .bearing = -0.5, .pitch = 2.0});
+  eye.GetPositionValues(&hor, &vert, &height);
   EXPECT_NEAR(height, SlopedGround(1000, 3000) + 120 - SlopedGround(5000, 3000), 1e-9);
 }
 
@@ -278,9 +262,7 @@ class GetInfoTest : public ::testing::TestWithParam<BearingCase> {};
 
 TEST_P(GetInfoTest, BearingIsTruncatedTowardZeroThenWrappedIntoOneTurn) {
   FakeCameraHost host;
-  Camera camera(host.Hooks());
-  camera.EyeHor = GetParam().eyeHor;
-  camera.EyeHeight = 523.75;
+  Camera camera(host.Hooks(), {.height = 523.75, .bearing = GetParam().eyeHor});
   double bearing = -1, height = -1;
   EXPECT_EQ(camera.GetInfo(&bearing, &height), platform::kTrue);
   EXPECT_EQ(bearing, GetParam().degrees) << GetParam().eyeHor;
@@ -298,35 +280,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetInfoTest,
 
 TEST_F(CameraTest, SettersStoreTheirValueAndAskForTheRightWork) {
   camera.SetVertExageration(2.5);
-  EXPECT_EQ(camera.VertExagerationFactor, 2.5);
+  EXPECT_EQ(camera.State().VertExagerationFactor, 2.5);
   EXPECT_DOUBLE_EQ(camera.Exaggeration(2.0, 0.5), 2.5);
-  EXPECT_TRUE(camera.ViewChanged);
-  EXPECT_FALSE(camera.PositionChangedPending);
+  EXPECT_TRUE(camera.State().ViewChanged);
+  EXPECT_FALSE(camera.State().PositionChangedPending);
 
-  camera.ViewChanged = false;
+  camera.ViewShown();
   camera.SetSunAngle(90);
-  EXPECT_DOUBLE_EQ(camera.SunAngle, kPi / 2);
+  EXPECT_DOUBLE_EQ(camera.State().SunAngle, kPi / 2);
   camera.SetSunAngle(-30);
-  EXPECT_DOUBLE_EQ(camera.SunAngle, -kPi / 6);
-  EXPECT_TRUE(camera.ViewChanged);
-  EXPECT_FALSE(camera.PositionChangedPending);
+  EXPECT_DOUBLE_EQ(camera.State().SunAngle, -kPi / 6);
+  EXPECT_TRUE(camera.State().ViewChanged);
+  EXPECT_FALSE(camera.State().PositionChangedPending);
 
-  camera.ViewChanged = false;
+  camera.ViewShown();
   camera.SetOffsetMarker(-3);
-  EXPECT_EQ(camera.OffsetMarker, -3);
-  EXPECT_TRUE(camera.ViewChanged);
-  EXPECT_TRUE(camera.PositionChangedPending);
+  EXPECT_EQ(camera.State().OffsetMarker, -3);
+  EXPECT_TRUE(camera.State().ViewChanged);
+  EXPECT_TRUE(camera.State().PositionChangedPending);
 }
 
 TEST(CameraConstruction, StartsWithTheDocumentedDefaults) {
   FakeCameraHost host;
   const Camera camera(host.Hooks());
-  EXPECT_EQ(camera.VertExagerationFactor, 1.0);
-  EXPECT_EQ(camera.OffsetMarker, 0);
-  EXPECT_EQ(camera.LastPositionReport, -1.0);
-  EXPECT_FALSE(camera.ViewChanged);
-  EXPECT_FALSE(camera.PositionChangedPending);
-  EXPECT_FALSE(camera.InMiddleCallback);
+  EXPECT_EQ(camera.State().VertExagerationFactor, 1.0);
+  EXPECT_EQ(camera.State().OffsetMarker, 0);
+  EXPECT_EQ(camera.State().LastPositionReport, -1.0);
+  EXPECT_FALSE(camera.State().ViewChanged);
+  EXPECT_FALSE(camera.State().PositionChangedPending);
+  EXPECT_FALSE(camera.State().InMiddleCallback);
 }
 
 }  // namespace

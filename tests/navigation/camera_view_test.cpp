@@ -25,11 +25,7 @@ class UpdateViewTest : public ::testing::Test {
   UpdateViewTest() {
     settings.NearPlaneDistance = 10;
     settings.FarPlaneDistance = 4000;
-    camera.EyeX = 1000;
-    camera.EyeY = 2000;
-    camera.EyeHeight = 100;
-    camera.SunAngle = kPi / 8;
-    camera.ViewChanged = true;
+    camera.SetSunElevation(kPi / 8);
   }
 
   void Update() { camera.UpdateView(device, sun, settings, client); }
@@ -38,7 +34,7 @@ class UpdateViewTest : public ::testing::Test {
   Vector3 InView(double x, double y, double height, double e) const {
     const Vector3 p{static_cast<float>(x), static_cast<float>(y), static_cast<float>(height * e)};
     Vector3 out;
-    d3dx::Vec3TransformCoord(&out, &p, &camera.ViewMatrix);
+    d3dx::Vec3TransformCoord(&out, &p, &camera.State().ViewMatrix);
     return out;
   }
 
@@ -47,12 +43,12 @@ class UpdateViewTest : public ::testing::Test {
   float DepthAt(float distance) const {
     const Vector3 p{0, 0, -distance};
     Vector3 out;
-    d3dx::Vec3TransformCoord(&out, &p, &camera.ProjectionMatrix);
+    d3dx::Vec3TransformCoord(&out, &p, &camera.State().ProjectionMatrix);
     return out.z;
   }
 
   navigation_test::FakeCameraHost host;
-  Camera camera{host.Hooks()};
+  Camera camera{host.Hooks(), {.x = 1000, .y = 2000, .height = 100}};
   testing_support::StateRecordingDevice device;
   d3d::Light sun;
   ViewSettings settings;
@@ -60,7 +56,7 @@ class UpdateViewTest : public ::testing::Test {
 };
 
 TEST_F(UpdateViewTest, SunComesFromTheEastWithItsVerticalPartScaledLikeTheTerrain) {
-  camera.SunAngle = kPi / 6;
+  camera.SetSunElevation(kPi / 6);
   settings.VerticalExageration = 4;
   settings.ExagerationAdjustment = 0.5;
   Update();
@@ -68,7 +64,7 @@ TEST_F(UpdateViewTest, SunComesFromTheEastWithItsVerticalPartScaledLikeTheTerrai
   EXPECT_EQ(sun.direction.y, 0.0f);
   EXPECT_NEAR(sun.direction.z, -1.0f, 1e-6f);
 
-  camera.SunAngle = kPi / 2;
+  camera.SetSunElevation(kPi / 2);
   camera.SetVertExageration(0.25);
   Update();
   EXPECT_NEAR(sun.direction.x, 0.0f, 1e-6f);
@@ -95,9 +91,9 @@ TEST_F(UpdateViewTest, LightingAndCullModeFollowTheirSettings) {
 TEST_F(UpdateViewTest, WorldScalesHeightsByTheWholeExaggerationAndOnlyTheWorldIsSet) {
   settings.VerticalExageration = 2;
   settings.ExagerationAdjustment = 0.5;
-  camera.VertExagerationFactor = 3;
+  camera.SetVertExageration(3);
   Update();
-  EXPECT_FALSE(camera.ViewChanged);
+  EXPECT_FALSE(camera.State().ViewChanged);
   ASSERT_EQ(device.transforms.size(), 1u);
   const d3d::Matrix& world = device.transforms.at(d3d::D3DTS_WORLD);
   for (int r = 0; r < 4; ++r)
@@ -109,7 +105,7 @@ TEST_F(UpdateViewTest, ViewMatrixOfANorthFacingEyeIsTheHandWorkedOne) {
   Update();
   const float expected[4][4] = {{1, 0, 0, 0}, {0, 0, -1, 0}, {0, 1, 0, 0}, {-1000, -100, 2000, 1}};
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(camera.ViewMatrix.m[r][c], expected[r][c], 1e-3f) << r << "," << c;
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(camera.State().ViewMatrix.m[r][c], expected[r][c], 1e-3f) << r << "," << c;
 }
 
 struct Pose {
@@ -121,8 +117,8 @@ class ViewPoseTest : public UpdateViewTest, public ::testing::WithParamInterface
 
 TEST_P(ViewPoseTest, EyeIsTheOriginTheViewLooksDownMinusZAndThePictureIsUpright) {
   const Pose& pose = GetParam();
-  camera.EyeHor = pose.bearing;
-  camera.EyeVert = pose.pitch;
+  camera.SetBearing(pose.bearing);
+  camera.SetPitch(pose.pitch);
   settings.VerticalExageration = pose.exaggeration;
   Update();
   const double e = pose.exaggeration;
@@ -153,7 +149,7 @@ TEST_P(ViewPoseTest, EyeIsTheOriginTheViewLooksDownMinusZAndThePictureIsUpright)
   EXPECT_NEAR(beyond.x, 0, 2e-2);
   EXPECT_NEAR(beyond.y, -10 * std::sin(pose.pitch), 2e-2);
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) EXPECT_TRUE(std::isfinite(camera.ViewMatrix.m[r][c]));
+    for (int c = 0; c < 4; ++c) EXPECT_TRUE(std::isfinite(camera.State().ViewMatrix.m[r][c]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ViewPoseTest,
@@ -169,9 +165,9 @@ TEST_F(UpdateViewTest, ProjectionHasAQuarterTurnFieldOfViewAndTheClientAspect) {
   client = {10, 20, 810, 420};  // 800 x 400
   Update();
   const float yScale = static_cast<float>(1 / std::tan(kPi / 8));
-  EXPECT_NEAR(camera.ProjectionMatrix.m[1][1], yScale, 1e-5f);
-  EXPECT_NEAR(camera.ProjectionMatrix.m[0][0], yScale / 2, 1e-5f);
-  EXPECT_EQ(camera.ProjectionMatrix.m[2][3], -1.0f);
+  EXPECT_NEAR(camera.State().ProjectionMatrix.m[1][1], yScale, 1e-5f);
+  EXPECT_NEAR(camera.State().ProjectionMatrix.m[0][0], yScale / 2, 1e-5f);
+  EXPECT_EQ(camera.State().ProjectionMatrix.m[2][3], -1.0f);
   EXPECT_NEAR(DepthAt(10), 0.0f, 1e-5f);
 }
 
@@ -186,13 +182,13 @@ class FarDistanceTest : public UpdateViewTest, public ::testing::WithParamInterf
 
 TEST_P(FarDistanceTest, FarPlaneIsTheSlantDistanceToTheSelectionRange) {
   const FarCase& c = GetParam();
-  camera.EyeHeight = c.eyeHeight;
-  camera.VertExagerationFactor = c.factor;
+  camera.Place({.x = 1000, .y = 2000, .height = c.eyeHeight});
+  camera.SetVertExageration(c.factor);
   settings.ExagerationAdjustment = c.adjustment;
   settings.RemoveFarClippingPlane = c.removeFar;
   Update();
   // A right-handed perspective has m22 = f / (n - f) and m32 = n f / (n - f).
-  const double m22 = camera.ProjectionMatrix.m[2][2], m32 = camera.ProjectionMatrix.m[3][2];
+  const double m22 = camera.State().ProjectionMatrix.m[2][2], m32 = camera.State().ProjectionMatrix.m[3][2];
   EXPECT_NEAR(m32 / (1 + m22), c.farDistance, c.farDistance * 1e-3);
   EXPECT_NEAR(m32 / m22, 10.0, 1e-4);
 }
@@ -215,11 +211,11 @@ TEST_F(UpdateViewTest, FlatWorldPutsTheEyeAtHeightZero) {
 }
 
 TEST_F(UpdateViewTest, ViewVolumeHoldsWhatIsAheadAndNotWhatIsBehind) {
-  camera.EyeHor = 2.0;
-  camera.EyeVert = -0.2;
+  camera.SetBearing(2.0);
+  camera.SetPitch(-0.2);
   settings.VerticalExageration = 2;
   Update();
-  const auto& planes = camera.frustum().FrustumPlanes;
+  const auto& planes = camera.ViewVolume().FrustumPlanes;
   auto insideAll = [&](double x, double y, double height) {
     const Vector3 p{static_cast<float>(x), static_cast<float>(y), static_cast<float>(height * 2)};
     for (const d3dx::Plane& plane : planes)

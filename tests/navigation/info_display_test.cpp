@@ -55,15 +55,11 @@ class DrawInfoTest : public ::testing::Test {
  protected:
   DrawInfoTest() {
     host.ground = [](double x, double y) { return x == 700 && y == 900 ? 300.7 : -1e9; };
-    camera.EyeX = 700;
-    camera.EyeY = 900;
-    camera.EyeHeight = 523.2;
-    camera.EyeHor = 1.0;  // 57 degrees
     display.CreateInfoFont(&device);
   }
 
   navigation_test::FakeCameraHost host;
-  navigation::Camera camera{host.Hooks()};
+  navigation::Camera camera{host.Hooks(), {.x = 700, .y = 900, .height = 523.2, .bearing = 1.0}};  // 57 degrees
   testing_support::StateRecordingDevice device;
   RecordingFont font;
   RecordingFontCreator creator{font};
@@ -134,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DrawInfoTest, FieldsComeFromTheTemplatesNotTheNumbers) {
   display.SetInfoDisplayMode(4);
-  camera.EyeHeight = 98765432.1;
-  camera.EyeHor = 0.0;
+  camera.Place({.x = 700, .y = 900, .height = 98765432.1, .bearing = 0.0});
   display.DrawInfo(device, camera, true);
   ASSERT_EQ(font.draws.size(), 2u);
   EXPECT_EQ(font.draws[0].text, "0\xBA");
@@ -277,7 +272,6 @@ TEST(InfoDisplayState, UserDataFlagsAreTrueForAnyNonZero) {
 class InfoPixelsTest : public ::testing::Test {
  protected:
   InfoPixelsTest() {
-    camera.EyeHor = 1.0;
     display.CreateInfoFont(&device);
   }
 
@@ -302,14 +296,14 @@ class InfoPixelsTest : public ::testing::Test {
   }
 
   navigation_test::FakeCameraHost host;
-  navigation::Camera camera{host.Hooks()};
+  navigation::Camera camera{host.Hooks(), {.bearing = 1.0}};
   testing_support::StateRecordingDevice device;
   InfoDisplay display;
 };
 
 TEST_F(InfoPixelsTest, BoxIsFilledAndTextStaysInsideItsFields) {
   ASSERT_NE(display.infoFont(), nullptr) << "no face for Arial";
-  camera.EyeHeight = 523.2;
+  camera.Place({.height = 523.2, .bearing = 1.0});
   display.SetInfoDisplayMode(4);
   display.DrawInfo(device, camera, false);
 
@@ -336,7 +330,7 @@ TEST_F(InfoPixelsTest, BoxIsFilledAndTextStaysInsideItsFields) {
 
 TEST_F(InfoPixelsTest, HeightTextWiderThanItsFieldIsClippedAtBothEdges) {
   ASSERT_NE(display.infoFont(), nullptr) << "no face for Arial";
-  camera.EyeHeight = 123456789.0;
+  camera.Place({.height = 123456789.0, .bearing = 1.0});
   display.SetInfoDisplayMode(3);
   display.DrawInfo(device, camera, true);
 

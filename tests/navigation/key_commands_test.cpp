@@ -44,12 +44,7 @@ TEST(KeyCommands, EachMoveGoesItsWayAtAnObliqueBearing) {
     SCOPED_TRACE(m.name);
     FakeCameraHost host;
     host.ground = [](double x, double y) { return 0.1 * x + 0.2 * y; };
-    navigation::Camera camera(host.Hooks());
-    camera.EyeX = 100;
-    camera.EyeY = 200;
-    camera.EyeHeight = 500;
-    camera.EyeHor = kPi / 6;
-    camera.EyeVert = -kPi / 6;
+    navigation::Camera camera(host.Hooks(), {.x = 100, .y = 200, .height = 500, .bearing = kPi / 6, .pitch = -kPi / 6});
     settings::Settings settings;
     settings.terrain = std::make_unique<settings::TerrainSettings>(25000, "Sample", "");
     settings.terrain->MovementUnit = 10;
@@ -57,11 +52,11 @@ TEST(KeyCommands, EachMoveGoesItsWayAtAnObliqueBearing) {
     keys.MoveMode = m.mode;
     (keys.*m.command)();
     // Free flight steps along the single-precision view direction.
-    EXPECT_NEAR(camera.EyeX - 100, m.dx, 1e-5);
-    EXPECT_NEAR(camera.EyeY - 200, m.dy, 1e-5);
-    EXPECT_NEAR(camera.EyeHeight - 500, m.dHeight, 1e-5);
-    EXPECT_EQ(camera.EyeHor, kPi / 6);
-    EXPECT_EQ(camera.EyeVert, -kPi / 6);
+    EXPECT_NEAR(camera.State().EyeX - 100, m.dx, 1e-5);
+    EXPECT_NEAR(camera.State().EyeY - 200, m.dy, 1e-5);
+    EXPECT_NEAR(camera.State().EyeHeight - 500, m.dHeight, 1e-5);
+    EXPECT_EQ(camera.State().EyeHor, kPi / 6);
+    EXPECT_EQ(camera.State().EyeVert, -kPi / 6);
   }
 }
 

@@ -22,11 +22,6 @@ constexpr double kPi = std::numbers::pi;
 class MouseLookTest : public ::testing::Test {
  protected:
   MouseLookTest() {
-    camera.EyeX = 1000;
-    camera.EyeY = 2000;
-    camera.EyeHeight = 300;
-    camera.EyeHor = 2.5;
-    camera.EyeVert = -0.4;
     settings.NearPlaneDistance = 10;
     settings.FarPlaneDistance = 5000;
     // The view is built in the world with heights tripled; the ray is
@@ -43,7 +38,7 @@ class MouseLookTest : public ::testing::Test {
   }
 
   FakeCameraHost host;
-  navigation::Camera camera{host.Hooks()};
+  navigation::Camera camera{host.Hooks(), {.x = 1000, .y = 2000, .height = 300, .bearing = 2.5, .pitch = -0.4}};
   navigation::ViewSettings settings;
   StateRecordingDevice device;
   bool hasDevice = true;
@@ -63,7 +58,7 @@ TEST_F(MouseLookTest, RaysAreMeasuredInTheWorldWithoutTheExaggeration) {
   EXPECT_EQ(mouse.DragAnchorPitch, centre->elevation - 0.4);
   // The vertical field of view is pi/4: the top edge's ray is pi/8 above
   // a level view in the scaled world.
-  camera.EyeVert = 0;
+  camera.SetPitch(0);
   Build();
   mouse.ButtonDown(150, 0);
   EXPECT_NEAR(mouse.PickAngles(150, 0)->elevation, std::atan(std::tan(kPi / 8) / 3), 1e-5);
@@ -84,17 +79,17 @@ TEST_F(MouseLookTest, NoAnglesWithoutADeviceAViewOrAWindowArea) {
   mouse.ButtonDown(10, 10);
   client = platform::Rect{0, 0, 300, 100};
   mouse.MouseMove(200, 80, false);
-  EXPECT_EQ(camera.EyeHor, 2.5);
-  EXPECT_EQ(camera.EyeVert, -0.4);
+  EXPECT_EQ(camera.State().EyeHor, 2.5);
+  EXPECT_EQ(camera.State().EyeVert, -0.4);
 }
 
 TEST_F(MouseLookTest, ABearingSetFarOutOfRangeStillWraps) {
-  camera.EyeHor = 1e12;
+  camera.SetBearing(1e12);
   Build();
   mouse.ButtonDown(150, 50);
   mouse.MouseMove(160, 50, false);
-  EXPECT_GE(camera.EyeHor, 0);
-  EXPECT_LE(camera.EyeHor, 2 * kPi);
+  EXPECT_GE(camera.State().EyeHor, 0);
+  EXPECT_LE(camera.State().EyeHor, 2 * kPi);
 }
 
 }  // namespace

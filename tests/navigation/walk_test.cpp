@@ -26,16 +26,13 @@ const std::vector<PathPoint> kLShape = {{0, 0}, {0, 0}, {0, 1000}, {0, 1000}, {1
 class WalkTest : public ::testing::Test {
  protected:
   WalkTest() {
-    host.ground = [](double x, double y) { return 50.0 + 0.1 * x + 0.05 * y; };
-    camera.EyeX = 5000;
-    camera.EyeY = 5000;
-    camera.EyeHeight = host.ground(5000, 5000) + 120;
-    camera.EyeHor = 3.0;
-    camera.EyeVert = -0.25;
+    host.ground = Ground;
   }
+  static double Ground(double x, double y) { return 50.0 + 0.1 * x + 0.05 * y; }
 
   FakeCameraHost host;
-  navigation::Camera camera{host.Hooks()};
+  navigation::Camera camera{host.Hooks(),
+                            {.x = 5000, .y = 5000, .height = Ground(5000, 5000) + 120, .bearing = 3.0, .pitch = -0.25}};
   double now = 43200.0;
   Walk walk{camera, [this] { return now; }};
 };
@@ -65,25 +62,25 @@ TEST_F(WalkTest, PlacesTheEyeAlongThePathLookingAhead) {
     const double aboveGround = camera.HeightAboveGround();
     walk.WalkLengthDone = c.length;
     walk.PlaceOnPath();
-    EXPECT_NEAR(camera.EyeX, c.x, 1e-9);
-    EXPECT_NEAR(camera.EyeY, c.y, 1e-9);
-    EXPECT_NEAR(camera.EyeHor, c.bearing, 1e-12);
+    EXPECT_NEAR(camera.State().EyeX, c.x, 1e-9);
+    EXPECT_NEAR(camera.State().EyeY, c.y, 1e-9);
+    EXPECT_NEAR(camera.State().EyeHor, c.bearing, 1e-12);
     EXPECT_NEAR(camera.HeightAboveGround(), aboveGround, 1e-9);
-    EXPECT_EQ(camera.EyeVert, -0.25);  // the pitch is the user's
-    EXPECT_TRUE(camera.ViewChanged);
-    EXPECT_TRUE(camera.PositionChangedPending);
+    EXPECT_EQ(camera.State().EyeVert, -0.25);  // the pitch is the user's
+    EXPECT_TRUE(camera.State().ViewChanged);
+    EXPECT_TRUE(camera.State().PositionChangedPending);
   }
 }
 
 TEST_F(WalkTest, TheBearingWrapsIntoAFullTurnAndOnePointKeepsIt) {
   walk.SetPathToWalk({{0, 0}, {-100, -100}});
   walk.PlaceOnPath();
-  EXPECT_DOUBLE_EQ(camera.EyeHor, 5 * kPi / 4);
+  EXPECT_DOUBLE_EQ(camera.State().EyeHor, 5 * kPi / 4);
   walk.SetPathToWalk({{10, 20}, {10, 20}});
   walk.PlaceOnPath();
-  EXPECT_EQ(camera.EyeX, 10);
-  EXPECT_EQ(camera.EyeY, 20);
-  EXPECT_DOUBLE_EQ(camera.EyeHor, 5 * kPi / 4);
+  EXPECT_EQ(camera.State().EyeX, 10);
+  EXPECT_EQ(camera.State().EyeY, 20);
+  EXPECT_DOUBLE_EQ(camera.State().EyeHor, 5 * kPi / 4);
 }
 
 TEST_F(WalkTest, WalkingPastTheEndStopsAtTheLastPoint) {
@@ -92,11 +89,11 @@ TEST_F(WalkTest, WalkingPastTheEndStopsAtTheLastPoint) {
   now += 1.0;
   walk.AdvanceWalk();
   EXPECT_TRUE(walk.Walking);
-  EXPECT_EQ(camera.EyeY, 200);
+  EXPECT_EQ(camera.State().EyeY, 200);
   now += 1.0;
   walk.AdvanceWalk();
   EXPECT_FALSE(walk.Walking);
-  EXPECT_EQ(camera.EyeY, 300);
+  EXPECT_EQ(camera.State().EyeY, 300);
   EXPECT_EQ(walk.WalkLengthDone, 400);
   // A stopped walk stays.
   now += 1.0;
@@ -171,19 +168,19 @@ TEST_F(WalkTest, AnEmptyPathNeverAdvancesNorMovesTheEye) {
   double length = 0;
   walk.GetWalkLengthDone(&length);
   EXPECT_EQ(length, 1234.5);
-  EXPECT_EQ(camera.EyeX, 5000);
-  EXPECT_FALSE(camera.ViewChanged);
+  EXPECT_EQ(camera.State().EyeX, 5000);
+  EXPECT_FALSE(camera.State().ViewChanged);
 }
 
 TEST_F(WalkTest, ALengthThatIsNotANumberLeavesTheEye) {
   walk.SetPathToWalk(kLShape);
   walk.WalkLengthDone = std::numeric_limits<double>::quiet_NaN();
   walk.PlaceOnPath();
-  EXPECT_EQ(camera.EyeX, 5000);
+  EXPECT_EQ(camera.State().EyeX, 5000);
   walk.WalkLengthDone = std::numeric_limits<double>::infinity();
   walk.PlaceOnPath();
-  EXPECT_EQ(camera.EyeX, 1000);
-  EXPECT_EQ(camera.EyeY, 1000);
+  EXPECT_EQ(camera.State().EyeX, 1000);
+  EXPECT_EQ(camera.State().EyeY, 1000);
 }
 
 TEST_F(WalkTest, ANewPathStopsTheWalkAndStartsFromNothing) {
