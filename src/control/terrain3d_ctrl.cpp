@@ -313,7 +313,8 @@ void CTerrain3DCtrl::OnTimer(std::uint32_t id) {
       }
       RequestsAtLastTick = UpdateRequests;
       ReportPosition();
-      AdvanceWalk();
+      // The host may have reset the control from its position report.
+      if (Initialised) AdvanceWalk();
     }
     PollKeys(0);
     InTimer = false;

@@ -154,6 +154,47 @@ TEST_F(WalkThroughControl, TheWalkStopsAtTheEndOfThePath) {
   EXPECT_NEAR(LengthDone(), 300, 0.2 + 1e-9);
 }
 
+// A host that resets the control from its position report, noting where
+// the eye was and how many heights it had answered then.
+struct ResettingHost {
+  control::CTerrain3DCtrl* control = nullptr;
+  long heightsAsked = 0;
+  bool reset = false;
+  double eyeYAtReset = 0;
+  long heightsAtReset = 0;
+};
+ResettingHost* gResettingHost = nullptr;
+void ResetOnReport(double, double eyeY, double, double, double) {
+  ResettingHost& host = *gResettingHost;
+  if (host.reset) return;
+  host.reset = true;
+  host.control->Reset();
+  host.eyeYAtReset = eyeY;
+  host.heightsAtReset = host.heightsAsked;
+}
+
+TEST_F(WalkThroughControl, AResetFromThePositionReportStopsTheSameTicksStep) {
+  ResettingHost host{f.control.get()};
+  gResettingHost = &host;
+  ground.ground = [&host](double x, double y) {
+    ++host.heightsAsked;
+    return 100 + 0.02 * x + 0.01 * y;
+  };
+  f.control->SetPathToWalk(Path({1000, 2000, 1000, 12000}));
+  f.control->StartWalk();
+  f.Advance(500);
+  ASSERT_GT(camera().State().EyeY, 2000);
+  SetCallBackPositionChanged(&ResetOnReport);
+  // The walk moves the eye every tick, so a report comes soon.
+  for (int ms = 0; ms < 100 && !host.reset; ++ms) f.Advance(1);
+  ASSERT_TRUE(host.reset) << "no position report came";
+  EXPECT_FALSE(f.control->IsInitialised());
+  f.Advance(1000);
+  EXPECT_EQ(camera().State().EyeY, host.eyeYAtReset);
+  EXPECT_EQ(host.heightsAsked, host.heightsAtReset);
+  gResettingHost = nullptr;
+}
+
 TEST_F(WalkThroughControl, SetPathToWalkCopiesALiveHandleAndKeepsItsCopy) {
   const std::int32_t handle = Path({5, 6, 7, 8});
   f.control->SetWalkLengthDone(50);
