@@ -1,6 +1,7 @@
 // tolvex3d script: a container for the control, driven by a text script.
 #include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -46,7 +47,9 @@ constexpr const char* kUsage =
     "  !clock HH:MM:SS.mmm  sets the time of day at once, delivering nothing\n"
     "  !key down|up|tap KEY   a letter, a digit or a VK_ name\n"
     "  !foreground control|host|other|none   (other: a window of another process)\n"
-    "  !mouse down|move|up X Y   the left button, in the control's window\n"
+    "  !mouse down|move|up X Y   the left button, in the control's window; outside\n"
+    "                   its client area the control is told nothing, as no window\n"
+    "                   system tells an uncaptured window, and a line says so\n"
     "  !focus lost      !activate      !size W H\n"
     "  !path NAME X,Y X,Y ...   a path to walk, named $NAME\n"
     "  !state           prints the eye: {\"state\":{\"x\":...,\"y\":...,\"height\":...,\n"
@@ -140,6 +143,10 @@ int RunScript(const std::vector<std::string>& args) {
   const Options o = Parse(args);
   std::ifstream file;
   if (!o.list && o.script != "-") {
+    // A folder opens as a stream that reads nothing.
+    std::error_code error;
+    if (std::filesystem::is_directory(o.script, error))
+      throw UsageError("cannot read the script " + o.script + ": it is a folder");
     file.open(o.script);
     if (!file) throw UsageError("cannot read the script " + o.script);
   }

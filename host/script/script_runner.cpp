@@ -226,11 +226,6 @@ bool ScriptRunner::Call(const std::vector<std::string>& words, int number) {
     outs.push_back({declared.names[position], &arg});
   }
 
-  if (id == DISPID_TERRAIN3D_Init && site_.view() && onInit_ && args.size() > 1) {
-    automation::Variant scale;
-    if (VariantChangeType(&scale, &args[1], 0, VT_R8) == S_OK) onInit_(scale.dblVal);
-  }
-
   std::vector<VARIANT> reversed;
   for (auto it = args.rbegin(); it != args.rend(); ++it) reversed.push_back(*it);
   DISPPARAMS params{reversed.data(), nullptr, static_cast<std::uint32_t>(reversed.size()), 0};
@@ -249,6 +244,13 @@ bool ScriptRunner::Call(const std::vector<std::string>& words, int number) {
     SysFreeString(exception.bstrHelpFile);
     out_ << line.Integer("line", number).str() << '\n' << std::flush;
     return false;
+  }
+  // The host's map follows the scale of an Init that took it, and only
+  // then: a refused one leaves the control as it was.
+  if (id == DISPID_TERRAIN3D_Init && site_.view() && onInit_ && args.size() > 1 && result.vt == VT_I4 &&
+      result.lVal == 0) {
+    automation::Variant scale;
+    if (VariantChangeType(&scale, &args[1], 0, VT_R8) == S_OK) onInit_(scale.dblVal);
   }
   JsonLine line;
   line.Text("call", method).Raw("result", JsonOf(result));
@@ -338,17 +340,33 @@ bool ScriptRunner::Directive(const std::vector<std::string>& words, int number) 
     const auto y = n == 3 ? Int32Of(words[3]) : std::nullopt;
     if (!x || !y) return usage("!mouse down|move|up X Y");
     if (!needsWindow()) return false;
+    if (words[1] != "down" && words[1] != "move" && words[1] != "up") return usage("!mouse down|move|up X Y");
+    // The mouse is not captured: the window system gives the control only
+    // what happens over its client area. The button's state still follows
+    // the user's hand.
+    const platform::Rect client = windows.ClientRect(control);
+    if (*x < 0 || *y < 0 || *x >= client.Width() || *y >= client.Height()) {
+      if (words[1] != "move") buttonDown_ = words[1] == "down";
+      const std::string mouse = JsonLine()
+                                    .Text("event", words[1])
+                                    .Integer("x", *x)
+                                    .Integer("y", *y)
+                                    .Bool("delivered", false)
+                                    .Text("why", "outside the control's window of " + std::to_string(client.Width()) +
+                                                     "x" + std::to_string(client.Height()))
+                                    .str();
+      out_ << JsonLine().Raw("mouse", mouse).str() << '\n' << std::flush;
+      return true;
+    }
     const platform::LPARAM point = platform::MakePointParam(*x, *y);
     if (words[1] == "down") {
       buttonDown_ = true;
       windows.SendMessage(control, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, point);
     } else if (words[1] == "move") {
       windows.SendMessage(control, platform::WM_MOUSEMOVE, buttonDown_ ? platform::MK_LBUTTON : 0, point);
-    } else if (words[1] == "up") {
+    } else {
       buttonDown_ = false;
       windows.SendMessage(control, platform::WM_LBUTTONUP, 0, point);
-    } else {
-      return usage("!mouse down|move|up X Y");
     }
     return true;
   }

@@ -171,6 +171,48 @@ TEST_F(ScriptCommandTest, HostSideDirectivesReachTheControl) {
   EXPECT_EQ(lines[12], "{\"directive\":\"!path\",\"error\":\"expected !path NAME X,Y X,Y ...\",\"line\":24}");
 }
 
+TEST_F(ScriptCommandTest, MouseEventsOutsideTheWindowAreNotDelivered) {
+  const std::string script =
+      "Init \"Sample\" 400.0 25000.0 \"\" \"\" 20000 20000\n"
+      "!tick 2\n"
+      "GetPositionValues & & &\n"
+      "!mouse down 8 4\n"
+      "!mouse move 300 100000\n"
+      "!mouse move -1 4\n"
+      "!mouse up 16 4\n"
+      "GetPositionValues & & &\n"
+      // Back inside, the drag the control never saw end goes on.
+      "!mouse move 2 4\n"
+      "GetPositionValues & & &\n";
+  const CommandOutput run = Script(script, {"--size", "16x8"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(run.out.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 7u) << run.out;
+  const std::string outside = "\"delivered\":false,\"why\":\"outside the control's window of 16x8\"}}";
+  EXPECT_EQ(lines[2], "{\"mouse\":{\"event\":\"move\",\"x\":300,\"y\":100000," + outside);
+  EXPECT_EQ(lines[3], "{\"mouse\":{\"event\":\"move\",\"x\":-1,\"y\":4," + outside);
+  EXPECT_EQ(lines[4], "{\"mouse\":{\"event\":\"up\",\"x\":16,\"y\":4," + outside);
+  EXPECT_EQ(lines[5], lines[1]) << "a move outside turned the view";
+  EXPECT_NE(lines[6], lines[1]) << "the drag did not go on inside";
+}
+
+TEST_F(ScriptCommandTest, ARefusedInitLeavesTheHostsMapScale) {
+  const std::string picture = folder_.PathOf("scale.png");
+  const std::string start = "Init \"Sample\" 400.0 25000.0 \"\" \"\" 20000 20000\n";
+  const std::string end = "!settle\n!snapshot " + picture + "\n";
+  const CommandOutput plain = Script(start + end, {"--size", "64x32"});
+  ASSERT_EQ(plain.status, 0) << plain.out << plain.err;
+  const platform::Bitmap expected = host::LoadPng(picture);
+  // Ten times the pixels per kilometre, refused for its last argument.
+  const CommandOutput refused =
+      Script(start + "Init \"Sample\" 4000.0 25000.0 \"\" \"\" 20000 \"north\"\n" + end, {"--size", "64x32"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_THAT(refused.out, HasSubstr("\"error\":\"DISP_E_TYPEMISMATCH\""));
+  EXPECT_EQ(host::LoadPng(picture).pixels, expected.pixels);
+}
+
 TEST_F(ScriptCommandTest, ListsTheTypeLibrary) {
   const CommandOutput list = RunCommand("script", {"--list"});
   ASSERT_EQ(list.status, 0);
@@ -213,6 +255,9 @@ TEST_F(ScriptCommandTest, RefusesBadArguments) {
            {"--frobnicate"}, {"a.txt", "b.txt"}, {"--map", "x.png"}, {folder_.PathOf("missing.txt")}}) {
     EXPECT_THROW(RunCommand("script", args), host::UsageError) << args[0];
   }
+  // A folder opens as a stream that reads nothing; it is no script.
+  EXPECT_THAT([&] { RunCommand("script", {folder_.path()}); },
+              testing::ThrowsMessage<host::UsageError>(HasSubstr(folder_.path() + ": it is a folder")));
 }
 
 }  // namespace
