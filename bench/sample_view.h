@@ -19,6 +19,7 @@ class SampleView {
  public:
   // The control is started (loading every visible chunk at once, as
   // render does, when asked); throws std::runtime_error when it cannot be.
+  // The binding times its callbacks when the options ask for statistics.
   explicit SampleView(const host::RenderOptions& options = {}, bool visibleChunksAtOnce = false);
 
   // Draws until nothing is pending; the frames drawn.

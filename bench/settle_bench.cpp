@@ -20,7 +20,9 @@ namespace {
 constexpr double kControlShareGoal = 1.0 / 3;
 
 bench::Figures SettleFromInit(bool visibleChunksAtOnce) {
-  bench::SampleView view({}, visibleChunksAtOnce);
+  host::RenderOptions timed;
+  timed.stats = true;
+  bench::SampleView view(timed, visibleChunksAtOnce);
   const long long frames = view.Settle();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - view.started()).count();
   const host::TimeSplit split = host::SplitTime(view.control().frameTimes(), view.binding(), seconds, frames,

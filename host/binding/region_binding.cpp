@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "platform/dc_api.h"
@@ -23,6 +24,7 @@ struct Bound {
   long long heightCalls = 0;
   long long tileCalls = 0;
   std::optional<std::string> failure;
+  bool timed = false;
   double heightSeconds = 0;
   double tileSeconds = 0;
 };
@@ -42,7 +44,8 @@ void Failed(const char* what) {
 
 double RegionBinding::Height(double x, double y) {
   ++g_bound.heightCalls;
-  const platform::ScopedTimer timed(&g_bound.heightSeconds);
+  std::optional<platform::ScopedTimer> timer;
+  if (g_bound.timed) timer.emplace(&g_bound.heightSeconds);
   if (!g_bound.heights || g_bound.failure) return 0.0;
   const MapPoint real = Real(x, y);
   try {
@@ -58,7 +61,8 @@ double RegionBinding::Height(double x, double y) {
 void RegionBinding::MapTile(TolvexDC* dc, std::int32_t, std::int32_t, const char*, std::int32_t left,
                             std::int32_t top, std::int32_t width, std::int32_t height) {
   ++g_bound.tileCalls;
-  const platform::ScopedTimer timed(&g_bound.tileSeconds);
+  std::optional<platform::ScopedTimer> timer;
+  if (g_bound.timed) timer.emplace(&g_bound.tileSeconds);
   if (!g_bound.map || g_bound.failure || width <= 0 || height <= 0) return;
   const int w = std::min(width, TolvexDcWidth(dc));
   const int h = std::min(height, TolvexDcHeight(dc));
@@ -83,13 +87,15 @@ MapPoint RegionBinding::OriginFor(const Extent& extent) {
           std::round(extent.CentreY() / kOriginStep) * kOriginStep};
 }
 
-RegionBinding::RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel) {
+RegionBinding::RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel,
+                             Timing timing) {
   const MapPoint origin = OriginFor(heights.extent());
   assert(std::isfinite(origin.x) && std::isfinite(origin.y));
   g_bound = Bound{};
   g_bound.heights = &heights;
   g_bound.map = &map;
   g_bound.pixels = PixelGrid{metresPerPixel, origin.x, origin.y};
+  g_bound.timed = timing == Timing::On;
 }
 
 RegionBinding::~RegionBinding() { g_bound = Bound{}; }
@@ -106,7 +112,12 @@ std::optional<EyeReport> RegionBinding::lastReport() const { return g_bound.repo
 long long RegionBinding::heightCalls() const { return g_bound.heightCalls; }
 long long RegionBinding::tileCalls() const { return g_bound.tileCalls; }
 std::optional<std::string> RegionBinding::failure() const { return g_bound.failure; }
-double RegionBinding::heightSeconds() const { return g_bound.heightSeconds; }
-double RegionBinding::tileSeconds() const { return g_bound.tileSeconds; }
+std::optional<double> RegionBinding::heightSeconds() const {
+  return g_bound.timed ? std::optional(g_bound.heightSeconds) : std::nullopt;
+}
+
+std::optional<double> RegionBinding::tileSeconds() const {
+  return g_bound.timed ? std::optional(g_bound.tileSeconds) : std::nullopt;
+}
 
 }  // namespace host

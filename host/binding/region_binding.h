@@ -36,7 +36,14 @@ class RegionBinding {
   // binding knows no control: whoever holds one registers Height, MapTile
   // and PositionChanged with it (the view session with the control it
   // links, the script container with the module it loads).
-  RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel);
+  //
+  // Timing the callbacks costs two reads of a monotonic clock a call, a
+  // call for every vertex of every chunk, so only a binding made for
+  // someone who reads the times (render --stats, the benchmarks) keeps
+  // them.
+  enum class Timing { Off, On };
+  RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel,
+                Timing timing = Timing::Off);
 
   // The callbacks, answering from the region bound now.
   static double Height(double x, double y);
@@ -64,9 +71,10 @@ class RegionBinding {
   // draw nothing from then on, since nothing may be thrown through the
   // control. Empty while all is well.
   std::optional<std::string> failure() const;
-  // The time spent answering them, by a monotonic clock.
-  double heightSeconds() const;
-  double tileSeconds() const;
+  // The time spent answering them, by a monotonic clock; empty unless the
+  // binding was made with Timing::On.
+  std::optional<double> heightSeconds() const;
+  std::optional<double> tileSeconds() const;
 };
 
 }  // namespace host

@@ -14,8 +14,8 @@ TimeSplit SplitTime(const render::FrameTimes& times, const RegionBinding& bindin
   split.frames = frames;
   split.chunks = chunks;
   split.seconds = seconds;
-  split.mapDrawing = binding.tileSeconds();
-  split.heights = binding.heightSeconds();
+  split.mapDrawing = binding.tileSeconds().value();
+  split.heights = binding.heightSeconds().value();
   split.chunkBuilding = std::max(0.0, times.loadSeconds - split.mapDrawing - split.heights);
   split.drawing = times.drawSeconds;
   split.presenting = times.presentSeconds;

@@ -28,7 +28,9 @@ struct TimeSplit {
   double ControlShare() const;
 };
 
-// seconds: the wall time from just before Init to the settled view. The
+// binding: one made with RegionBinding::Timing::On (else
+// std::bad_optional_access is thrown). seconds: the wall time from just
+// before Init to the settled view. The
 // few heights the control asks outside its loading (the camera's, the
 // information text's) count as the host's and are taken out of chunk
 // building with the rest.

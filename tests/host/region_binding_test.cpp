@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "control/module_globals.h"
 #include "host/view/region_setup.h"
@@ -136,6 +138,47 @@ TEST(RegionBinding, AFailureIsKeptAndNothingIsThrownThroughTheControl) {
     EXPECT_EQ(region.paints, paints);
     EXPECT_EQ(*binding.failure(), c.kept);
   }
+}
+
+// Takes a while over every answer, so that the time spent shows on any
+// clock.
+class SlowRegion final : public HeightSource, public MapPainter {
+ public:
+  static constexpr std::chrono::milliseconds kAnswer{2};
+  double HeightAt(double, double) const override {
+    std::this_thread::sleep_for(kAnswer);
+    return 1;
+  }
+  Extent extent() const override { return {0, 0, 1000, 1000}; }
+  void Paint(platform::Bitmap&, const PixelRect&, const PixelGrid&) const override {
+    std::this_thread::sleep_for(kAnswer);
+  }
+};
+
+TEST(RegionBinding, OnlyATimedBindingTimesItsCallbacks) {
+  const SlowRegion region;
+  platform::Bitmap surface(4, 4);
+  platform::DeviceContext dc(surface);
+  const auto answer = [&] {
+    for (int i = 0; i < 3; ++i) RegionBinding::Height(10, 10);
+    RegionBinding::MapTile(platform::ToTolvexDC(&dc), 0, 0, "Sample", 0, 0, 4, 4);
+  };
+  const double least = std::chrono::duration<double>(SlowRegion::kAnswer).count();
+  {
+    const RegionBinding timed(region, region, 1.0, RegionBinding::Timing::On);
+    answer();
+    ASSERT_TRUE(timed.heightSeconds());
+    ASSERT_TRUE(timed.tileSeconds());
+    EXPECT_GE(*timed.heightSeconds(), 3 * least);
+    EXPECT_GE(*timed.tileSeconds(), least);
+  }
+  // The next binding does not inherit the timing; it still counts.
+  const RegionBinding untimed(region, region, 1.0);
+  answer();
+  EXPECT_EQ(untimed.heightCalls(), 3);
+  EXPECT_EQ(untimed.tileCalls(), 1);
+  EXPECT_FALSE(untimed.heightSeconds());
+  EXPECT_FALSE(untimed.tileSeconds());
 }
 
 }  // namespace
