@@ -81,6 +81,29 @@ TEST_F(Flythrough, MaxFramesStopsEarly) {
   EXPECT_EQ(FrameFiles(out), (std::vector<std::string>{"frame-00001.png", "frame-00002.png"}));
 }
 
+// A path 1e20 m long has more frames than any count holds: --max-frames
+// still bounds the run, and without it the path is refused at once.
+TEST_F(Flythrough, APathTooLongToCountIsBoundedByMaxFramesOrRefused) {
+  const std::string endless = folder.Write("endless.txt", "20000 20000\n1e20 20000\n");
+  const std::string out = folder.PathOf("bounded");
+  testing::internal::CaptureStderr();
+  const int status = RunFlythrough({"--path", endless, "--out", out, "--size", "48x32", "--max-frames", "2"});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_EQ(FrameFiles(out), (std::vector<std::string>{"frame-00001.png", "frame-00002.png"}));
+  EXPECT_NE(said.find("2 frames of 48x32"), std::string::npos) << said;
+  EXPECT_NE(said.find("stopped by --max-frames before the end"), std::string::npos) << said;
+
+  const std::string never = folder.PathOf("unbounded");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunFlythrough({"--path", endless, "--out", never, "--size", "48x32"}), 1);
+  const std::string refused = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(refused.rfind("flythrough: " + endless + ": 1e+20 m at 200 m/s and 25 fps is more than", 0), 0u)
+      << refused;
+  EXPECT_EQ(refused.find('\n'), refused.size() - 1) << refused;
+  EXPECT_FALSE(fs::exists(never));
+}
+
 TEST_F(Flythrough, AMalformedPathFileIsOneLineAndNothingIsWritten) {
   const std::string bad = folder.Write("bad.txt", "1 2\n# fine so far\n3;4\n");
   const std::string out = folder.PathOf("never");
