@@ -110,10 +110,12 @@ int RunFlythrough(const std::vector<std::string>& args) {
     if (gpx) {
       const CoordinateSystem* system = region.data->viewSystem();
       if (!system) {
+        // --crs is refused without --dem, so only heights can place the
+        // sample's walk; a raster without a system can be given one.
         return Fail(kCommand, o.path + ": a GPX path lies on the Earth, and the " +
-                                  (o.view.dem.empty() ? std::string("built-in sample region does not")
-                                                      : o.view.dem + " has no coordinate system") +
-                                  "; give heights with one (--dem), or their system (--crs)");
+                                  (o.view.dem.empty()
+                                       ? std::string("built-in sample region does not; give heights that do (--dem)")
+                                       : o.view.dem + " has no coordinate system; give it one (--crs)"));
       }
       for (const MapPoint& p : ReadGpxPath(o.path, *system)) path.push_back({p.x, p.y});
     }

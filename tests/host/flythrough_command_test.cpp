@@ -142,14 +142,44 @@ TEST_F(Flythrough, AGpxTrackIsWalkedInTheViewsSystem) {
   EXPECT_NE(said.find(gpx + summary), std::string::npos) << said;
   EXPECT_EQ(FrameFiles(out), (std::vector<std::string>{"frame-00001.png", "frame-00002.png"}));
 
-  // Over the built-in sample, which lies nowhere, a GPX path has no place.
-  const std::string never = folder.PathOf("never");
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(RunFlythrough({"--path", gpx, "--out", never}), 1);
-  const std::string refused = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(refused.rfind("flythrough: " + gpx + ": a GPX path lies on the Earth", 0), 0u) << refused;
-  EXPECT_EQ(refused.find('\n'), refused.size() - 1) << refused;
-  EXPECT_FALSE(fs::exists(never));
+  // Without a place for the track, the one line names the option that
+  // gives one, and following it works: --dem over the built-in sample
+  // (which lies nowhere, and takes no --crs), --crs for heights without a
+  // system.
+  const std::string bare = host_test::WriteHeights(
+      folder.PathOf("bare.tif"), host_test::RasterSpec(100, 100, host_test::NorthUp(centre[0] - 1500, centre[1] + 1500, 30)),
+      [](int c, int l) { return 300.0 + c - l; });
+  struct Advice {
+    std::vector<std::string> given;
+    std::string says;
+    std::vector<std::string> following;
+  };
+  const Advice advice[] = {
+      {{}, "built-in sample region does not; give heights that do (--dem)", {"--dem", dem}},
+      {{"--dem", bare}, bare + " has no coordinate system; give it one (--crs)", {"--dem", bare, "--crs", "EPSG:32633"}},
+  };
+  for (const Advice& a : advice) {
+    SCOPED_TRACE(a.says);
+    const std::string never = folder.PathOf("never");
+    std::vector<std::string> args = {"--path", gpx, "--out", never, "--size", "48x32", "--max-frames", "1"};
+    args.insert(args.end(), a.given.begin(), a.given.end());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunFlythrough(args), 1);
+    const std::string refused = testing::internal::GetCapturedStderr();
+    // The last line; a raster's own line of what it is may come first.
+    const std::string last = refused.substr(refused.rfind('\n', refused.size() - 2) + 1);
+    EXPECT_EQ(last, "flythrough: " + gpx + ": a GPX path lies on the Earth, and the " + a.says + "\n");
+    EXPECT_FALSE(fs::exists(never));
+
+    args.resize(8);
+    args.insert(args.end(), a.following.begin(), a.following.end());
+    testing::internal::CaptureStderr();
+    const int followed = RunFlythrough(args);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(followed, 0) << log;
+    EXPECT_TRUE(fs::exists(never + "/frame-00001.png"));
+    fs::remove_all(never);
+  }
 }
 
 TEST_F(Flythrough, FramesOfAnEarlierRunAreReplacedOnlyWhenAsked) {
