@@ -11,6 +11,7 @@
 #include "host/cli/json_lines.h"
 #include "host/commands.h"
 #include "host/region/region_data.h"
+#include "platform/printable_text.h"
 
 namespace host {
 namespace {
@@ -87,7 +88,9 @@ int RunInfo(const std::vector<std::string>& args) {
   ElevationRaster::Summary summary;
   try {
     region = std::make_unique<RegionData>(request);
-    for (const std::string& note : region->notes()) std::fprintf(stderr, "info: note: %s\n", note.c_str());
+    for (const std::string& note : region->notes()) {
+      std::fprintf(stderr, "info: note: %s\n", platform::PrintableText(note).c_str());
+    }
     lonLat = LonLatExtent(*region);
     const ElevationRaster& raster = *region->raster();
     const bool tell = static_cast<std::int64_t>(raster.columns()) * raster.rows() > kProgressCells;
@@ -100,10 +103,11 @@ int RunInfo(const std::vector<std::string>& args) {
       }
     });
   } catch (const std::exception& e) {
+    // One line, and a file's name or bytes in it cannot drive the terminal.
     std::string message = e.what();
     for (char& c : message)
       if (c == '\n') c = ' ';
-    std::fprintf(stderr, "info: %s\n", message.c_str());
+    std::fprintf(stderr, "info: %s\n", platform::PrintableText(message).c_str());
     return 1;
   }
 

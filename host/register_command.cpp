@@ -71,7 +71,8 @@ int Run(const std::vector<std::string>& args, const char* name, const char* entr
               << platform::PrintableText(store) << '\n';
     return 1;
   }
-  std::cout << name << ": " << entryPoint << " of " << module->path() << ' ' << verb << ' ' << store << ":\n";
+  std::cout << name << ": " << entryPoint << " of " << platform::PrintableText(module->path()) << ' ' << verb << ' '
+            << platform::PrintableText(store) << ":\n";
   PrintWhat();
   return 0;
 }

@@ -98,4 +98,40 @@ TEST_F(InfoCommand, TakesTheRasterAsItsArgument) {
   }
 }
 
+// A file's name may hold any byte: whatever the failure, the line names it
+// with its control characters escaped, never as bytes a terminal obeys.
+TEST_F(InfoCommand, ControlCharactersInANameAreEscapedInEveryFailure) {
+  const std::string hostile = "ev\x1b[31mil\x07";
+  const std::string shown = "ev\\x1B[31mil\\x07";
+  struct Case {
+    const char* what;
+    std::string file;  // written by the case, under the hostile name
+    std::string says;
+  };
+  const std::string noRaster = host_test::WriteText(folder_.Path(hostile + ".txt"), "no raster here\n");
+  const std::string unplaced =
+      host_test::WriteHeights(folder_.Path(hostile + ".tif"), host_test::RasterSpec(4, 4), [](int, int) { return 1.0; });
+  const std::string cut = host_test::WriteText(
+      folder_.Path(hostile + ".asc"), "ncols 10\nnrows 10\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3\n");
+  const Case cases[] = {
+      {"no such file", folder_.Path(hostile + "-missing.tif"), "No such file"},
+      {"no raster", noRaster, "GDAL"},
+      {"no geotransform", unplaced, "has no geotransform"},
+      {"cut short", cut, "is cut short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Run run = Info({"--dem", c.file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(shown), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    for (std::size_t i = 0; i + 1 < run.err.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(run.err[i]);
+      ASSERT_TRUE(byte >= 0x20 && byte != 0x7F) << "a raw byte " << int{byte} << " at " << i << " of " << run.err;
+    }
+    EXPECT_EQ(run.err.back(), '\n');
+  }
+}
+
 }  // namespace
