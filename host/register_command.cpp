@@ -2,11 +2,13 @@
 // the way an installer calls it, through the module's own entry points.
 #include <stdlib.h>
 
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "automation/error_info.h"
 #include "automation/guid.h"
 #include "automation/result_names.h"
 #include "host/cli/command_line.h"
@@ -38,8 +40,8 @@ constexpr const char* kUnregisterUsage =
     "Exits 1, printing the module's result code, when unregistration fails.\n";
 
 const char* StepOf(HRESULT hr) {
-  if (hr == SELFREG_E_TYPELIB) return " (SELFREG_E_TYPELIB: the type library step failed, nothing was changed)";
-  if (hr == SELFREG_E_CLASS) return " (SELFREG_E_CLASS: the class step failed)";
+  if (hr == SELFREG_E_TYPELIB) return " (SELFREG_E_TYPELIB: the type library step failed; nothing was changed)";
+  if (hr == SELFREG_E_CLASS) return " (SELFREG_E_CLASS: the class step failed; nothing was changed)";
   return "";
 }
 
@@ -56,8 +58,18 @@ int Run(const std::vector<std::string>& args, const char* name, const char* entr
   const CommandLine line(args, {"--registry"});
   if (!line.positional().empty()) throw UsageError("unexpected argument " + line.positional().front());
   // The store is found through the environment, by the module as by us.
-  if (const auto registry = line.Value("--registry")) setenv("TOLVEX3D_REGISTRY", registry->c_str(), 1);
+  if (const auto registry = line.Value("--registry")) {
+    // An empty variable means "unset": the default store would be changed.
+    if (registry->empty()) throw UsageError("--registry: needs a file");
+    setenv("TOLVEX3D_REGISTRY", registry->c_str(), 1);
+  }
   const std::string store = platform::RegistryStorePath();
+  std::error_code missing;
+  if (std::string(name) == "unregister" && !std::filesystem::exists(store, missing) && !missing) {
+    std::cout << name << ": the registry store " << platform::PrintableText(store)
+              << " does not exist; nothing to remove\n";
+    return 0;
+  }
 
   std::string error;
   const auto module = ModuleFile::Load(ModuleFile::BesideProgram(), &error);
@@ -66,9 +78,11 @@ int Run(const std::vector<std::string>& args, const char* name, const char* entr
   if (!entry) throw std::runtime_error(module->path() + " has no export " + entryPoint);
   const HRESULT hr = entry();
   if (hr != S_OK) {
+    // The module's reason names the store; without one, name it here.
+    const std::string why = automation::TakeErrorText();
     std::cerr << "tolvex3d " << name << ": " << entryPoint << " of " << platform::PrintableText(module->path())
-              << " failed with " << automation::ResultHex(hr) << StepOf(hr) << "; registry store "
-              << platform::PrintableText(store) << '\n';
+              << " failed with " << automation::ResultHex(hr) << StepOf(hr)
+              << platform::PrintableText(why.empty() ? "; registry store " + store : ": " + why) << '\n';
     return 1;
   }
   std::cout << name << ": " << entryPoint << " of " << platform::PrintableText(module->path()) << ' ' << verb << ' '

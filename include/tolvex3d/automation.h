@@ -1,7 +1,7 @@
 /* The automation object model a host drives the control through: GUIDs,
  * result codes, BSTR, VARIANT, DISPPARAMS and the interfaces IUnknown,
- * IDispatch, IClassFactory, ITypeInfo, ITypeLib, ISpecifyPropertyPages
- * and IPropertyPage.
+ * IDispatch, IClassFactory, ITypeInfo, ITypeLib, ISpecifyPropertyPages,
+ * IPropertyPage and IErrorInfo.
  *
  * One header for C and C++. In C++ an interface is a class of pure virtual
  * functions without a virtual destructor, so its table of functions is the
@@ -10,8 +10,8 @@
  * taking the interface pointer first. Call p->lpVtbl->Release(p) in C,
  * p->Release() in C++.
  *
- * The functions below (BSTR, VARIANT and task memory) are exported with C
- * linkage by libtolvex-automation.
+ * The functions below (BSTR, VARIANT, task memory and error information)
+ * are exported with C linkage by libtolvex-automation.
  *
  * Ownership follows the automation rules: a BSTR or VARIANT passed in
  * belongs to the caller; a BSTR, VARIANT or interface pointer handed out
@@ -256,6 +256,7 @@ TOLVEX_IID(IID_ITypeInfo, 0x00020401, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x
 TOLVEX_IID(IID_ITypeLib, 0x00020402, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46)
 TOLVEX_IID(IID_ISpecifyPropertyPages, 0xB196B28B, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07)
 TOLVEX_IID(IID_IPropertyPage, 0xB196B28D, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07)
+TOLVEX_IID(IID_IErrorInfo, 0x1CF2B120, 0x547D, 0x101B, 0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19)
 
 /* The interfaces. Each C++ class and its C vtable list the same functions
  * in the same order. */
@@ -356,6 +357,22 @@ struct IPropertyPage : IUnknown {
   ~IPropertyPage() = default;
 };
 
+/* Why a call failed, in words: see GetErrorInfo. */
+struct IErrorInfo : IUnknown {
+  /* The interface that set the error; IID_NULL when none did. */
+  virtual HRESULT GetGUID(GUID* pGUID) = 0;
+  /* Who set it: the class's ProgID or the module's name. */
+  virtual HRESULT GetSource(BSTR* pBstrSource) = 0;
+  /* What went wrong, as one line for the user. */
+  virtual HRESULT GetDescription(BSTR* pBstrDescription) = 0;
+  /* No help: a null text and context 0. */
+  virtual HRESULT GetHelpFile(BSTR* pBstrHelpFile) = 0;
+  virtual HRESULT GetHelpContext(uint32_t* pdwHelpContext) = 0;
+
+ protected:
+  ~IErrorInfo() = default;
+};
+
 #else /* C */
 
 typedef struct IUnknown IUnknown;
@@ -365,6 +382,7 @@ typedef struct ITypeInfo ITypeInfo;
 typedef struct ITypeLib ITypeLib;
 typedef struct ISpecifyPropertyPages ISpecifyPropertyPages;
 typedef struct IPropertyPage IPropertyPage;
+typedef struct IErrorInfo IErrorInfo;
 
 #define TOLVEX_IUNKNOWN_METHODS(T)                                  \
   HRESULT (*QueryInterface)(T * This, const IID* riid, void** ppv); \
@@ -455,6 +473,18 @@ struct IPropertyPage {
   const IPropertyPageVtbl* lpVtbl;
 };
 
+typedef struct IErrorInfoVtbl {
+  TOLVEX_IUNKNOWN_METHODS(IErrorInfo)
+  HRESULT (*GetGUID)(IErrorInfo* This, GUID* pGUID);
+  HRESULT (*GetSource)(IErrorInfo* This, BSTR* pBstrSource);
+  HRESULT (*GetDescription)(IErrorInfo* This, BSTR* pBstrDescription);
+  HRESULT (*GetHelpFile)(IErrorInfo* This, BSTR* pBstrHelpFile);
+  HRESULT (*GetHelpContext)(IErrorInfo* This, uint32_t* pdwHelpContext);
+} IErrorInfoVtbl;
+struct IErrorInfo {
+  const IErrorInfoVtbl* lpVtbl;
+};
+
 #undef TOLVEX_IUNKNOWN_METHODS
 
 #endif /* C */
@@ -486,6 +516,16 @@ TOLVEX3D_API HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, uint16
 /* Task memory, for CAUUID arrays and PROPPAGEINFO titles. */
 TOLVEX3D_API void* CoTaskMemAlloc(size_t size);
 TOLVEX3D_API void CoTaskMemFree(void* p);
+
+/* The calling thread's error information: a failing call that explains
+ * itself (DllRegisterServer and DllUnregisterServer do) sets it, and the
+ * caller takes it right after the failure. SetErrorInfo replaces what the
+ * thread holds with info (a reference is added; null clears it).
+ * GetErrorInfo hands the thread's error over to *info and clears it: S_OK,
+ * or S_FALSE with *info null when there is none. dwReserved must be 0
+ * (E_INVALIDARG otherwise); E_POINTER for a null info. */
+TOLVEX3D_API HRESULT SetErrorInfo(uint32_t dwReserved, IErrorInfo* info);
+TOLVEX3D_API HRESULT GetErrorInfo(uint32_t dwReserved, IErrorInfo** info);
 
 #ifdef __cplusplus
 }

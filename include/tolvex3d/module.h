@@ -137,10 +137,10 @@ struct ITerrain3DViewState {
  * class (CLASS_E_CLASSNOTAVAILABLE for another class id); DllCanUnloadNow
  * is S_OK while no object is alive and no factory is locked, else S_FALSE.
  * DllRegisterServer writes the type library, its interfaces and the four
- * classes into the registry store under HKEY_CLASSES_ROOT
- * (SELFREG_E_TYPELIB when the store cannot be written: nothing is written
- * then; SELFREG_E_CLASS when the classes cannot be); DllUnregisterServer
- * removes exactly what it writes. */
+ * classes into the registry store under HKEY_CLASSES_ROOT, all or nothing
+ * (SELFREG_E_TYPELIB when the store or the type library's keys cannot be
+ * written, SELFREG_E_CLASS when the classes' keys cannot be; GetErrorInfo
+ * then says why); DllUnregisterServer removes exactly what it writes. */
 TOLVEX3D_API HRESULT DllGetClassObject(const CLSID* rclsid, const IID* riid, void** ppv);
 TOLVEX3D_API HRESULT DllCanUnloadNow(void);
 TOLVEX3D_API HRESULT DllRegisterServer(void);

@@ -43,6 +43,10 @@ template <>
 struct InterfaceId<IPropertyPage> {
   static constexpr const GUID& value = IID_IPropertyPage;
 };
+template <>
+struct InterfaceId<IErrorInfo> {
+  static constexpr const GUID& value = IID_IErrorInfo;
+};
 
 template <class Derived, class First, class... Others>
 class ComObject : public First, public Others... {

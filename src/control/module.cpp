@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include "automation/com_object.h"
+#include "automation/error_info.h"
 #include "automation/guid.h"
 #include "automation/registration.h"
 #include "control/property_pages.h"
@@ -63,14 +64,23 @@ std::string CRasterMapApp::ModulePath() {
 
 namespace {
 
-// The two steps of (un)registration, each one change of the store: a
-// failed first step changes nothing.
-using StoreChange = std::optional<std::string> (*)(const std::vector<platform::RegistryEntry>&);
+// The two steps of (un)registration, the type library's entries and then
+// the classes', made as one change of the store, so that a store that
+// refuses either is left exactly as it was; the result code names the
+// step that was refused, and the thread's error information says why.
+using StoreChange = std::optional<std::string> (*)(const std::vector<platform::RegistryEntry>&, std::size_t*);
 
 HRESULT ChangeRegistration(StoreChange change, const std::string& module) {
-  if (change(automation::TypeLibraryEntries(RasterMapTypeLibrary(), module))) return SELFREG_E_TYPELIB;
-  if (change(ClassEntries(module))) return SELFREG_E_CLASS;
-  return S_OK;
+  SetErrorInfo(0, nullptr);
+  std::vector<platform::RegistryEntry> entries = automation::TypeLibraryEntries(RasterMapTypeLibrary(), module);
+  const std::size_t typeLibraryEntries = entries.size();
+  std::vector<platform::RegistryEntry> classes = ClassEntries(module);
+  entries.insert(entries.end(), std::make_move_iterator(classes.begin()), std::make_move_iterator(classes.end()));
+  std::size_t refused = entries.size();
+  const std::optional<std::string> why = change(entries, &refused);
+  if (!why) return S_OK;
+  automation::SetErrorText(module, *why);
+  return refused < entries.size() && refused >= typeLibraryEntries ? SELFREG_E_CLASS : SELFREG_E_TYPELIB;
 }
 
 }  // namespace

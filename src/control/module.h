@@ -18,9 +18,11 @@ class CRasterMapApp : public automation::ServerModule {
   // The factory of a class id, or null.
   automation::ClassFactory* FactoryFor(const CLSID& clsid);
 
-  // The type library, then the classes; SELFREG_E_TYPELIB when the first
-  // step fails (nothing is written then), SELFREG_E_CLASS when the second
-  // does, else S_OK. Unregistering removes exactly what registering wrote.
+  // The type library, then the classes, all or nothing: SELFREG_E_TYPELIB
+  // when the store or the type library's keys refuse the change,
+  // SELFREG_E_CLASS when a class's keys do (nothing is written in either
+  // case, and the thread's error information says why), else S_OK.
+  // Unregistering removes exactly what registering wrote.
   HRESULT RegisterServer();
   HRESULT UnregisterServer();
 

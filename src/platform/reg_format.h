@@ -15,6 +15,7 @@ inline constexpr std::string_view kHeaderVersion5 = "Windows Registry Editor Ver
 inline constexpr std::string_view kHeaderVersion4 = "REGEDIT4";
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 inline constexpr std::string_view kUtf16LeByteOrderMark = "\xFF\xFE";
+inline constexpr std::string_view kUtf16BeByteOrderMark = "\xFE\xFF";
 
 std::string_view Trim(std::string_view s);
 // ASCII only, so bytes of other code pages compare as they stand.

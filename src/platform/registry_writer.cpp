@@ -229,10 +229,12 @@ template <class Change>
 std::optional<std::string> Edit(bool createStore, Change change) {
   const std::string store = RegistryStorePath();
   if (store.empty()) return std::string("no registry store: neither TOLVEX3D_REGISTRY nor XDG_CONFIG_HOME nor HOME is set");
-  std::string target = store;
   std::error_code ec;
+  // A bare relative name lies in the current folder, whose lock is taken.
+  std::string target = std::filesystem::absolute(store, ec).string();
+  if (ec) target = store;
   // Links are followed: the file they name is the store.
-  if (const auto resolved = std::filesystem::weakly_canonical(store, ec); !ec) target = resolved.string();
+  if (const auto resolved = std::filesystem::weakly_canonical(target, ec); !ec) target = resolved.string();
   const std::string folder = std::filesystem::path(target).parent_path().string();
 
   struct stat info {};
@@ -248,7 +250,8 @@ std::optional<std::string> Edit(bool createStore, Change change) {
   std::string text;
   bool utf16 = false;
   if (stat(target.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) return Reason(store, "it is not a regular file");
+    if (S_ISDIR(info.st_mode)) return Reason(store, "it is a folder");
+    if (!S_ISREG(info.st_mode)) return Reason(store, "it is not a regular file (a device, pipe or socket)");
     if ((info.st_mode & 0222) == 0) return Reason(store, "it is read-only");
     if (access(target.c_str(), W_OK) != 0) return Reason(store, std::strerror(errno));
     const auto bytes = ReadWholeFile(target);
@@ -264,6 +267,9 @@ std::optional<std::string> Edit(bool createStore, Change change) {
     return std::nullopt;
   }
   Document doc;
+  if (text.compare(0, kUtf16BeByteOrderMark.size(), kUtf16BeByteOrderMark) == 0) {
+    return Reason(store, "it is UTF-16 big-endian, which registry files never are; save it as UTF-16LE or UTF-8");
+  }
   if (!Parse(text, utf16, &doc)) return Reason(store, "it is not a registry file (no \"Windows Registry Editor Version 5.00\" line)");
   if (const auto refused = change(doc)) return Reason(store, *refused);
   const std::string changed = doc.Text();
@@ -276,15 +282,21 @@ std::optional<std::string> Edit(bool createStore, Change change) {
 
 }  // namespace
 
-std::optional<std::string> AddRegistryEntries(const std::vector<RegistryEntry>& entries) {
+std::optional<std::string> AddRegistryEntries(const std::vector<RegistryEntry>& entries, std::size_t* refusedEntry) {
+  if (refusedEntry) *refusedEntry = entries.size();
   return Edit(true, [&](Document& doc) -> std::optional<std::string> {
-    for (const RegistryEntry& e : entries)
-      if (auto refused = Add(doc, e)) return refused;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (auto refused = Add(doc, entries[i])) {
+        if (refusedEntry) *refusedEntry = i;
+        return refused;
+      }
+    }
     return std::nullopt;
   });
 }
 
-std::optional<std::string> RemoveRegistryEntries(const std::vector<RegistryEntry>& entries) {
+std::optional<std::string> RemoveRegistryEntries(const std::vector<RegistryEntry>& entries, std::size_t* refusedEntry) {
+  if (refusedEntry) *refusedEntry = entries.size();
   return Edit(false, [&](Document& doc) -> std::optional<std::string> {
     for (const RegistryEntry& e : entries) RemoveValues(doc, e);
     // Deeper keys first, so that a key whose keys below it were all

@@ -16,6 +16,7 @@
 // written.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,14 +46,19 @@ struct RegistryEntry {
 // unchanged: no store path, a store that is not a registry file, a store
 // without any write permission bit (refused even where the process could
 // override it) or one this process may not write, a folder that cannot
-// take the new file, a failed write.
-TOLVEX_PLATFORM_API std::optional<std::string> AddRegistryEntries(const std::vector<RegistryEntry>& entries);
+// take the new file, a failed write, or an entry whose key holds a line
+// that is no value. *refusedEntry (when given) is then that entry's index,
+// or entries.size() when the store itself is at fault.
+TOLVEX_PLATFORM_API std::optional<std::string> AddRegistryEntries(const std::vector<RegistryEntry>& entries,
+                                                                  std::size_t* refusedEntry = nullptr);
 
 // Removes every named value of the entries from their keys, then each
 // entry's key when nothing is left in it: no value, no comment and no key
 // below it. Keys and values that are not named stay, even inside a removed
 // entry's key. A missing store is nothing to remove. Fails as
-// AddRegistryEntries does.
-TOLVEX_PLATFORM_API std::optional<std::string> RemoveRegistryEntries(const std::vector<RegistryEntry>& entries);
+// AddRegistryEntries does, but for a damaged key, from which what is named
+// is still removed (so *refusedEntry is always entries.size()).
+TOLVEX_PLATFORM_API std::optional<std::string> RemoveRegistryEntries(const std::vector<RegistryEntry>& entries,
+                                                                     std::size_t* refusedEntry = nullptr);
 
 }  // namespace platform

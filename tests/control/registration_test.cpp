@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/error_info.h"
 #include "automation/guid.h"
 #include "control/module.h"
 #include "platform/registry.h"
@@ -119,14 +120,36 @@ TEST_F(RegistrationTest, AStoreThatCannotBeWrittenFailsTheTypeLibraryStepAndStay
   ASSERT_EQ(chmod(store_.c_str(), 0444), 0);
   EXPECT_EQ(DllRegisterServer(), static_cast<HRESULT>(0x80040200u));
   EXPECT_EQ(Store(), kUnrelated);
+  // The caller learns why from the thread's error information, once.
+  EXPECT_EQ(automation::TakeErrorText(), "cannot write the registry store " + store_ + ": it is read-only");
+  EXPECT_EQ(automation::TakeErrorText(), "");
   EXPECT_EQ(DllUnregisterServer(), static_cast<HRESULT>(0x80040200u));
   EXPECT_EQ(Store(), kUnrelated);
   chmod(store_.c_str(), 0644);
 
   // A store whose folder cannot exist.
-  ScopedEnv underAFile("TOLVEX3D_REGISTRY", (store_ + "/registry.reg").c_str());
-  EXPECT_EQ(DllRegisterServer(), SELFREG_E_TYPELIB);
-  EXPECT_EQ(Store(), kUnrelated);
+  {
+    ScopedEnv underAFile("TOLVEX3D_REGISTRY", (store_ + "/registry.reg").c_str());
+    EXPECT_EQ(DllRegisterServer(), SELFREG_E_TYPELIB);
+    EXPECT_EQ(Store(), kUnrelated);
+  }
+  // A success leaves no error of an earlier failure to be taken for its own.
+  ASSERT_EQ(DllRegisterServer(), S_OK);
+  IErrorInfo* info = nullptr;
+  EXPECT_EQ(GetErrorInfo(0, &info), S_FALSE);
+  EXPECT_EQ(info, nullptr);
+}
+
+// A key of one class that cannot be read back refuses the class step; the
+// type library's keys, which could have been written, are not.
+TEST_F(RegistrationTest, ARefusedClassStepWritesNothingAtAll) {
+  const std::string damaged = kUnrelated + "\r\n[HKEY_CLASSES_ROOT\\CLSID\\" + GuidToString(CLSID_RasterMap) +
+                              "]\r\nnot a value\r\n";
+  folder_.Write("registry.reg", damaged);
+  EXPECT_EQ(DllRegisterServer(), SELFREG_E_CLASS);
+  EXPECT_EQ(Store(), damaged);
+  EXPECT_NE(automation::TakeErrorText().find("holds a line that is no value (line 11: not a value)"),
+            std::string::npos);
 }
 
 }  // namespace
