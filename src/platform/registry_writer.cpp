@@ -24,27 +24,61 @@ namespace {
 
 using namespace reg;
 
-// The store as lines, each without its '\n' (a '\r' before it stays part of
-// the line), so that untouched lines are written back byte for byte.
+// The store as lines, each without its line end (a '\r' before it stays
+// part of the line). Each line keeps the store's own bytes, which are
+// written back unless the line is replaced: in a UTF-16LE store a
+// surrogate without its partner or an odd last byte come back as they
+// were, though the text the writer parses shows them as U+FFFD.
 struct Document {
-  std::vector<std::string> lines;
+  struct Line {
+    std::string bytes;  // as the store holds them
+    std::string text;   // as UTF-8; the bytes themselves in an 8-bit store
+  };
+  std::vector<Line> lines;
+  bool utf16 = false;
   bool endsWithNewline = true;
-  bool crlf = false;  // line ends of lines this writer adds
+  bool crlf = false;           // line ends of lines this writer adds
+  bool hasHeader = false;      // the format's first line is there
+  bool byteOrderMark = false;  // a UTF-8 mark opens the first line
 
   std::string_view Content(std::size_t i) const {
-    std::string_view line = lines[i];
+    std::string_view line = lines[i].text;
+    if (i == 0 && byteOrderMark) line.remove_prefix(kUtf8ByteOrderMark.size());
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return Trim(line);
   }
-  std::string Line(std::string text) const { return crlf ? text + "\r" : text; }
-
-  std::string Text() const {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      text += lines[i];
-      if (i + 1 < lines.size() || endsWithNewline) text += '\n';
+  Line Make(std::string text) const {
+    if (crlf) text += '\r';
+    return Line{utf16 ? Utf8ToUtf16Le(text) : text, text};
+  }
+  // Puts the format's first line before everything, where a store holds
+  // nothing but blank lines (and maybe a UTF-8 mark).
+  void AddHeader() {
+    if (hasHeader) return;
+    hasHeader = true;
+    Line header = Make(std::string(kHeaderVersion5));
+    if (byteOrderMark) {
+      byteOrderMark = false;
+      for (std::string* part : {&lines[0].bytes, &lines[0].text}) part->erase(0, kUtf8ByteOrderMark.size());
+      header.bytes.insert(0, kUtf8ByteOrderMark);
+      header.text.insert(0, kUtf8ByteOrderMark);
     }
-    return text;
+    lines.insert(lines.begin(), std::move(header));
+  }
+
+  // Whether the last line ends in half a UTF-16 character: it is kept, but
+  // nothing can follow it, which would be read shifted by one byte.
+  bool EndsInHalfACharacter() const { return utf16 && !lines.empty() && lines.back().bytes.size() % 2 != 0; }
+
+  // The store's bytes, after the UTF-16LE byte-order mark where it has one.
+  std::string Bytes() const {
+    const std::string_view newline = utf16 ? std::string_view("\n\0", 2) : std::string_view("\n");
+    std::string bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      bytes += lines[i].bytes;
+      if (i + 1 < lines.size() || endsWithNewline) bytes += newline;
+    }
+    return bytes;
   }
 };
 
@@ -73,30 +107,37 @@ bool IsValueLine(const Document& doc, std::size_t i, const std::string& upperNam
   return value && Upper(value->first) == upperName;
 }
 
-// Parses the store's text. False when it is not a registry file. A UTF-8
-// byte order mark counts only as the first bytes of a store in UTF-8, as
-// the reader takes it.
-bool Parse(const std::string& text, bool utf16, Document* doc) {
+// Splits the store's bytes (after a UTF-16LE mark) into lines and looks
+// for the format's first line. False when it is not a registry file. A
+// UTF-8 byte order mark counts only as the first bytes of a store in UTF-8,
+// as the reader takes it.
+bool Parse(std::string_view bytes, bool utf16, Document* doc) {
+  doc->utf16 = utf16;
+  const std::string_view newline = utf16 ? std::string_view("\n\0", 2) : std::string_view("\n");
   std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      doc->lines.push_back(text.substr(start));
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find(newline, start);
+    // A UTF-16 line end starts at an even offset: 0A 00 across two
+    // characters is no line end.
+    while (utf16 && end != std::string_view::npos && (end - start) % 2 != 0) end = bytes.find(newline, end + 1);
+    const std::string_view line = bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    doc->lines.push_back({std::string(line), utf16 ? Utf16LeToUtf8(line) : std::string(line)});
+    if (end == std::string_view::npos) {
       doc->endsWithNewline = false;
       break;
     }
-    doc->lines.push_back(text.substr(start, end - start));
-    start = end + 1;
+    start = end + newline.size();
   }
-  doc->crlf = !doc->lines.empty() && !doc->lines.front().empty() && doc->lines.front().back() == '\r';
-  const bool byteOrderMark = !utf16 && text.compare(0, kUtf8ByteOrderMark.size(), kUtf8ByteOrderMark) == 0;
+  const std::string& first = doc->lines.empty() ? std::string() : doc->lines.front().text;
+  doc->crlf = !first.empty() && first.back() == '\r';
+  doc->byteOrderMark = !utf16 && first.compare(0, kUtf8ByteOrderMark.size(), kUtf8ByteOrderMark) == 0;
   for (std::size_t i = 0; i < doc->lines.size(); ++i) {
-    std::string_view content = doc->Content(i);
-    if (i == 0 && byteOrderMark) content = Trim(content.substr(kUtf8ByteOrderMark.size()));
+    const std::string_view content = doc->Content(i);
     if (content.empty()) continue;
-    return content == kHeaderVersion5 || content == kHeaderVersion4;
+    doc->hasHeader = content == kHeaderVersion5 || content == kHeaderVersion4;
+    return doc->hasHeader;
   }
-  return true;  // empty: a header is added with the first key
+  return true;  // blank: a header is added with the first key
 }
 
 // The first line of the key's parts that is neither blank, a comment nor a
@@ -114,6 +155,10 @@ std::optional<std::size_t> DamagedLine(const Document& doc, const std::vector<Se
   return std::nullopt;
 }
 
+constexpr std::string_view kHalfACharacter =
+    "it ends in half a UTF-16 character (an odd number of bytes), after which nothing added could be read; mend "
+    "its end";
+
 // Adds the entry's key and values. An error when its key is damaged.
 std::optional<std::string> Add(Document& doc, const RegistryEntry& entry) {
   const std::string path = ComparablePath(FullPath(entry));
@@ -124,16 +169,18 @@ std::optional<std::string> Add(Document& doc, const RegistryEntry& entry) {
   }
   const bool exists = std::any_of(sections.begin(), sections.end(), [&](const Section& s) { return s.path == path; });
   if (!exists) {
-    if (doc.lines.empty()) doc.lines.push_back(doc.Line(std::string(kHeaderVersion5)));
-    doc.endsWithNewline = true;
-    doc.lines.push_back(doc.Line(""));
-    doc.lines.push_back(doc.Line("[" + FullPath(entry) + "]"));
-    for (const auto& [name, value] : entry.values) doc.lines.push_back(doc.Line(FormatValueLine(name, value)));
+    // A store without a line end after its last line keeps that shape, so
+    // that removing what is added here gives back its very bytes.
+    if (doc.EndsInHalfACharacter()) return std::string(kHalfACharacter);
+    doc.AddHeader();
+    doc.lines.push_back(doc.Make(""));
+    doc.lines.push_back(doc.Make("[" + FullPath(entry) + "]"));
+    for (const auto& [name, value] : entry.values) doc.lines.push_back(doc.Make(FormatValueLine(name, value)));
     return std::nullopt;
   }
   for (const auto& [name, value] : entry.values) {
     const std::string upperName = Upper(name);
-    const std::string line = doc.Line(FormatValueLine(name, value));
+    const Document::Line line = doc.Make(FormatValueLine(name, value));
     bool replaced = false;
     for (const Section& s : sections) {
       if (s.path != path) continue;
@@ -151,8 +198,8 @@ std::optional<std::string> Add(Document& doc, const RegistryEntry& entry) {
       if (s.path == path) last = &s;
     std::size_t at = last->end;
     while (at > last->header + 1 && doc.Content(at - 1).empty()) --at;
+    if (at == doc.lines.size() && doc.EndsInHalfACharacter()) return std::string(kHalfACharacter);
     doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
-    if (at == doc.lines.size() - 1) doc.endsWithNewline = true;
     sections = Sections(doc);
   }
   return std::nullopt;
@@ -259,22 +306,21 @@ std::optional<std::string> Edit(bool createStore, Change change) {
     text.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     // A store regedit wrote is edited as its text and written back as it
     // came, UTF-16LE with its mark.
-    if (text.compare(0, kUtf16LeByteOrderMark.size(), kUtf16LeByteOrderMark) == 0) {
-      utf16 = true;
-      text = Utf16LeToUtf8(std::string_view(text).substr(kUtf16LeByteOrderMark.size()));
-    }
+    utf16 = text.compare(0, kUtf16LeByteOrderMark.size(), kUtf16LeByteOrderMark) == 0;
   } else if (!createStore) {
     return std::nullopt;
   }
-  Document doc;
   if (text.compare(0, kUtf16BeByteOrderMark.size(), kUtf16BeByteOrderMark) == 0) {
     return Reason(store, "it is UTF-16 big-endian, which registry files never are; save it as UTF-16LE or UTF-8");
   }
-  if (!Parse(text, utf16, &doc)) return Reason(store, "it is not a registry file (no \"Windows Registry Editor Version 5.00\" line)");
+  const std::size_t markSize = utf16 ? kUtf16LeByteOrderMark.size() : 0;
+  Document doc;
+  if (!Parse(std::string_view(text).substr(markSize), utf16, &doc)) {
+    return Reason(store, "it is not a registry file (no \"Windows Registry Editor Version 5.00\" line)");
+  }
   if (const auto refused = change(doc)) return Reason(store, *refused);
-  const std::string changed = doc.Text();
-  if (changed == text) return std::nullopt;
-  const std::string bytes = utf16 ? std::string(kUtf16LeByteOrderMark) + Utf8ToUtf16Le(changed) : changed;
+  const std::string bytes = text.substr(0, markSize) + doc.Bytes();
+  if (bytes == text) return std::nullopt;
   std::string error;
   if (!WriteOutputFile(target, bytes.data(), bytes.size(), &error)) return error;
   return std::nullopt;

@@ -3,10 +3,10 @@
 // taken away again.
 //
 // Only the lines that belong to the entries change; every other byte of
-// the store (other keys, comments, blank lines, line ends, and the UTF-16LE
-// encoding of a store regedit wrote) stays as it was,
-// so adding entries and then removing them gives back the store as it was
-// (the one exception: a store whose last line had no line end gets one).
+// the store (other keys, comments, blank lines, line ends, a last line
+// without one, and the UTF-16LE encoding of a store regedit wrote, bytes
+// that are no UTF-16 included) stays as it was, so adding entries and then
+// removing them gives back the store byte for byte.
 //
 // Each call reads, changes and replaces the store under an exclusive lock
 // on its folder, writing a new file beside it and renaming it over the

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/command_line.h"
+#include "host/cli/command_line.h"
 #include "host/command_runner.h"
 #include "platform/shared_file.h"
 #include "support/scoped_env.h"

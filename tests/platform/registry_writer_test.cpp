@@ -151,6 +151,9 @@ TEST_F(RegistryWriterTest, AStoreIsEditedExactlyWhenItCanBeRead) {
       {"REGEDIT5\n", false},
       {"\xFF\xFER\0E\0G\0E\0D\0I\0T\0" "4\0"s, true},
       {"\xFF\xFE\xFF\xFER\0E\0G\0E\0D\0I\0T\0" "4\0"s, false},  // UTF-16, then a second mark
+      {"\t\t", true},  // blank: the header comes first
+      {"\xEF\xBB\xBF \n", true},
+      {"\xFE\xFFR\0E\0G\0E\0D\0I\0T\0" "4\0"s, false},  // UTF-16 big-endian's mark
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(PrintableText(c.text));
@@ -230,6 +233,71 @@ TEST_F(RegistryWriterTest, AStoreInUtf16StaysUtf16AndComesBackByteForByte) {
   EXPECT_EQ(RegistryKey::Open(RootKey::CurrentUser, "Caf\xC3\xA9")->QueryString(""), "\xE2\x82\xAC");
   ASSERT_EQ(RemoveRegistryEntries(Entries()), std::nullopt);
   EXPECT_EQ(Store(), utf16);
+}
+
+// Bytes the writer does not change come back as they were, whatever they
+// are: a last line without its line end, and in UTF-16LE a surrogate
+// without its partner.
+TEST_F(RegistryWriterTest, ARoundTripKeepsEveryByteItDidNotChange) {
+  using namespace std::string_literals;
+  const std::string loneSurrogate = "\x00\xD8"s;  // U+D800 alone
+  const struct {
+    const char* what;
+    std::string store;
+  } cases[] = {
+      {"no line end at the end", "REGEDIT4\n[HKEY_CURRENT_USER\\X]\n@=\"x\""},
+      {"CR LF, none at the end", kOthers.substr(0, kOthers.size() - 2)},
+      {"UTF-16LE with a lone surrogate",
+       "\xFF\xFE" + Utf8ToUtf16Le(kOthers + "[HKEY_CURRENT_USER\\Y]\r\n@=\"") + loneSurrogate + Utf8ToUtf16Le("\"\r\n")},
+      {"UTF-16LE, no line end at the end", "\xFF\xFE" + Utf8ToUtf16Le(kOthers.substr(0, kOthers.size() - 2))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder_.Write("registry.reg", c.store);
+    ASSERT_EQ(AddRegistryEntries(Entries()), std::nullopt);
+    EXPECT_EQ(RegistryKey::Open(RootKey::ClassesRoot, "Sample.Control.1")->QueryString(""), "Sample Control");
+    ASSERT_EQ(RemoveRegistryEntries(Entries()), std::nullopt);
+    EXPECT_EQ(Store(), c.store);
+  }
+}
+
+// Half a UTF-16 character at the end is kept, but nothing can be added
+// after it: the reader would take everything after it shifted by a byte.
+TEST_F(RegistryWriterTest, AUtf16StoreEndingInHalfACharacterKeepsItAndTakesNothingAfterIt) {
+  const std::string utf16 = "\xFF\xFE" + Utf8ToUtf16Le(kOthers);
+  folder_.Write("registry.reg", utf16 + "A");
+  std::size_t refused = 0;
+  const auto error = AddRegistryEntries(Entries(), &refused);
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("ends in half a UTF-16 character"), std::string::npos) << *error;
+  EXPECT_EQ(Store(), utf16 + "A");
+  // A value rewritten where it stands needs nothing after the end.
+  folder_.Write("registry.reg", "\xFF\xFE" + Utf8ToUtf16Le(kOthers + "[HKEY_CLASSES_ROOT\\A.B]\r\n@=\"old\"\r\n[HKEY_CURRENT_USER\\Z]\r\n") + "A");
+  ASSERT_EQ(AddRegistryEntries({{RootKey::ClassesRoot, "A.B", {{"", std::string("new")}}}}), std::nullopt);
+  EXPECT_EQ(Store(), "\xFF\xFE" + Utf8ToUtf16Le(kOthers + "[HKEY_CLASSES_ROOT\\A.B]\r\n@=\"new\"\r\n[HKEY_CURRENT_USER\\Z]\r\n") + "A");
+}
+
+TEST_F(RegistryWriterTest, AStoreNamedWithoutAFolderIsInTheCurrentOne) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder_.path());
+  const std::optional<std::string> error = [] {
+    ScopedEnv bare("TOLVEX3D_REGISTRY", "bare.reg");
+    return AddRegistryEntries(Entries());
+  }();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(error, std::nullopt);
+  EXPECT_NE(Text(folder_.PathOf("bare.reg")).find("[HKEY_CLASSES_ROOT\\Sample.Control.1]"), std::string::npos);
+}
+
+// Which entry a refusal is about, so a caller can tell its steps apart.
+TEST_F(RegistryWriterTest, ARefusalNamesTheEntryOrTheStore) {
+  folder_.Write("registry.reg", "REGEDIT4\n[HKEY_CLASSES_ROOT\\Sample.Control.1]\nbad\n");
+  std::size_t refused = 0;
+  ASSERT_TRUE(AddRegistryEntries(Entries(), &refused));
+  EXPECT_EQ(refused, 4u);
+  folder_.Write("registry.reg", "not a store\n");
+  ASSERT_TRUE(AddRegistryEntries(Entries(), &refused));
+  EXPECT_EQ(refused, Entries().size());
 }
 
 TEST_F(RegistryWriterTest, ConcurrentWritersLoseNothing) {
