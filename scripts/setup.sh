@@ -18,6 +18,9 @@ packages=(
   # GDAL with PROJ: the host's elevation rasters, maps and GPX paths;
   # gdal-bin's tools make rasters for trying the host by hand
   libgdal-dev gdal-bin
+  # FFmpeg's libraries: tolvex3d flythrough --video encodes (H.264, VP9)
+  # and muxes through them, and makes a GIF's palettes with libavfilter
+  libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev
   # clang-14 with its runtime libraries (libFuzzer, the sanitizers): the
   # fuzz targets
   clang-14 libclang-rt-14-dev

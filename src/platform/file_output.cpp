@@ -243,6 +243,15 @@ bool OutputFile::Write(const void* data, std::size_t size) {
   return true;
 }
 
+bool OutputFile::Seek(std::int64_t offset) {
+  if (fd_ < 0 || !seekable()) return false;
+  if (offset < 0 || lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    Fail(offset < 0 ? EINVAL : errno);
+    return false;
+  }
+  return true;
+}
+
 bool OutputFile::Commit() {
   if (fd_ < 0) {
     if (error_.empty()) error_ = "cannot write " + path_ + ": already closed";

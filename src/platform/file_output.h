@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,14 @@ class TOLVEX_PLATFORM_API OutputFile {
   // Appends size bytes (data may be null when size is 0). False once any
   // write has failed; later writes then do nothing.
   bool Write(const void* data, std::size_t size);
+  // Whether Seek can work: only a regular file being replaced can go back
+  // (a muxer writes an index's size after its contents); a device or pipe
+  // is written front to back.
+  bool seekable() const { return !temporary_.empty(); }
+  // Moves where the next Write goes to offset bytes from the start. False
+  // when not seekable, and on failure, which fails the file as a failed
+  // Write does.
+  bool Seek(std::int64_t offset);
   // Flushes to the disk, closes and, for a regular file, renames the new
   // file into place. False, with error() set, when anything on the way
   // failed. Call once.

@@ -216,6 +216,33 @@ TEST_F(FileOutputTest, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"old.png"});
 }
 
+// A muxer goes back to fill in a size once the contents are known.
+TEST_F(FileOutputTest, ANewFileCanGoBackAndAPipeCannot) {
+  const std::string path = folder_.PathOf("video.mp4");
+  std::optional<OutputFile> file = OutputFile::Open(path, &error_);
+  ASSERT_TRUE(file) << error_;
+  ASSERT_TRUE(file->seekable());
+  ASSERT_TRUE(file->Write("size????body", 12));
+  ASSERT_TRUE(file->Seek(4));
+  ASSERT_TRUE(file->Write("0008", 4));
+  ASSERT_TRUE(file->Seek(12));
+  ASSERT_TRUE(file->Write("!", 1));
+  ASSERT_TRUE(file->Commit()) << file->error();
+  EXPECT_EQ(ReadBytes(path), "size0008body!");
+
+  PipeReader reader(folder_.PathOf("pipe"));
+  ASSERT_TRUE(reader.made());
+  {
+    std::optional<OutputFile> piped = OutputFile::Open(folder_.PathOf("pipe"), &error_);
+    ASSERT_TRUE(piped) << error_;
+    EXPECT_FALSE(piped->seekable());
+    EXPECT_FALSE(piped->Seek(0));
+    EXPECT_TRUE(piped->Write(kContents.data(), kContents.size())) << piped->error();
+    EXPECT_TRUE(piped->Commit()) << piped->error();
+  }
+  EXPECT_EQ(reader.Bytes(), kContents);
+}
+
 TEST_F(FileOutputTest, AnAbandonedFileChangesNothing) {
   const std::string path = folder_.Write("old.png", "old");
   {
