@@ -1,10 +1,11 @@
 // The "flythrough" command: the control walks the eye along a path read
-// from a text file, headless, and every frame of the walk is saved as a
-// numbered PNG, ready to be made into a video.
+// from a text file or GPX, headless, and every frame of the walk is saved
+// as a numbered PNG, encoded into a video as it settles, or both.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "host/binding/region_binding.h"
+#include "host/cli/interruption.h"
 #include "host/cli/progress.h"
 #include "host/commands.h"
 #include "host/region/gpx_path.h"
+#include "host/video/video_file.h"
 #include "host/view/flythrough_options.h"
 #include "host/view/path_file.h"
 #include "host/view/region_setup.h"
@@ -135,12 +138,34 @@ int RunFlythrough(const std::vector<std::string>& args) {
   }
   const long long frames = walkFrames ? std::min(*walkFrames, o.maxFrames.value_or(*walkFrames)) : *o.maxFrames;
   const bool cut = !walkFrames || frames < *walkFrames;
-  if (std::optional<std::string> problem = PrepareFolder(o.outDir, o.overwrite)) return Fail(kCommand, *problem);
+  if (!o.outDir.empty()) {
+    if (std::optional<std::string> problem = PrepareFolder(o.outDir, o.overwrite)) return Fail(kCommand, *problem);
+  }
 
   std::fprintf(stderr, "%s: %s: %zu points, %.1f m; %d m/s looking %d s ahead, %d fps\n", kCommand,
                Shown(o.path).c_str(), path.size(), length, o.speed, o.ahead, o.fps);
+  std::optional<VideoFile> video;
+  if (!o.video.empty()) {
+    try {
+      video.emplace(o.video, VideoSettings{view.width, view.height, o.fps, o.quality});
+    } catch (const VideoError& e) {
+      return Fail(kCommand, e.what());
+    }
+  }
+  const std::string into = (o.outDir.empty() ? "" : Shown(o.outDir)) + (o.outDir.empty() || !video ? "" : " and ") +
+                           (video ? Shown(o.video) : "");
   std::fprintf(stderr, "%s: %lld frames of %dx%d into %s%s\n", kCommand, frames, view.width, view.height,
-               Shown(o.outDir).c_str(), cut ? " (stopped by --max-frames before the end)" : "");
+               into.c_str(), cut ? " (stopped by --max-frames before the end)" : "");
+  if (video) {
+    const VideoCodec& codec = CodecOf(video->kind());
+    std::fprintf(stderr, "%s: %s, %d fps", kCommand, codec.description, o.fps);
+    if (codec.hasQuality) std::fprintf(stderr, ", quality %d", o.quality.value_or(codec.defaultQuality));
+    if (video->paddedWidth() != view.width || video->paddedHeight() != view.height) {
+      std::fprintf(stderr, ", padded to %dx%d (H.264 takes only even sizes) by repeating the edge",
+                   video->paddedWidth(), video->paddedHeight());
+    }
+    std::fprintf(stderr, "\n");
+  }
 
   const RegionBinding binding(region.heights(), region.map(), 1000.0 / view.pixelsPerKm);
   ViewSession session(view.width, view.height);
@@ -161,7 +186,13 @@ int RunFlythrough(const std::vector<std::string>& args) {
   c.SetWalkSpeed(o.speed, o.ahead);
   c.SetWalkLengthDone(0);
 
+  const Interruption interruption;
   Progress progress(kCommand, "frames", frames, stderr, IsTerminal(stderr));
+  const auto stop = [&](const std::string& why) {
+    progress.Finish();
+    video.reset();  // nothing is left of a video not finished
+    return Fail(kCommand, why);
+  };
   for (long long i = 0; i < frames; ++i) {
     if (i > 0) {
       // The walk runs for exactly the frame's time, then waits while the
@@ -171,37 +202,57 @@ int RunFlythrough(const std::vector<std::string>& args) {
       c.StopWalk();
     }
     session.DrawUntilSettled(view.frames);
-    if (const std::optional<std::string> failure = binding.failure()) {
-      progress.Finish();
-      return Fail(kCommand, *failure);
+    if (const std::optional<std::string> failure = binding.failure()) return stop(*failure);
+    if (!c.IsInitialised()) return stop("drawing stopped: " + c.LastErrorText());
+    if (video) {
+      const platform::Bitmap* picture = session.WindowPicture();
+      if (!picture) return stop("the control's window is gone");
+      try {
+        video->Add(*picture);
+      } catch (const VideoError& e) {
+        return stop(e.what());
+      }
     }
-    if (!c.IsInitialised()) {
-      progress.Finish();
-      return Fail(kCommand, "drawing stopped: " + c.LastErrorText());
-    }
-    const std::string file = (std::filesystem::path(o.outDir) / FrameName(i + 1)).string();
-    if (!session.Print(file, view.width, view.height)) {
-      progress.Finish();
-      return Fail(kCommand, "no frame took the print request (map type \"" + view.mapType + "\")");
-    }
-    if (c.PrintResult() != 0) {
-      progress.Finish();
-      return Fail(kCommand, "the control could not write " + file);
+    if (!o.outDir.empty()) {
+      const std::string file = (std::filesystem::path(o.outDir) / FrameName(i + 1)).string();
+      if (!session.Print(file, view.width, view.height))
+        return stop("no frame took the print request (map type \"" + view.mapType + "\")");
+      if (c.PrintResult() != 0) return stop("the control could not write " + file);
     }
     progress.Update(i + 1);
+    if (const int signal = interruption.signal()) {
+      progress.Finish();
+      video.reset();
+      std::fprintf(stderr, "%s: interrupted (%s) after %lld of %lld frames%s%s\n", kCommand, strsignal(signal), i + 1,
+                   frames, o.video.empty() ? "" : "; no video written",
+                   o.outDir.empty() ? "" : "; the PNG frames written stay");
+      return Interruption::ExitStatus(signal);
+    }
+  }
+  if (video) {
+    try {
+      video->Finish();
+    } catch (const VideoError& e) {
+      return stop(e.what());
+    }
   }
   progress.Finish();
-  std::fprintf(stderr, "%s: wrote %lld frames, %s to %s\n", kCommand, frames, FrameName(1).c_str(),
-               FrameName(frames).c_str());
-  std::fprintf(stderr, "%s: make a video with: ffmpeg -framerate %d -i %s -c:v libx264 -pix_fmt yuv420p flythrough.mp4\n",
-               kCommand, o.fps, Shown((std::filesystem::path(o.outDir) / "frame-%05d.png").string()).c_str());
+  if (!o.outDir.empty()) {
+    std::fprintf(stderr, "%s: wrote %lld frames, %s to %s\n", kCommand, frames, FrameName(1).c_str(),
+                 FrameName(frames).c_str());
+  }
+  if (video) {
+    std::fprintf(stderr, "%s: wrote %s, %lld frames, %.1f s\n", kCommand, Shown(o.video).c_str(), frames,
+                 static_cast<double>(frames) / o.fps);
+  }
   return 0;
 }
 
 }  // namespace
 
 Command FlythroughCommand() {
-  return Command{"flythrough", "walk a path and save every frame as a PNG", FlythroughUsage(), &RunFlythrough};
+  return Command{"flythrough", "walk a path and save every frame as a PNG, a video or both", FlythroughUsage(),
+                 &RunFlythrough};
 }
 
 }  // namespace host

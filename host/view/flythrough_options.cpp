@@ -1,8 +1,10 @@
 #include "host/view/flythrough_options.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "host/cli/command_line.h"
+#include "host/video/video_file.h"
 
 namespace host {
 
@@ -24,10 +26,11 @@ int Bounded(const CommandLine& line, const std::string& option, int fallback, lo
 const char* FlythroughUsage() {
   static const std::string usage =
       std::string(
-          "usage: tolvex3d flythrough --path FILE --out DIR [options]\n"
-          "Walks the eye along a path through the control, headless, and saves each frame as a PNG:\n"
-          "DIR/frame-00001.png, frame-00002.png, ... The first frame is at the start of the path, the last\n"
-          "at its end; each is taken once the view has settled. FILE holds one point a line, X Y or X,Y in\n"
+          "usage: tolvex3d flythrough --path FILE (--out DIR | --video FILE) [options]\n"
+          "Walks the eye along a path through the control, headless, and saves each frame as a PNG,\n"
+          "DIR/frame-00001.png, frame-00002.png, ..., or as a frame of a video, or both. The first frame\n"
+          "is at the start of the path, the last at its end; each is taken once the view has settled.\n"
+          "FILE holds one point a line, X Y or X,Y in\n"
           "map metres; # starts a comment. Or FILE is GPX (its name ends in .gpx, or it begins with '<'):\n"
           "the points of its tracks, or where it has none of its routes, placed in the view's system, which\n"
           "--dem (or --crs) gives.\n"
@@ -35,17 +38,31 @@ const char* FlythroughUsage() {
           "  --ahead SECONDS       the view turns toward the point this many seconds ahead (default 2)\n"
           "  --fps N               frames per second of walking, 1 to 1000 (default 25)\n"
           "  --max-frames N        stop after N frames\n"
+          "  --video FILE          write a video: .mp4 (H.264), .webm (VP9), .mkv (H.264) or .gif; an odd\n"
+          "                        width or height is padded to even for H.264 by repeating the edge\n"
+          "  --quality N           the video's constant rate factor, lower is better: H.264 0 to 51\n"
+          "                        (default 20), VP9 0 to 63 (default 31); a GIF takes none\n"
           "  --overwrite           replace frame files already in DIR (otherwise they stop the run)\n") +
       kViewOptionsUsage + kFramesOptionUsage;
   return usage.c_str();
 }
 
 FlythroughOptions ParseFlythroughOptions(const std::vector<std::string>& args) {
-  const CommandLine line = ViewOptionsLine(args, {"--path", "--out", "--speed", "--ahead", "--fps", "--max-frames"}, {"--overwrite"});
+  const CommandLine line = ViewOptionsLine(args, {"--path", "--out", "--video", "--quality", "--speed", "--ahead", "--fps", "--max-frames"}, {"--overwrite"});
   FlythroughOptions o;
   o.path = line.Required("--path");
-  o.outDir = line.Required("--out");
-  if (o.outDir.empty()) throw UsageError("--out: needs a folder");
+  o.outDir = line.Value("--out").value_or("");
+  o.video = line.Value("--video").value_or("");
+  if (line.Has("--out") && o.outDir.empty()) throw UsageError("--out: needs a folder");
+  if (line.Has("--video") && o.video.empty()) throw UsageError("--video: needs a file");
+  if (o.outDir.empty() && o.video.empty())
+    throw UsageError("give --out DIR for PNG frames, --video FILE for a video, or both");
+  if (!o.video.empty() && !VideoKindOf(o.video))
+    throw UsageError("--video: " + o.video + ": the name must end in " + VideoExtensions());
+  if (const std::optional<long long> quality = line.Integer("--quality")) {
+    if (o.video.empty()) throw UsageError("--quality: is for --video");
+    o.quality = static_cast<int>(std::clamp<long long>(*quality, INT32_MIN, INT32_MAX));
+  }
   ReadViewOptions(line, o.view);
   o.speed = Bounded(line, "--speed", o.speed, 1, INT32_MAX);
   o.ahead = Bounded(line, "--ahead", o.ahead, 0, INT32_MAX);

@@ -1,6 +1,7 @@
 // What "tolvex3d flythrough" is asked to do: the walk (path file, speed,
-// look ahead, frame rate, frame limit), where the frames go, and the view
-// options every drawing command takes.
+// look ahead, frame rate, frame limit), where the frames go (PNG files in a
+// folder, a video file, or both), and the view options every drawing
+// command takes.
 #pragma once
 
 #include <optional>
@@ -14,7 +15,9 @@ namespace host {
 struct FlythroughOptions {
   RenderOptions view;
   std::string path;
-  std::string outDir;
+  std::string outDir;  // empty: no PNG frames
+  std::string video;   // empty: no video
+  std::optional<int> quality;  // the video's constant rate factor
   int speed = 200;  // metres per second
   int ahead = 2;    // seconds
   int fps = 25;

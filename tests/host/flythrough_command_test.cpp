@@ -1,11 +1,19 @@
 // tolvex3d flythrough: the frames a walk writes, and what stops it before
 // anything is written.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +23,7 @@
 
 #include "host/cli/command_line.h"
 #include "host/commands.h"
+#include "host/decoded_video.h"
 #include "host/raster_fixtures.h"
 #include "host/region/png_file.h"
 #include "host/view/flythrough_options.h"
@@ -182,6 +191,112 @@ TEST_F(Flythrough, AGpxTrackIsWalkedInTheViewsSystem) {
   }
 }
 
+TEST_F(Flythrough, AVideoHoldsTheFramesThePngsShow) {
+  const std::string out = folder.PathOf("both");
+  const std::string file = folder.PathOf("walk.mp4");
+  testing::internal::CaptureStderr();
+  const int status = RunFlythrough(Args(out, {"--video", file, "--size", "96x64"}));
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0) << said;
+  EXPECT_NE(said.find("flythrough: H.264, 2 fps, quality 20\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("flythrough: wrote " + file + ", 5 frames, 2.5 s\n"), std::string::npos) << said;
+  const host_test::DecodedVideo video = host_test::DecodeVideo(file, 5);
+  EXPECT_EQ(video.codec, "h264");
+  EXPECT_EQ(video.frames, 5);
+  EXPECT_EQ(video.width, 96);
+  EXPECT_EQ(video.height, 64);
+  EXPECT_EQ(av_q2d(video.frameRate), 2.0);
+  ASSERT_EQ(video.pictures.size(), 5u);
+  // Each frame is close to its own PNG, and farther from the next one's.
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i + 1);
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%05zu.png", i + 1);
+    const double own = host_test::MeanDifference(video.pictures[i], host::LoadPng(out + name));
+    EXPECT_LT(own, 4.0);
+    std::snprintf(name, sizeof name, "/frame-%05zu.png", i == 4 ? 4 : i + 2);
+    const double next = host_test::MeanDifference(video.pictures[i], host::LoadPng(out + name));
+    EXPECT_LT(own * 3, next);
+  }
+}
+
+TEST_F(Flythrough, AVideoAloneWritesNoFramesAndAnOddSizeIsPaddedAndSaidSo) {
+  const std::string file = folder.PathOf("odd.mkv");
+  testing::internal::CaptureStderr();
+  const int status = RunFlythrough({"--path", path, "--video", file, "--size", "47x31", "--fps", "2", "--frames", "10",
+                                    "--quality", "30"});
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0) << said;
+  EXPECT_NE(said.find("quality 30, padded to 48x32 (H.264 takes only even sizes) by repeating the edge\n"),
+            std::string::npos)
+      << said;
+  const host_test::DecodedVideo video = host_test::DecodeVideo(file);
+  EXPECT_EQ(video.container, "matroska,webm");
+  EXPECT_EQ(video.frames, 5);
+  EXPECT_EQ(video.width, 48);
+  EXPECT_EQ(video.height, 32);
+  EXPECT_EQ(FrameFiles(folder.path()), (std::vector<std::string>{"odd.mkv", "walk.txt"}));
+}
+
+// The file size limit fails the writes as a full disk does: the message
+// names the file and the reason, and no file is left.
+TEST_F(Flythrough, AVideoThatCannotBeWrittenLeavesNoFile) {
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &saved);
+  rlimit limit{}, savedLimit{};
+  getrlimit(RLIMIT_FSIZE, &savedLimit);
+  limit = savedLimit;
+  limit.rlim_cur = 8192;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const std::string full = folder.PathOf("full.webm");
+  testing::internal::CaptureStderr();
+  const int status = RunFlythrough(
+      {"--path", path, "--video", full, "--size", "320x200", "--fps", "2", "--frames", "10", "--quality", "0"});
+  const std::string said = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &savedLimit);
+  sigaction(SIGXFSZ, &saved, nullptr);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(said.find("flythrough: cannot write " + full + ": " + std::strerror(EFBIG) + "\n"), std::string::npos)
+      << said;
+
+  EXPECT_EQ(FrameFiles(folder.path()), std::vector<std::string>{"walk.txt"});
+}
+
+// Ctrl-C in the middle: the run stops at the end of a frame, with the
+// shell's status for SIGINT, and neither the video nor its temporary file
+// is left; the PNG frames written stay, each whole.
+TEST_F(Flythrough, AnInterruptedRunLeavesNoVideo) {
+  const std::string out = folder.PathOf("frames");
+  const std::string file = folder.PathOf("cut.mp4");
+  const std::string errPath = folder.PathOf("stderr.txt");
+  std::vector<std::string> all = {TOLVEX3D_HOST_PROGRAM, "flythrough", "--path", path, "--out", out, "--video", file,
+                                  "--size", "96x64", "--fps", "100", "--speed", "1", "--frames", "10"};
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  // A walk of 400 m at 1 m/s: 40000 frames, far more than the wait.
+  for (int waited = 0; waited < 600 && !fs::exists(out + "/frame-00003.png"); ++waited) usleep(50000);
+  kill(child, SIGINT);
+  int wait = 0;
+  ASSERT_EQ(waitpid(child, &wait, 0), child);
+  ASSERT_TRUE(WIFEXITED(wait));
+  EXPECT_EQ(WEXITSTATUS(wait), 128 + SIGINT);
+  const std::string said = ReadBytes(errPath);
+  EXPECT_NE(said.find("flythrough: interrupted (Interrupt) after "), std::string::npos) << said;
+  EXPECT_NE(said.find("; no video written; the PNG frames written stay\n"), std::string::npos) << said;
+  EXPECT_EQ(FrameFiles(folder.path()), (std::vector<std::string>{"frames", "stderr.txt", "walk.txt"}));
+  const std::vector<std::string> frames = FrameFiles(out);
+  ASSERT_GE(frames.size(), 3u);
+  for (const std::string& frame : frames) EXPECT_EQ(host::LoadPng(out + "/" + frame).width, 96) << frame;
+}
+
 TEST_F(Flythrough, FramesOfAnEarlierRunAreReplacedOnlyWhenAsked) {
   const std::string out = folder.PathOf("again");
   folder.Write("again/frame-00001.png", "old");
@@ -217,7 +332,12 @@ TEST(FlythroughOptions, DefaultsAndBadValues) {
   EXPECT_EQ(d.view.width, 1200);
   const BadOptionCase cases[] = {
       {"no path", {"--out", "d"}},
-      {"no folder", {"--path", "p"}},
+      {"neither folder nor video", {"--path", "p"}},
+      {"an empty folder", {"--path", "p", "--out", ""}},
+      {"an empty video", {"--path", "p", "--video", ""}},
+      {"a video of no known kind", {"--path", "p", "--video", "walk.avi"}},
+      {"a quality without a video", {"--path", "p", "--out", "d", "--quality", "20"}},
+      {"a quality not whole", {"--path", "p", "--video", "v.mp4", "--quality", "20.5"}},
       {"speed 0", {"--path", "p", "--out", "d", "--speed", "0"}},
       {"speed not whole", {"--path", "p", "--out", "d", "--speed", "1.5"}},
       {"speed beyond 32 bits", {"--path", "p", "--out", "d", "--speed", "2147483648"}},
