@@ -161,6 +161,7 @@ struct VideoFile::Encoder {
   int width = 0, height = 0;  // as encoded, padded
   long long frames = 0;
   bool failed = false;
+  bool headerWritten = false, finished = false;
 
   std::optional<platform::OutputFile> file;
   IoPtr io;
@@ -280,6 +281,7 @@ void VideoFile::Encoder::OpenCodec() {
   if (kind == VideoKind::kMp4 && !file->seekable())
     av_dict_set(muxing.get(), "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
   Check(avformat_write_header(format.get(), muxing.get()), "cannot start the file");
+  headerWritten = true;
 }
 
 void VideoFile::Encoder::OpenFilters() {
@@ -435,7 +437,12 @@ VideoFile::VideoFile(const std::string& path, const VideoSettings& settings) : e
   e.Check(av_frame_get_buffer(e.input.get(), 0), "out of memory");
 }
 
-VideoFile::~VideoFile() = default;
+// The GIF muxer frees the last packet it holds back only at the trailer:
+// an unfinished video is ended too, into a file that is then thrown away.
+VideoFile::~VideoFile() {
+  Encoder& e = *encoder_;
+  if (e.headerWritten && !e.finished) av_write_trailer(e.format.get());
+}
 
 void VideoFile::Add(const platform::Bitmap& picture) {
   Encoder& e = *encoder_;
@@ -450,6 +457,7 @@ void VideoFile::Finish() {
   Encoder& e = *encoder_;
   if (e.failed) throw VideoError(e.path + ": the video has failed already");
   e.Send(nullptr);
+  e.finished = true;
   e.Check(av_write_trailer(e.format.get()), "cannot end the file");
   avio_flush(e.io.get());
   if (e.io->error < 0) e.Fail("cannot write the video", e.io->error);

@@ -169,20 +169,22 @@ TEST(VideoFileTest, WhatCannotBeMadeIsRefusedBeforeAnythingIsWritten) {
   EXPECT_TRUE(Entries(folder.path()).empty());
 }
 
-// x264 takes no picture wider than 16384: the encoder's refusal, with its
-// own reason, and the old file kept.
+// libvpx takes no picture wider than 65535: the encoder's refusal, with
+// its own reason, and the old file kept. (x264 refuses beyond 16384 too,
+// but leaks what it had made on the way.)
 TEST(VideoFileTest, AnEncoderThatRefusesSaysWhyAndLeavesTheOldFile) {
   TempFolder folder;
-  const std::string path = folder.Write("wide.mp4", "old");
+  const std::string path = folder.Write("wide.webm", "old");
   try {
-    VideoFile video(path, {20000, 2, 25, std::nullopt});
+    VideoFile video(path, {70000, 2, 25, std::nullopt});
     ADD_FAILURE() << "accepted";
   } catch (const VideoError& e) {
-    EXPECT_EQ(std::string(e.what()), path + ": cannot start the libx264 encoder: Generic error in an external library"
-                                            " (invalid width x height (20000x2))");
+    EXPECT_EQ(std::string(e.what()), path + ": cannot start the libvpx-vp9 encoder: Invalid argument (Failed to "
+                                            "initialize encoder: Invalid parameter; Additional information: g_w out "
+                                            "of range [1..65535])");
   }
   EXPECT_EQ(ReadBytes(path), "old");
-  EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"wide.mp4"});
+  EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"wide.webm"});
 }
 
 TEST(VideoFileTest, AVideoLeftUnfinishedLeavesTheOldFileAndNothingElse) {
