@@ -9,135 +9,200 @@
 
 #include "host/region/data_file_error.h"
 #include "host/region/gdal_runtime.h"
+#include "host/region/map_vrt.h"
+#include "host/region/raster_tiles.h"
 
 namespace host {
 
-struct MapRaster::Tile {
-  CellRect rect;
-  std::vector<std::uint32_t> pixels;  // 0xFFRRGGBB, 0 where the map has no pixel
+// A tile's part of the raster at one level (the raster or an overview):
+// the cells its pixels cover, in that level's pixel coordinates, and the
+// filter that turns them into pixels.
+struct MapRaster::Window {
+  GDALRasterBand* level0 = nullptr;  // the band the level belongs to
+  int overview = -1;                 // -1: the band itself
+  double column = 0, line = 0, columns = 0, lines = 0;
+  GDALRIOResampleAlg filter = GRIORA_NearestNeighbour;
 };
 
 namespace {
 
-constexpr int kPixels = 3;  // the cache's kind for map pixels
+// Averaging more cells than this a side would make a tile's cost follow
+// the raster's cells: past it a pixel takes one cell.
+constexpr double kMostAveraged = 8;
 
 std::uint32_t Pack(unsigned red, unsigned green, unsigned blue) { return 0xFF000000u | red << 16 | green << 8 | blue; }
-
-// Bands 1, 2 and 3 unless the raster names its red, green and blue bands.
-std::vector<GDALRasterBand*> ColourBands(GDALDataset& dataset) {
-  const int count = dataset.GetRasterCount();
-  if (count < 3) return {dataset.GetRasterBand(1)};
-  GDALRasterBand* found[3] = {nullptr, nullptr, nullptr};
-  for (int i = 1; i <= count; ++i) {
-    GDALRasterBand* band = dataset.GetRasterBand(i);
-    switch (band->GetColorInterpretation()) {
-      case GCI_RedBand: found[0] = found[0] ? found[0] : band; break;
-      case GCI_GreenBand: found[1] = found[1] ? found[1] : band; break;
-      case GCI_BlueBand: found[2] = found[2] ? found[2] : band; break;
-      default: break;
-    }
-  }
-  if (found[0] && found[1] && found[2]) return {found[0], found[1], found[2]};
-  return {dataset.GetRasterBand(1), dataset.GetRasterBand(2), dataset.GetRasterBand(3)};
-}
 
 GDALRasterBand& FirstBand(GDALDataset& dataset, const std::string& name) {
   if (dataset.GetRasterCount() < 1) throw DataFileError(name + ": has no raster band");
   return *dataset.GetRasterBand(1);
 }
 
+bool NorthUp(const GeoTransform& g) { return g[2] == 0 && g[4] == 0 && g[1] > 0 && g[5] < 0; }
+
+GDALRIOResampleAlg Magnifying(MapResampling r) {
+  switch (r) {
+    case MapResampling::kNearest: return GRIORA_NearestNeighbour;
+    case MapResampling::kBilinear: return GRIORA_Bilinear;
+    case MapResampling::kCubic: return GRIORA_Cubic;
+    case MapResampling::kAverage: return GRIORA_Average;
+  }
+  return GRIORA_NearestNeighbour;
+}
+
+// The tile pixels (first to last) whose centres, start + (i + 0.5) step
+// in cells, lie inside [0, cells); empty when last < first.
+std::pair<int, int> Inside(double start, double step, int count, int cells) {
+  const double first = std::ceil(-start / step - 0.5);
+  const double last = std::ceil((cells - start) / step - 0.5) - 1;
+  return {static_cast<int>(std::max(first, 0.0)), static_cast<int>(std::min(last, count - 1.0))};
+}
+
+unsigned Stretched(float value, const BandStretch& s) {
+  const double v = s.identity() ? value : (value - s.low) * 255.0 / (s.high - s.low);
+  return static_cast<unsigned>(std::lround(std::clamp(v, 0.0, 255.0)));
+}
+
 }  // namespace
 
-MapRaster::MapRaster(std::string name, Dataset dataset, RasterPlacement placement, BlockCache& cache,
+MapRaster::MapRaster(std::string name, Dataset dataset, const GeoTransform& geo, RasterPlacement placement,
+                     const MapOptions& options, const CoordinateSystem* from, const CoordinateSystem* to,
                      std::size_t gdalCacheBytes, const MapPainter& outside)
     : name_(std::move(name)),
-      dataset_(std::move(dataset)),
+      original_(std::move(dataset)),
       placement_(std::move(placement)),
-      tiles_(FirstBand(*dataset_, name_), name_, gdalCacheBytes),
-      cache_(cache),
-      source_(cache.NewSource()),
+      resampling_(options.resampling),
       outside_(outside) {
-  bands_ = ColourBands(*dataset_);
-  if (bands_.size() == 1) palette_ = bands_[0]->GetColorTable();
+  // Refuses native blocks too large for GDAL's cache.
+  RasterTiles(FirstBand(*original_, name_), name_, gdalCacheBytes);
+  colours_ = ChooseMapColours(*original_, options, name_);
+  source_ = original_.get();
+  geo_ = geo;
+  if (colours_.paletted) {
+    expanded_ = ExpandPalette(*source_, colours_.bands[0], name_);
+    source_ = expanded_.get();
+  }
+  if (placement_.reprojected() || !NorthUp(geo_)) {
+    warped_ = WarpNorthUp(*source_, from, to, resampling_, name_);
+    source_ = warped_.get();
+    if (source_->GetGeoTransform(geo_.data()) != CE_None || !NorthUp(geo_)) {
+      throw DataFileError(name_ + ": GDAL cannot warp it north up into the view's system");
+    }
+  }
+  // A palette's colours are display colours already.
+  const std::vector<int> bands = colours_.paletted ? std::vector<int>{1, 2, 3} : colours_.bands;
+  stretch_ = colours_.paletted ? std::vector<BandStretch>(3) : colours_.stretch;
+  for (int b : bands) bands_.push_back(source_->GetRasterBand(b));
   if (!(bands_[0]->GetMaskFlags() & GMF_ALL_VALID)) mask_ = bands_[0]->GetMaskBand();
 }
 
 MapRaster::~MapRaster() {
-  held_.reset();
-  cache_.Forget(source_);
+  // Each virtual raster reads the one before it.
+  warped_.reset();
+  expanded_.reset();
 }
 
-std::shared_ptr<const MapRaster::Tile> MapRaster::Load(int tx, int ty) const {
-  auto tile = std::make_shared<Tile>();
-  tile->rect = tiles_.Tile(tx, ty);
-  const CellRect& r = tile->rect;
-  const std::size_t count = static_cast<std::size_t>(r.columns) * static_cast<std::size_t>(r.rows);
-  std::vector<std::vector<GByte>> planes(bands_.size() + (mask_ ? 1 : 0), std::vector<GByte>(count));
-  for (std::size_t b = 0; b < planes.size(); ++b) {
-    GDALRasterBand* band = b < bands_.size() ? bands_[b] : mask_;
-    ClearGdalMessage();
-    if (band->RasterIO(GF_Read, r.column, r.row, r.columns, r.rows, planes[b].data(), r.columns, r.rows, GDT_Byte, 0,
-                       0, nullptr) != CE_None) {
-      const std::string why = LastGdalMessage();
-      throw DataFileError(name_ + ": cannot read its pixels from column " + std::to_string(r.column) + ", line " +
-                          std::to_string(r.row) + (why.empty() ? "" : ": " + why));
-    }
+void MapRaster::Read(GDALRasterBand& band, const Window& window, int width, int height, float* values) const {
+  GDALRasterBand* level = window.overview < 0 ? &band : band.GetOverview(window.overview);
+  if (!level) level = &band;
+  const int levelColumns = level->GetXSize(), levelRows = level->GetYSize();
+  GDALRasterIOExtraArg extra;
+  INIT_RASTERIO_EXTRA_ARG(extra);
+  extra.eResampleAlg = window.filter;
+  extra.bFloatingPointWindowValidity = TRUE;
+  extra.dfXOff = window.column;
+  extra.dfYOff = window.line;
+  extra.dfXSize = window.columns;
+  extra.dfYSize = window.lines;
+  const int x = std::clamp(static_cast<int>(std::floor(window.column)), 0, levelColumns - 1);
+  const int y = std::clamp(static_cast<int>(std::floor(window.line)), 0, levelRows - 1);
+  const int w = std::clamp(static_cast<int>(std::ceil(window.column + window.columns)) - x, 1, levelColumns - x);
+  const int h = std::clamp(static_cast<int>(std::ceil(window.line + window.lines)) - y, 1, levelRows - y);
+  const long long cells = static_cast<long long>(w) * h, pixels = static_cast<long long>(width) * height;
+  cellsRead_ += window.filter == GRIORA_NearestNeighbour ? std::min(cells, pixels) : cells;
+  ClearGdalMessage();
+  if (level->RasterIO(GF_Read, x, y, w, h, values, width, height, GDT_Float32, 0, 0, &extra) != CE_None) {
+    const std::string why = LastGdalMessage();
+    throw DataFileError(name_ + ": cannot read its pixels from column " + std::to_string(x) + ", line " +
+                        std::to_string(y) + (why.empty() ? "" : ": " + why));
   }
-  tile->pixels.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (mask_ && planes.back()[i] == 0) continue;
-    if (bands_.size() == 3) {
-      tile->pixels[i] = Pack(planes[0][i], planes[1][i], planes[2][i]);
-    } else if (palette_) {
-      const GDALColorEntry* entry = palette_->GetColorEntry(planes[0][i]);
-      if (entry && entry->c4 != 0) {
-        tile->pixels[i] = Pack(static_cast<unsigned>(std::clamp<short>(entry->c1, 0, 255)),
-                               static_cast<unsigned>(std::clamp<short>(entry->c2, 0, 255)),
-                               static_cast<unsigned>(std::clamp<short>(entry->c3, 0, 255)));
-      }
-    } else {
-      tile->pixels[i] = Pack(planes[0][i], planes[0][i], planes[0][i]);
-    }
-  }
-  return tile;
-}
-
-std::uint32_t MapRaster::PixelAt(int column, int line) const {
-  const int tx = column / tiles_.tileColumns(), ty = line / tiles_.tileRows();
-  if (tx != heldX_ || ty != heldY_) {
-    try {
-      held_ = cache_.Get<Tile>(BlockKey{source_, kPixels, tx, ty}, [&](std::size_t& bytes) {
-        std::shared_ptr<const Tile> tile = Load(tx, ty);
-        bytes = tile->pixels.size() * sizeof(std::uint32_t) + sizeof(Tile);
-        return tile;
-      });
-    } catch (const std::bad_alloc&) {
-      throw DataFileError(name_ + ": too large for memory: a tile of its pixels cannot be had");
-    }
-    heldX_ = tx;
-    heldY_ = ty;
-  }
-  const CellRect& r = held_->rect;
-  return held_->pixels[static_cast<std::size_t>(line - r.row) * static_cast<std::size_t>(r.columns) +
-                       static_cast<std::size_t>(column - r.column)];
 }
 
 void MapRaster::Paint(platform::Bitmap& target, const PixelRect& rect, const PixelGrid& grid) const {
   const int width = std::min(rect.width, target.width);
   const int height = std::min(rect.height, target.height);
   if (width <= 0 || height <= 0) return;
-  std::vector<double> columns(static_cast<std::size_t>(width)), lines(static_cast<std::size_t>(width));
-  bool anyOutside = false;
-  for (int r = 0; r < height; ++r) {
-    placement_.ToPixelsAlongRow(TileEasting(rect, 0, grid), TileNorthing(rect, r, grid), grid.metresPerPixel, columns,
-                                lines);
-    for (int c = 0; c < width; ++c) {
-      const double u = std::floor(columns[static_cast<std::size_t>(c)]);
-      const double v = std::floor(lines[static_cast<std::size_t>(c)]);
-      const bool inside = u >= 0 && v >= 0 && u < tiles_.columns() && v < tiles_.rows();
-      const std::uint32_t pixel = inside ? PixelAt(static_cast<int>(u), static_cast<int>(v)) : 0;
-      target.At(c, r) = pixel;
-      anyOutside = anyOutside || pixel == 0;
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c) target.At(c, r) = 0;
+  // The tile's north-west corner and its pixels' size, in the source's
+  // cells.
+  const GeoTransform& g = geo_;
+  const int columns = source_->GetRasterXSize(), rows = source_->GetRasterYSize();
+  const double west = grid.originX + rect.left * grid.metresPerPixel;
+  const double north = grid.originY + (static_cast<double>(rect.top) + rect.height) * grid.metresPerPixel;
+  const double column0 = (west - g[0]) / g[1], line0 = (north - g[3]) / g[5];
+  const double stepX = grid.metresPerPixel / g[1], stepY = grid.metresPerPixel / -g[5];
+  const auto [c0, c1] = Inside(column0, stepX, width, columns);
+  const auto [r0, r1] = Inside(line0, stepY, height, rows);
+  bool anyOutside = c0 > 0 || r0 > 0 || c1 < width - 1 || r1 < height - 1;
+  if (c1 >= c0 && r1 >= r0) {
+    const int w = c1 - c0 + 1, h = r1 - r0 + 1;
+    // The coarsest overview still at least as fine as the tile.
+    Window window;
+    double factorX = 1, factorY = 1;
+    const double step = std::min(stepX, stepY);
+    for (int i = 0; i < bands_[0]->GetOverviewCount(); ++i) {
+      GDALRasterBand* o = bands_[0]->GetOverview(i);
+      if (!o || o->GetXSize() < 1 || o->GetYSize() < 1) continue;
+      const double fx = static_cast<double>(columns) / o->GetXSize(), fy = static_cast<double>(rows) / o->GetYSize();
+      if (std::max(fx, fy) <= step && fx * fy > factorX * factorY) {
+        window.overview = i;
+        factorX = fx;
+        factorY = fy;
+      }
+    }
+    const double x0 = std::max(column0 + c0 * stepX, 0.0), x1 = std::min(column0 + (c1 + 1) * stepX, double(columns));
+    const double y0 = std::max(line0 + r0 * stepY, 0.0), y1 = std::min(line0 + (r1 + 1) * stepY, double(rows));
+    window.column = x0 / factorX;
+    window.line = y0 / factorY;
+    window.columns = (x1 - x0) / factorX;
+    window.lines = (y1 - y0) / factorY;
+    const double levelStep = std::max(stepX / factorX, stepY / factorY);
+    if (levelStep <= 1) {
+      window.filter = Magnifying(resampling_);
+    } else {
+      window.filter = resampling_ == MapResampling::kNearest || levelStep > kMostAveraged ? GRIORA_NearestNeighbour
+                                                                                          : GRIORA_Average;
+    }
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    std::vector<std::vector<float>> planes;
+    try {
+      planes.assign(bands_.size() + (mask_ ? 1 : 0), std::vector<float>(count));
+    } catch (const std::bad_alloc&) {
+      throw DataFileError(name_ + ": too large for memory: a tile of its pixels cannot be had");
+    }
+    for (std::size_t b = 0; b < bands_.size(); ++b) Read(*bands_[b], window, w, h, planes[b].data());
+    if (mask_) {
+      // A mask is 0 or 255: cubic's overshoot would only blur its edge.
+      Window maskWindow = window;
+      if (maskWindow.filter == GRIORA_Cubic) maskWindow.filter = GRIORA_Bilinear;
+      const bool perBandOverview = window.overview >= 0 && bands_[0]->GetOverview(window.overview);
+      GDALRasterBand* mask = perBandOverview ? bands_[0]->GetOverview(window.overview)->GetMaskBand() : mask_;
+      maskWindow.overview = -1;
+      Read(*mask, maskWindow, w, h, planes.back().data());
+    }
+    for (int r = 0; r < h; ++r) {
+      for (int c = 0; c < w; ++c) {
+        const std::size_t i = static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c);
+        if (mask_ && planes.back()[i] < 127.5f) {
+          anyOutside = true;
+          continue;
+        }
+        const unsigned red = Stretched(planes[0][i], stretch_[0]);
+        target.At(c0 + c, r0 + r) =
+            bands_.size() == 3
+                ? Pack(red, Stretched(planes[1][i], stretch_[1]), Stretched(planes[2][i], stretch_[2]))
+                : Pack(red, red, red);
+      }
     }
   }
   if (!anyOutside) return;

@@ -1,37 +1,48 @@
 // A map from a raster GDAL reads (GeoTIFF, PNG or JPEG with a world file,
 // VRT, ...), drawn into map tiles: placed by its geotransform (through the
 // view's system when its own differs), or stretched over an extent when
-// it has none. Its colours come from its red, green and blue bands, its
-// grey band or its palette; where it has no pixel (outside it, or where
-// its mask, alpha or no-data value says so) the painter for outside draws.
-// Pixels are nearest-neighbour samples, read in tiles through the
-// BlockCache.
+// it has none. Its colours come from the bands MapColours chooses,
+// stretched as it says, or from its palette; where it has no pixel
+// (outside it, or where its mask, alpha or no-data value says so) the
+// painter for outside draws.
 //
-// One thread uses a map (and its cache).
+// Each tile is read from GDAL at the tile's own resolution: magnified with
+// the chosen filter, reduced by averaging, from the coarsest overview that
+// is still at least as fine as the tile. A map that is not north up in the
+// view's system is read through a warped VRT, a paletted one through a VRT
+// of its colours, so that colours, not palette indices, are resampled.
+// Where even the coarsest overview is far finer than the tile (or there is
+// none), the tile takes one cell for each pixel instead of averaging them
+// all, so the cost of a tile follows its pixels, never the raster's cells.
+//
+// One thread uses a map.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "host/region/block_cache.h"
+#include "host/region/coordinate_system.h"
 #include "host/region/data_file.h"
+#include "host/region/map_colours.h"
+#include "host/region/map_options.h"
 #include "host/region/map_painter.h"
 #include "host/region/raster_placement.h"
-#include "host/region/raster_tiles.h"
 
 class GDALRasterBand;
-class GDALColorTable;
 
 namespace host {
 
 class MapRaster final : public MapPainter {
  public:
-  // cache and outside must outlive the map. Throws DataFileError naming
-  // the file for a raster without bands or with blocks too large for
-  // GDAL's cache.
-  MapRaster(std::string name, Dataset dataset, RasterPlacement placement, BlockCache& cache,
+  // geo is the raster's geotransform (or the one that stretches it);
+  // from and to its system and the view's when the placement reprojects,
+  // both null otherwise. outside must outlive the map. Throws
+  // DataFileError naming the file for a raster without bands, with bands
+  // options cannot take, with blocks too large for GDAL's cache, or that
+  // GDAL cannot warp into the view's system.
+  MapRaster(std::string name, Dataset dataset, const GeoTransform& geo, RasterPlacement placement,
+            const MapOptions& options, const CoordinateSystem* from, const CoordinateSystem* to,
             std::size_t gdalCacheBytes, const MapPainter& outside);
   ~MapRaster() override;
   MapRaster(const MapRaster&) = delete;
@@ -41,25 +52,32 @@ class MapRaster final : public MapPainter {
   void Paint(platform::Bitmap& target, const PixelRect& rect, const PixelGrid& grid) const override;
 
   const RasterPlacement& placement() const { return placement_; }
+  const MapColours& colours() const { return colours_; }
+  // Cells GDAL was asked to read so far, every band and the mask counted,
+  // at the resolution of the overview read (for a tile that takes one cell
+  // a pixel, its pixels).
+  long long cellsRead() const { return cellsRead_; }
 
  private:
-  struct Tile;
-  // The pixel at a raster column and line, 0 where the map has none.
-  std::uint32_t PixelAt(int column, int line) const;
-  std::shared_ptr<const Tile> Load(int tx, int ty) const;
+  struct Window;
+  // Reads band's part of window into values (width x height), counting
+  // what GDAL reads.
+  void Read(GDALRasterBand& band, const Window& window, int width, int height, float* values) const;
 
   std::string name_;
-  Dataset dataset_;
-  std::vector<GDALRasterBand*> bands_;  // red, green, blue; or one grey or paletted band
-  const GDALColorTable* palette_ = nullptr;
-  GDALRasterBand* mask_ = nullptr;      // null when every pixel is valid
+  Dataset original_;
+  Dataset expanded_;  // the palette's colours; null for a raster without
+  Dataset warped_;    // north up in the view's system; null where the raster is
+  GDALDataset* source_ = nullptr;  // what is read: the last of the three
+  GeoTransform geo_{};             // source_'s, north up in view coordinates
   RasterPlacement placement_;
-  RasterTiles tiles_;
-  BlockCache& cache_;
-  std::uint64_t source_;
+  MapColours colours_;
+  MapResampling resampling_;
+  std::vector<GDALRasterBand*> bands_;  // source_'s, red, green, blue or one grey
+  std::vector<BandStretch> stretch_;    // one for each of bands_
+  GDALRasterBand* mask_ = nullptr;      // null when every pixel is valid
   const MapPainter& outside_;
-  mutable int heldX_ = -1, heldY_ = -1;
-  mutable std::shared_ptr<const Tile> held_;
+  mutable long long cellsRead_ = 0;
 };
 
 }  // namespace host

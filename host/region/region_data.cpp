@@ -66,7 +66,7 @@ RegionData::RegionData(const RegionRequest& request)
   StartGdal();
   GDALSetCacheMax64(static_cast<GIntBig>(gdalBytes_));
   OpenHeights(request);
-  if (!request.map.empty()) OpenMap(request.map);
+  if (!request.map.empty()) OpenMap(request.map, request.mapOptions);
 }
 
 RegionData::~RegionData() = default;
@@ -115,7 +115,7 @@ void RegionData::OpenHeights(const RegionRequest& request) {
   topographic_ = std::make_unique<TopographicMap>(*heights_, low, std::max(high, low + 50), request.mapLight);
 }
 
-void RegionData::OpenMap(const std::string& path) {
+void RegionData::OpenMap(const std::string& path, const MapOptions& options) {
   Dataset dataset = OpenDataFile(path, DataKind::kRaster);
   const int columns = dataset->GetRasterXSize(), rows = dataset->GetRasterYSize();
   GeoTransform geo{};
@@ -140,8 +140,11 @@ void RegionData::OpenMap(const std::string& path) {
     if (!Overlap(placement.viewExtent(), heights_->extent())) {
       notes_.push_back(path + " does not overlap the heights; the host's own map is drawn instead");
     }
-    map_ = std::make_unique<MapRaster>(path, std::move(dataset), std::move(placement), cache_, gdalBytes_,
-                                       *topographic_);
+    auto map = std::make_unique<MapRaster>(path, std::move(dataset), geo, std::move(placement), options,
+                                           own ? &*own : nullptr, view, gdalBytes_, *topographic_);
+    for (const std::string& note : map->colours().notes) notes_.push_back(note);
+    mapRaster_ = map.get();
+    map_ = std::move(map);
   } catch (const std::invalid_argument& e) {
     throw DataFileError(path + ": " + e.what());
   }

@@ -26,10 +26,13 @@
 #include "host/region/coordinate_system.h"
 #include "host/region/elevation_raster.h"
 #include "host/region/height_source.h"
+#include "host/region/map_options.h"
 #include "host/region/map_painter.h"
 #include "host/region/topographic_map.h"
 
 namespace host {
+
+class MapRaster;
 
 inline constexpr std::size_t kDefaultCacheBytes = std::size_t{256} << 20;
 inline constexpr std::size_t kSmallestCacheBytes = std::size_t{32} << 20;
@@ -40,6 +43,7 @@ struct RegionRequest {
   std::string crs;  // empty: chosen as above
   std::size_t cacheBytes = kDefaultCacheBytes;
   MapLight mapLight;  // for the host's topographic map's shading
+  MapOptions mapOptions;  // how the map raster is drawn
 };
 
 class RegionData {
@@ -61,6 +65,8 @@ class RegionData {
   const CoordinateSystem* rasterSystem() const { return own_ ? &*own_ : nullptr; }
   // Null for the built-in sample.
   const ElevationRaster* raster() const { return raster_; }
+  // Null without a map raster.
+  const MapRaster* mapRaster() const { return mapRaster_; }
   const BlockCache& cache() const { return cache_; }
 
   // One line on what is shown: the raster's size and systems, or the
@@ -77,7 +83,7 @@ class RegionData {
 
  private:
   void OpenHeights(const RegionRequest& request);
-  void OpenMap(const std::string& path);
+  void OpenMap(const std::string& path, const MapOptions& options);
   std::unique_ptr<CoordinateTransform> Between(const CoordinateSystem* from, const CoordinateSystem* to,
                                                const std::string& path) const;
 
@@ -88,6 +94,7 @@ class RegionData {
   const ElevationRaster* raster_ = nullptr;
   std::unique_ptr<MapPainter> topographic_;
   std::unique_ptr<MapPainter> map_;
+  const MapRaster* mapRaster_ = nullptr;
   std::vector<std::string> notes_;
 };
 

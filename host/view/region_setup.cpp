@@ -34,6 +34,7 @@ Region LoadRegion(const RenderOptions& o, const char* command) {
   request.dem = o.dem;
   request.map = o.map;
   request.crs = o.crs;
+  request.mapOptions = o.mapOptions;
   request.cacheBytes = static_cast<std::size_t>(o.cacheMb) << 20;
   // The map is draped under the control's sun, which shines from the
   // east: shaded from there too, its hills show the view's own light.

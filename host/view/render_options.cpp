@@ -34,6 +34,52 @@ int WholeNumber(double value, const std::string& option, double low, double high
   return static_cast<int>(value);
 }
 
+MapResampling ParseResampling(const std::string& text) {
+  if (text == "nearest") return MapResampling::kNearest;
+  if (text == "bilinear") return MapResampling::kBilinear;
+  if (text == "cubic") return MapResampling::kCubic;
+  if (text == "average") return MapResampling::kAverage;
+  throw UsageError("--map-resampling: expected nearest, bilinear, cubic or average, got '" + text + "'");
+}
+
+std::vector<int> ParseBands(const std::string& text) {
+  std::vector<int> bands;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string part = text.substr(start, comma == std::string::npos ? comma : comma - start);
+    bands.push_back(WholeNumber(ParseReal(part, "--map-bands"), "--map-bands", 1, 65535));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (bands.size() != 1 && bands.size() != 3) {
+    throw UsageError("--map-bands: expected three bands R,G,B or one for grey, got '" + text + "'");
+  }
+  return bands;
+}
+
+MapStretch ParseStretch(const std::string& text) {
+  MapStretch s;
+  if (text == "none") {
+    s.kind = MapStretch::Kind::kNone;
+  } else if (text == "minmax") {
+    s.kind = MapStretch::Kind::kMinMax;
+  } else if (text == "percent") {
+    s.kind = MapStretch::Kind::kPercent;
+  } else if (text.rfind("percent:", 0) == 0) {
+    s.kind = MapStretch::Kind::kPercent;
+    const std::vector<double> cut = ParseList(text.substr(8), 2, "--map-stretch");
+    if (!(cut[0] >= 0 && cut[0] < cut[1] && cut[1] <= 100)) {
+      throw UsageError("--map-stretch: percent:LOW,HIGH needs 0 <= LOW < HIGH <= 100, got '" + text + "'");
+    }
+    s.low = cut[0];
+    s.high = cut[1];
+  } else {
+    throw UsageError("--map-stretch: expected none, minmax, percent or percent:LOW,HIGH, got '" + text + "'");
+  }
+  return s;
+}
+
 // Render and view take the eye from the command line.
 const char* const kEyeOptionsUsage =
     "  --eye X,Y             eye position in metres (default the centre of the region)\n"
@@ -60,6 +106,12 @@ const char* const kViewOptionsUsage =
     "                        stream (--dem <(zcat grid.asc.gz)), read in blocks through the cache\n"
     "  --map FILE            a map raster GDAL reads: placed by its georeferencing (GeoTIFF, or PNG or\n"
     "                        JPEG with a world file), else stretched over the heights' extent\n"
+    "  --map-resampling F    how a magnified map is filtered: nearest, bilinear, cubic or average (default\n"
+    "                        cubic); a reduced map is averaged but with nearest\n"
+    "  --map-bands R,G,B     the map's bands shown as red, green and blue, or one band for grey (default\n"
+    "                        the bands it names so, else 1,2,3)\n"
+    "  --map-stretch S       none, minmax, percent or percent:LOW,HIGH, each band's values to 0..255\n"
+    "                        (default percent:2,98, none for a palette and Byte red, green, blue or grey)\n"
     "  --crs DEFINITION      the view's coordinate system (EPSG:32633, a PROJ string, WKT); default the\n"
     "                        raster's own, or for longitude and latitude the UTM zone of its centre\n"
     "  --cache-mb N          memory for the raster data read, in MiB (default 256, at least 32)\n";
@@ -70,7 +122,7 @@ CommandLine ViewOptionsLine(const std::vector<std::string>& args, std::set<std::
                             const std::set<std::string>& flags) {
   more.insert({"--size", "--height", "--pitch", "--sky", "--sun", "--info-mode", "--exaggeration", "--map-type",
                "--map-scale", "--pixels-per-km", "--ini", "--section", "--dem", "--map", "--frames", "--crs",
-               "--cache-mb"});
+               "--cache-mb", "--map-resampling", "--map-bands", "--map-stretch"});
   CommandLine line(args, more, flags);
   if (!line.positional().empty()) throw UsageError("unexpected argument " + line.positional().front());
   return line;
@@ -121,6 +173,12 @@ void ReadViewOptions(const CommandLine& line, RenderOptions& o) {
   o.map = line.Value("--map").value_or("");
   o.crs = line.Value("--crs").value_or("");
   if (!o.map.empty() && o.dem.empty()) throw UsageError("--map needs --dem: the map lies over the heights");
+  for (const char* option : {"--map-resampling", "--map-bands", "--map-stretch"}) {
+    if (o.map.empty() && line.Has(option)) throw UsageError(std::string(option) + " needs --map: it says how the map is drawn");
+  }
+  if (const auto r = line.Value("--map-resampling")) o.mapOptions.resampling = ParseResampling(*r);
+  if (const auto b = line.Value("--map-bands")) o.mapOptions.bands = ParseBands(*b);
+  if (const auto s = line.Value("--map-stretch")) o.mapOptions.stretch = ParseStretch(*s);
   if (!o.crs.empty() && o.dem.empty()) throw UsageError("--crs needs --dem: the built-in sample has no system");
   if (const auto cache = line.Integer("--cache-mb")) {
     if (*cache < 32 || *cache > 1048576) throw UsageError("--cache-mb: expected a whole number from 32 to 1048576");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/cli/command_line.h"
+#include "host/region/map_options.h"
 
 namespace host {
 
@@ -35,6 +36,7 @@ struct RenderOptions {
   std::string dem;
   std::string map;
   std::string crs;
+  MapOptions mapOptions;  // --map-resampling, --map-bands, --map-stretch
   long long cacheMb = 256;
   long long frames = 20000;  // enough to load every visible chunk
   std::string pictures = ".";  // view: the folder of the pictures it saves

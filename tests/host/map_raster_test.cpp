@@ -45,9 +45,12 @@ class MapRasterTest : public testing::Test {
   std::string Map(const std::string& name, const RasterSpec& spec) {
     return host_test::WriteRaster(folder_.Path(name), RasterSpec(spec).Bands(3).Type(GDT_Byte), Channel);
   }
+  // Placement is tested cell by cell: nearest cells, values as they are.
   RegionRequest Request(const std::string& map) {
     RegionRequest request = host_test::Dem(Heights());
     request.map = map;
+    request.mapOptions.resampling = MapResampling::kNearest;
+    request.mapOptions.stretch.kind = MapStretch::Kind::kNone;
     return request;
   }
   // A tile of w x h map pixels, metresPerPixel wide, whose south-west
@@ -109,22 +112,21 @@ TEST_F(MapRasterTest, AMapInAnotherSystemIsReprojected) {
   toLonLat->Transform(1, &west, &north);
   const double step = 0.0001;  // about 8 m by 11 m
   const RasterSpec spec = RasterSpec(120, 100, NorthUp(west, north, step)).System("EPSG:4326");
-  const RegionData region(Request(Map("lonlat.tif", spec)));
+  // Red is the column and green the line: linear in the map's cells, so
+  // bilinear warping and resampling give back the pixel's own position.
+  RegionRequest request = Request(Map("lonlat.tif", spec));
+  request.mapOptions.resampling = MapResampling::kBilinear;
+  const RegionData region(request);
   const platform::Bitmap tile = Tile(region.map(), 500100, 5100300, 40, 40, 7);
-  int compared = 0;
   for (int r = 0; r < 40; ++r)
     for (int c = 0; c < 40; ++c) {
       double x = 500100 + 7 * (c + 0.5), y = 5100300 + 7 * (39 - r + 0.5);
       toLonLat->Transform(1, &x, &y);
-      const double column = (x - west) / step, line = (north - y) / step;
-      // Rows are interpolated within a hundredth of a pixel: pixels that
-      // near an edge may take either side.
-      const double fc = column - std::floor(column), fl = line - std::floor(line);
-      if (fc < 0.02 || fc > 0.98 || fl < 0.02 || fl > 0.98) continue;
-      ASSERT_EQ(tile.At(c, r), Named(static_cast<int>(column), static_cast<int>(line))) << c << ", " << r;
-      ++compared;
+      // Cell centres are at half cells; colours are whole values.
+      const double column = (x - west) / step - 0.5, line = (north - y) / step - 0.5;
+      ASSERT_NEAR(static_cast<double>(tile.At(c, r) >> 16 & 0xFF), column, 1.0) << c << ", " << r;
+      ASSERT_NEAR(static_cast<double>(tile.At(c, r) >> 8 & 0xFF), line, 1.0) << c << ", " << r;
     }
-  EXPECT_GT(compared, 1400);
 }
 
 TEST_F(MapRasterTest, AnImageWithAWorldFileIsPlacedByIt) {
