@@ -182,13 +182,15 @@ void MapRaster::Paint(platform::Bitmap& target, const PixelRect& rect, const Pix
     }
     for (std::size_t b = 0; b < bands_.size(); ++b) Read(*bands_[b], window, w, h, planes[b].data());
     if (mask_) {
-      // A mask is 0 or 255: cubic's overshoot would only blur its edge.
+      // A pixel has data where the cell under its centre has: a filtered
+      // mask of no-data values would be valid wherever the filter reached
+      // one valid cell. The values themselves are filtered without the
+      // cells that have none.
       Window maskWindow = window;
-      if (maskWindow.filter == GRIORA_Cubic) maskWindow.filter = GRIORA_Bilinear;
-      const bool perBandOverview = window.overview >= 0 && bands_[0]->GetOverview(window.overview);
-      GDALRasterBand* mask = perBandOverview ? bands_[0]->GetOverview(window.overview)->GetMaskBand() : mask_;
+      maskWindow.filter = GRIORA_NearestNeighbour;
+      GDALRasterBand* level = window.overview >= 0 ? bands_[0]->GetOverview(window.overview) : nullptr;
       maskWindow.overview = -1;
-      Read(*mask, maskWindow, w, h, planes.back().data());
+      Read(level ? *level->GetMaskBand() : *mask_, maskWindow, w, h, planes.back().data());
     }
     for (int r = 0; r < h; ++r) {
       for (int c = 0; c < w; ++c) {
