@@ -100,7 +100,7 @@ class GlTarget final : public ChunkTarget {
     return {device_.get(), tile_.get()};
   }
   void Upload(const bench::SceneChunk& bytes) override {
-    if (bytes.format != d3d::D3DFMT_X4R4G4B4) throw std::runtime_error("the floor uploads X4R4G4B4 texels only");
+    if (bytes.format != d3d::D3DFMT_X8R8G8B8) throw std::runtime_error("the floor uploads X8R8G8B8 texels only");
     glGenBuffers(1, &buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.vertices.size()), bytes.vertices.data(),
@@ -108,8 +108,8 @@ class GlTarget final : public ChunkTarget {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA4, static_cast<GLsizei>(bytes.textureWidth),
-                 static_cast<GLsizei>(bytes.textureHeight), 0, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(bytes.textureWidth),
+                 static_cast<GLsizei>(bytes.textureHeight), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                  bytes.texels.data());
   }
   void ReleaseUpload() override {

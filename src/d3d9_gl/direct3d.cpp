@@ -22,6 +22,17 @@ bool IsBackBufferFormat(d3d::Format format) {
   return format == d3d::D3DFMT_X8R8G8B8 || format == d3d::D3DFMT_A8R8G8B8;
 }
 
+// Four bits a channel band every smooth picture (a sky-to-ground drape, a
+// satellite scene) into visible steps. Eight cost a settled default view
+// about 29 MB more and its frames about a tenth more time on a software
+// renderer, which the picture is worth: a request for the four-bit formats
+// is answered with X8R8G8B8, as on drivers without them, and the texture
+// budget's four bytes a texel are then the real ones. A texture created
+// with them explicitly still keeps its four bits.
+bool OfferedForTextures(d3d::Format format) {
+  return format != d3d::D3DFMT_X4R4G4B4 && format != d3d::D3DFMT_A4R4G4B4;
+}
+
 }  // namespace
 
 d3d::HRESULT GlDirect3D::GetDeviceCaps(std::uint32_t adapter, d3d::DeviceType type, d3d::Caps* caps) {
@@ -52,6 +63,7 @@ d3d::HRESULT GlDirect3D::CheckDeviceFormat(std::uint32_t adapter, d3d::DeviceTyp
                                                                                      : d3d::D3DERR_NOTAVAILABLE;
   }
   if (resourceType != d3d::D3DRTYPE_SURFACE && resourceType != d3d::D3DRTYPE_TEXTURE) return d3d::D3DERR_NOTAVAILABLE;
+  if (resourceType == d3d::D3DRTYPE_TEXTURE && !OfferedForTextures(checkFormat)) return d3d::D3DERR_NOTAVAILABLE;
   return IsColourFormat(checkFormat) ? d3d::S_OK : d3d::D3DERR_NOTAVAILABLE;
 }
 

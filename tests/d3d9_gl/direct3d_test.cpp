@@ -58,8 +58,13 @@ TEST(Direct3DTest, CheckDeviceFormatKnowsTheTextureFormats) {
   auto check = [&](std::uint32_t usage, d3d::ResourceType type, d3d::Format format) {
     return direct3d->CheckDeviceFormat(0, d3d::D3DDEVTYPE_HAL, d3d::D3DFMT_X8R8G8B8, usage, type, format);
   };
-  EXPECT_EQ(check(0, d3d::D3DRTYPE_TEXTURE, d3d::D3DFMT_X4R4G4B4), d3d::S_OK);
   EXPECT_EQ(check(0, d3d::D3DRTYPE_TEXTURE, d3d::D3DFMT_X8R8G8B8), d3d::S_OK);
+  EXPECT_EQ(check(0, d3d::D3DRTYPE_TEXTURE, d3d::D3DFMT_R5G6B5), d3d::S_OK);
+  // Four bits a channel are not offered for textures, so a request for
+  // them is met with eight; surfaces keep them.
+  EXPECT_EQ(check(0, d3d::D3DRTYPE_TEXTURE, d3d::D3DFMT_X4R4G4B4), d3d::D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(check(0, d3d::D3DRTYPE_TEXTURE, d3d::D3DFMT_A4R4G4B4), d3d::D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(check(0, d3d::D3DRTYPE_SURFACE, d3d::D3DFMT_X4R4G4B4), d3d::S_OK);
   EXPECT_EQ(check(0, d3d::D3DRTYPE_TEXTURE, d3d::D3DFMT_R8G8B8), d3d::D3DERR_NOTAVAILABLE);
   EXPECT_EQ(check(d3d::D3DUSAGE_DEPTHSTENCIL, d3d::D3DRTYPE_SURFACE, d3d::D3DFMT_D16), d3d::S_OK);
   EXPECT_EQ(check(d3d::D3DUSAGE_DEPTHSTENCIL, d3d::D3DRTYPE_SURFACE, d3d::D3DFMT_X8R8G8B8),

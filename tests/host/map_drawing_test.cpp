@@ -25,7 +25,8 @@ using testing_support::PixelBox;
 
 // A colour of its own for every cell: hard blocks when drawn cell by cell.
 double BlockChannel(int band, int c, int l) {
-  const unsigned h = static_cast<unsigned>(c * 73856093 ^ l * 19349663 ^ band * 83492791);
+  const unsigned h = static_cast<unsigned>(c) * 73856093u ^ static_cast<unsigned>(l) * 19349663u ^
+                     static_cast<unsigned>(band) * 83492791u;
   return static_cast<double>(h % 200 + 28);
 }
 

@@ -198,6 +198,27 @@ TEST_F(GroundView, ADifferentMapGivesDifferentGroundInTheSameView) {
   }
 }
 
+TEST_F(GroundView, TheDrapeKeepsEightBitsAChannel) {
+  // A colour whose low bits four-bit texels would lose (0x12 would become
+  // 0x11): the module answers the control's request for X4R4G4B4 tiles
+  // with X8R8G8B8, and the texels hold the host's colour exactly.
+  constexpr std::uint32_t kFine = 0x123456u;
+  CurrentHost().map = [](double, double) { return kFine; };
+  Start(0.0, kLookDown);
+  ASSERT_FALSE(control->terrain().Chunks.empty());
+  for (auto& [key, chunk] : control->terrain().Chunks) {
+    ASSERT_TRUE(chunk.Texture);
+    d3d::SurfaceDesc desc;
+    ASSERT_EQ(chunk.Texture->GetLevelDesc(0, &desc), d3d::S_OK);
+    ASSERT_EQ(desc.format, d3d::D3DFMT_X8R8G8B8);
+    d3d::LockedRect locked;
+    ASSERT_EQ(chunk.Texture->LockRect(0, &locked, nullptr, d3d::D3DLOCK_READONLY), d3d::S_OK);
+    const std::uint32_t texel = *static_cast<const std::uint32_t*>(locked.bits) & 0xFFFFFFu;
+    chunk.Texture->UnlockRect(0);
+    ASSERT_EQ(texel, kFine);
+  }
+}
+
 // A ridge running north and south through the crest at kCrestX: its east
 // face falls toward the east, its west face toward the west, flat ground
 // beyond. The crest and the feet lie on sample lines (multiples of 50 m),
