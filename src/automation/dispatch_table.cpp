@@ -109,6 +109,11 @@ HRESULT DispatchInvoker::Invoke(void* target, DISPID id, const IID* riid, std::u
       if (wanted == VT_BOOL) {
         slot.value.vt = VT_I4;
         slot.value.lVal = converted.boolVal != 0 ? 1 : 0;
+      } else if (wanted == VT_BSTR && member->texts[i] == Param::kPath) {
+        const std::u16string_view path = BstrView(converted.bstrVal);
+        // A NUL would cut the name short: another file than the one meant.
+        if (path.find(u'\0') != std::u16string_view::npos) return fail(DISP_E_TYPEMISMATCH);
+        slot.text = Utf8FromUtf16(path);
       } else if (wanted == VT_BSTR) {
         slot.text = Windows1252FromUtf16(BstrView(converted.bstrVal));
       } else {

@@ -13,7 +13,10 @@
 //   VT_R8     double               the same
 //   VT_BOOL   std::int32_t (BOOL)  coerced, then 1 or 0
 //   VT_BSTR   const char*          coerced, then Windows-1252 ("?" for
-//                                  characters outside it), NUL-terminated
+//                                  characters outside it), NUL-terminated;
+//                                  a file name (Param::kPath) as UTF-8
+//                                  instead, as the system names files, and
+//                                  DISP_E_TYPEMISMATCH for one holding a NUL
 //   PTR(I4)   std::int32_t*        exactly VT_BYREF | VT_I4
 //   PTR(R8)   double*              exactly VT_BYREF | VT_R8
 //   PTR(BOOL) std::int32_t* (BOOL*) exactly VT_BYREF | VT_BOOL; the caller's
@@ -49,11 +52,16 @@
 namespace automation {
 
 struct TOLVEX_AUTOMATION_API Param {
+  // How a text reaches the function: the control's own narrow text, or a
+  // file name for the system.
+  enum Text { kWindows1252, kPath };
+
   const char* name;
   VARTYPE declared;
   // The type the function receives when it differs from the declared one
   // (an R8 taken as I4); VT_EMPTY: the declared type.
   VARTYPE received = VT_EMPTY;
+  Text text = kWindows1252;
 };
 
 // The converted arguments of one call, in the function's order.
@@ -84,6 +92,7 @@ class TOLVEX_AUTOMATION_API DispatchInvoker {
   struct Member {
     FuncInfo info;                // as the type library declares it
     std::vector<VARTYPE> received;  // per parameter
+    std::vector<Param::Text> texts;  // per parameter
     // Calls the function on target with args; writes the result.
     void (*call)(void* target, Arguments& args, VARTYPE declaredResult, VARIANT* result);
   };
@@ -122,6 +131,7 @@ class DispatchTable {
     for (const Param& p : params) {
       m.info.params.push_back(ParamInfo{p.name, p.declared});
       m.received.push_back(p.received == VT_EMPTY ? p.declared : p.received);
+      m.texts.push_back(p.text);
     }
     // A table that disagrees with its function is a programming error.
     assert(m.received.size() == Traits::kArity);

@@ -11,6 +11,8 @@ using C = CTerrain3DCtrl;
 constexpr VARTYPE kPtrI4 = VT_BYREF | VT_I4;
 constexpr VARTYPE kPtrR8 = VT_BYREF | VT_R8;
 constexpr VARTYPE kPtrBool = VT_BYREF | VT_BOOL;
+// File names reach the functions as the system names files.
+constexpr automation::Param::Text kPath = automation::Param::kPath;
 
 automation::DispatchTable<C> Build() {
   automation::DispatchTable<C> t;
@@ -31,7 +33,7 @@ automation::DispatchTable<C> Build() {
       .Add<&C::SetSettingsSection>(DISPID_TERRAIN3D_SetSettingsSection, "SetSettingsSection", VT_EMPTY,
                                    {{"aName", VT_BSTR}})
       .Add<&C::SSFindEnd>(DISPID_TERRAIN3D_SSFindEnd, "SSFindEnd", VT_EMPTY)
-      .Add<&C::SSFindStart>(DISPID_TERRAIN3D_SSFindStart, "SSFindStart", VT_I4, {{"aFileName", VT_BSTR}})
+      .Add<&C::SSFindStart>(DISPID_TERRAIN3D_SSFindStart, "SSFindStart", VT_I4, {{"aFileName", VT_BSTR, VT_EMPTY, kPath}})
       .Add<&C::SSFindNext>(DISPID_TERRAIN3D_SSFindNext, "SSFindNext", VT_BSTR,
                            {{"aTheLong", kPtrI4}, {"aNoMore", kPtrBool}})
       .Add<&C::SetPathToWalk>(DISPID_TERRAIN3D_SetPathToWalk, "SetPathToWalk", VT_EMPTY, {{"aPLPtr", VT_I4}})
@@ -79,14 +81,14 @@ automation::DispatchTable<C> Build() {
                      {{"aMapTypeName", VT_BSTR},
                       {"aMPerPixel", VT_R8},
                       {"aMapScale", VT_R8},
-                      {"aIniFile", VT_BSTR},
+                      {"aIniFile", VT_BSTR, VT_EMPTY, kPath},
                       {"aIniSection", VT_BSTR},
                       {"xValue", VT_I4},
                       {"yValue", VT_I4}})
       .Add<&C::DatabaseImport>(DISPID_TERRAIN3D_DatabaseImport, "DatabaseImport", VT_EMPTY,
-                               {{"aDatabaseDir", VT_BSTR}})
+                               {{"aDatabaseDir", VT_BSTR, VT_EMPTY, kPath}})
       .Add<&C::PrintToFile>(DISPID_TERRAIN3D_PrintToFile, "PrintToFile", VT_BOOL,
-                            {{"aFileName", VT_BSTR}, {"width", VT_INT}, {"height", VT_INT}})
+                            {{"aFileName", VT_BSTR, VT_EMPTY, kPath}, {"width", VT_INT}, {"height", VT_INT}})
       .Add<&C::GetInfo>(DISPID_TERRAIN3D_GetInfo, "GetInfo", VT_BOOL, {{"aBearing", kPtrR8}, {"aHeight", kPtrR8}});
   return t;
 }

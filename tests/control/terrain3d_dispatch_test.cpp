@@ -12,6 +12,7 @@
 #include "automation/variant.h"
 #include "support/control_fixture.h"
 #include "support/scoped_host_ground.h"
+#include "support/temp_folder.h"
 #include "tolvex3d/module.h"
 
 namespace {
@@ -273,6 +274,64 @@ TEST(Terrain3DDispatch, PrintToFileTakesIntegersAndAnswersTrue) {
   EXPECT_EQ(control::Module().PrintWidth, 640);
   EXPECT_EQ(control::Module().PrintHeight, 480);
   control::Module().PrintPending = false;
+}
+
+// A BSTR holding a NUL: "a\0b" and the rest of a path.
+VARIANT TextWithNul(const std::u16string& before, const std::u16string& after) {
+  const std::u16string text = before + u'\0' + after;
+  VARIANT v{};
+  v.vt = VT_BSTR;
+  v.bstrVal = SysAllocStringLen(text.data(), static_cast<std::uint32_t>(text.size()));
+  return v;
+}
+
+TEST(Terrain3DDispatch, FileNamesReachTheSystemAsUtf8) {
+  TempFolder folder;
+  const std::string ini = folder.Write("jos\u00e9/\u6f22\u5b57.ini", "[Display Settings - Alpha]\r\nMaxTextureWidth=64\r\n");
+  ControlFixture f;
+  Outcome start;
+  Invoke(*f.control, DISPID_TERRAIN3D_SSFindStart, {VariantBstrFromUtf8(ini)}, start);
+  ASSERT_EQ(start.hr, S_OK);
+  EXPECT_NE(start.result.lVal, 0) << "the settings file was not found";
+  std::int32_t index = 0;
+  VARIANT_BOOL more = VARIANT_FALSE;
+  Outcome next;
+  Invoke(*f.control, DISPID_TERRAIN3D_SSFindNext, {VariantRef(&index), VariantRef(&more)}, next);
+  EXPECT_EQ(BstrView(next.result.bstrVal), u"Alpha");
+
+  const std::string picture = folder.PathOf("jos\u00e9/view.png");
+  Outcome print;
+  Invoke(*f.control, DISPID_TERRAIN3D_PrintToFile, {VariantBstrFromUtf8(picture), VariantI4(64), VariantI4(32)},
+         print);
+  ASSERT_EQ(print.hr, S_OK);
+  EXPECT_EQ(control::Module().PrintFileName, picture);
+  control::Module().PrintPending = false;
+}
+
+TEST(Terrain3DDispatch, AFileNameHoldingANulIsRefused) {
+  struct Case {
+    DISPID id;
+    std::vector<VARIANT> args;
+    std::uint32_t argErr;  // the file name's place in rgvarg
+  };
+  std::vector<Case> cases;
+  cases.push_back({DISPID_TERRAIN3D_SSFindStart, {TextWithNul(u"/tmp/a.ini", u"b")}, 0});
+  cases.push_back({DISPID_TERRAIN3D_PrintToFile, {TextWithNul(u"/tmp/view", u".png"), VariantI4(64), VariantI4(32)}, 2});
+  cases.push_back({DISPID_TERRAIN3D_DatabaseImport, {TextWithNul(u"/tmp", u"/data")}, 0});
+  std::vector<VARIANT> init = InitArgs();
+  VariantClear(&init[3]);
+  init[3] = TextWithNul(u"/tmp/x.ini", u"y");
+  cases.push_back({DISPID_TERRAIN3D_Init, std::move(init), 3});
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ControlFixture f;
+    Outcome call;
+    Invoke(*f.control, c.id, c.args, call);
+    EXPECT_EQ(call.hr, DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(call.argErr, c.argErr);
+    EXPECT_FALSE(control::Module().PrintPending);
+    EXPECT_FALSE(f.control->IsInitialised());
+  }
 }
 
 }  // namespace
