@@ -34,10 +34,15 @@ class DispatchObject : public ComObject<Derived, IDispatch, Others...> {
     if (riid && !(*riid == IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     return Derived::Table().GetIDsOfNames(names, count, ids);
   }
+  // Holds a reference for the call: a method may make callbacks in which
+  // the host drops its last one, and the object goes when the call is done.
   HRESULT Invoke(DISPID id, const IID* riid, LCID, std::uint16_t flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* exception, std::uint32_t* argErr) override {
-    return Derived::Table().Invoke(static_cast<Derived*>(this)->DispatchTarget(), id, riid, flags, params, result,
-                                   exception, argErr);
+    this->AddRef();
+    const HRESULT hr = Derived::Table().Invoke(static_cast<Derived*>(this)->DispatchTarget(), id, riid, flags, params,
+                                               result, exception, argErr);
+    this->Release();
+    return hr;
   }
 
   void* OtherInterface(const IID& riid) {

@@ -13,7 +13,12 @@ IUnknown* Terrain3DObject::Create() {
   return static_cast<IDispatch*>(new Terrain3DObject(platform::ProcessServices()));
 }
 
-Terrain3DObject::Terrain3DObject(const platform::Services& services) : count_(TheModule()), control_(services) {}
+Terrain3DObject::Terrain3DObject(const platform::Services& services) : count_(TheModule()), control_(services) {
+  control_.SetOwner(&holder_);
+}
+
+// Messages the window's end brings are no reason to hold the object again.
+Terrain3DObject::~Terrain3DObject() { control_.SetOwner(nullptr); }
 
 const automation::DispatchInvoker& Terrain3DObject::Table() { return Terrain3DDispatchTable().invoker(); }
 
@@ -35,8 +40,12 @@ HRESULT Terrain3DObject::IsFramePending(std::int32_t* pending) {
 
 HRESULT Terrain3DObject::GetEyeState(TERRAIN3DEYESTATE* state) {
   if (!state) return E_POINTER;
-  // The ground comes from the host's callback, which may throw.
-  return automation::NoThrow([&] { return FillEyeState(state); });
+  // The ground comes from the host's callback, which may throw, or drop
+  // the host's last reference.
+  AddRef();
+  const HRESULT hr = automation::NoThrow([&] { return FillEyeState(state); });
+  Release();
+  return hr;
 }
 
 HRESULT Terrain3DObject::FillEyeState(TERRAIN3DEYESTATE* state) {

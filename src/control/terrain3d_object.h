@@ -40,10 +40,22 @@ class Terrain3DObject final
  private:
   friend class automation::ComObject<Terrain3DObject, IDispatch, ISpecifyPropertyPages, ITerrain3DViewState>;
   explicit Terrain3DObject(const platform::Services& services);
-  ~Terrain3DObject() = default;
+  ~Terrain3DObject();
   HRESULT FillEyeState(TERRAIN3DEYESTATE* state);
 
+  // Holds the object while its control handles a window message.
+  class Holder final : public platform::ControlOwner {
+   public:
+    explicit Holder(Terrain3DObject& object) : object_(object) {}
+    void Hold() override { object_.AddRef(); }
+    void LetGo() override { object_.Release(); }
+
+   private:
+    Terrain3DObject& object_;
+  };
+
   automation::ModuleObjectCount count_;
+  Holder holder_{*this};
   CTerrain3DCtrl control_;
 };
 

@@ -28,6 +28,16 @@ std::uint32_t ControlBase::SetTimer(std::uint32_t id, std::uint32_t periodMs) {
 bool ControlBase::KillTimer(std::uint32_t id) { return services_.windows->KillTimer(hwnd_, id); }
 
 LRESULT ControlBase::HandleMessage(HWND, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+  ControlOwner* const owner = owner_;
+  if (!owner) return RouteMessage(message, wParam, lParam);
+  owner->Hold();
+  const LRESULT result = RouteMessage(message, wParam, lParam);
+  // Nothing of the control may be touched after this.
+  owner->LetGo();
+  return result;
+}
+
+LRESULT ControlBase::RouteMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
   const Current saved = current_;
   current_ = Current{message, wParam, lParam};
   LRESULT result = 0;

@@ -22,6 +22,18 @@ struct Point {
   std::int32_t y = 0;
 };
 
+// What keeps a control alive while it handles a message: its COM object,
+// whose last reference a host may drop from a callback the handler makes.
+class ControlOwner {
+ public:
+  virtual void Hold() = 0;
+  // May destroy the control.
+  virtual void LetGo() = 0;
+
+ protected:
+  ~ControlOwner() = default;
+};
+
 class TOLVEX_PLATFORM_API ControlBase : public WindowProcedure {
  public:
   // Creates the control's window of the given client size in the services'
@@ -39,7 +51,12 @@ class TOLVEX_PLATFORM_API ControlBase : public WindowProcedure {
   std::uint32_t SetTimer(std::uint32_t id, std::uint32_t periodMs);
   bool KillTimer(std::uint32_t id);
 
+  // Routes one message to its handler, held by the owner (when one is set)
+  // for the whole of it: a handler that was released meanwhile ends its
+  // work, and the control goes when the message is done.
   LRESULT HandleMessage(HWND hwnd, std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
+  // owner must outlive the control's messages, or be reset to null.
+  void SetOwner(ControlOwner* owner) { owner_ = owner; }
 
  protected:
   // Draws the control into dc; bounds are the control's client rectangle.
@@ -62,9 +79,12 @@ class TOLVEX_PLATFORM_API ControlBase : public WindowProcedure {
     LPARAM lParam = 0;
   };
 
+  LRESULT RouteMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam);
+
   Services services_;
   HWND hwnd_ = 0;
   Current current_;
+  ControlOwner* owner_ = nullptr;
 };
 
 // Mouse messages pack the point into lParam: x in the low word, y in the
