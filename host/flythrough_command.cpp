@@ -2,7 +2,6 @@
 // from a text file or GPX, headless, and every frame of the walk is saved
 // as a numbered PNG, encoded into a video as it settles, or both.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include "host/view/path_file.h"
 #include "host/view/region_setup.h"
 #include "host/view/view_session.h"
+#include "host/view/walk_frames.h"
 #include "platform/file_output.h"
 #include "platform/printable_text.h"
 #include "tolvex3d/path.h"
@@ -30,26 +30,6 @@ namespace host {
 namespace {
 
 constexpr const char* kCommand = "flythrough";
-
-// Milliseconds of walking before frame i (from 0): the control's clock
-// counts whole milliseconds.
-long long FrameTime(long long i, int fps) { return std::llround(static_cast<double>(i) * 1000.0 / fps); }
-
-// The most frames a walk may take: beyond it a frame's time in milliseconds
-// (i * 1000, worked out in doubles) is no longer exact.
-constexpr long long kMostFrames = (1LL << 53) / 1000;
-
-// Frames from the start of the path to the first that reaches its end;
-// empty when there would be more than kMostFrames (or the length is not
-// finite), which no count here can hold.
-std::optional<long long> FramesToTheEnd(double length, int speed, int fps) {
-  const double estimate = length / speed * fps;
-  if (!(estimate <= static_cast<double>(kMostFrames))) return std::nullopt;
-  long long i = std::max(0LL, static_cast<long long>(estimate) - 2);
-  while (static_cast<double>(speed) * static_cast<double>(FrameTime(i, fps)) < length * 1000.0) ++i;
-  if (i + 1 > kMostFrames) return std::nullopt;
-  return i + 1;
-}
 
 std::string FrameName(long long number) {
   char name[32];

@@ -24,6 +24,10 @@ packages=(
   # clang-14 with its runtime libraries (libFuzzer, the sanitizers): the
   # fuzz targets
   clang-14 libclang-rt-14-dev
+  # The Python package: pybind11 builds it against Debian's interpreter,
+  # whose NumPy holds the pictures and whose pytest runs its tests; its
+  # tests read the command line's pictures with Pillow
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-pil
 )
 
 missing=()

@@ -65,8 +65,23 @@ RegionData::RegionData(const RegionRequest& request)
   }
   StartGdal();
   GDALSetCacheMax64(static_cast<GIntBig>(gdalBytes_));
-  OpenHeights(request);
-  if (!request.map.empty()) OpenMap(request.map, request.mapOptions);
+  OpenHeights(request, OpenRaster{request.dem, OpenDataFile(request.dem, DataKind::kRaster)});
+  if (!request.map.empty()) {
+    OpenMap(OpenRaster{request.map, OpenDataFile(request.map, DataKind::kRaster)}, request.mapOptions);
+  }
+}
+
+RegionData::RegionData(const RegionRequest& request, OpenRaster heights, std::optional<OpenRaster> map)
+    : cache_(std::max(request.cacheBytes, kSmallestCacheBytes) / 2),
+      gdalBytes_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4) {
+  StartGdal();
+  GDALSetCacheMax64(static_cast<GIntBig>(gdalBytes_));
+  OpenHeights(request, std::move(heights));
+  if (map) {
+    OpenMap(std::move(*map), request.mapOptions);
+  } else if (!request.map.empty()) {
+    OpenMap(OpenRaster{request.map, OpenDataFile(request.map, DataKind::kRaster)}, request.mapOptions);
+  }
 }
 
 RegionData::~RegionData() = default;
@@ -81,9 +96,9 @@ std::unique_ptr<CoordinateTransform> RegionData::Between(const CoordinateSystem*
   }
 }
 
-void RegionData::OpenHeights(const RegionRequest& request) {
-  const std::string& path = request.dem;
-  Dataset dataset = OpenDataFile(path, DataKind::kRaster);
+void RegionData::OpenHeights(const RegionRequest& request, OpenRaster heights) {
+  const std::string& path = heights.name;
+  Dataset dataset = std::move(heights.dataset);
   GeoTransform geo{};
   if (dataset->GetGeoTransform(geo.data()) != CE_None) {
     throw DataFileError(path + ": has no geotransform, so nothing places its cells on the ground");
@@ -115,8 +130,9 @@ void RegionData::OpenHeights(const RegionRequest& request) {
   topographic_ = std::make_unique<TopographicMap>(*heights_, low, std::max(high, low + 50), request.mapLight);
 }
 
-void RegionData::OpenMap(const std::string& path, const MapOptions& options) {
-  Dataset dataset = OpenDataFile(path, DataKind::kRaster);
+void RegionData::OpenMap(OpenRaster map, const MapOptions& options) {
+  const std::string& path = map.name;
+  Dataset dataset = std::move(map.dataset);
   const int columns = dataset->GetRasterXSize(), rows = dataset->GetRasterYSize();
   GeoTransform geo{};
   const bool placed = dataset->GetGeoTransform(geo.data()) == CE_None;

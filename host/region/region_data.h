@@ -24,6 +24,7 @@
 
 #include "host/region/block_cache.h"
 #include "host/region/coordinate_system.h"
+#include "host/region/data_file.h"
 #include "host/region/elevation_raster.h"
 #include "host/region/height_source.h"
 #include "host/region/map_options.h"
@@ -46,6 +47,13 @@ struct RegionRequest {
   MapOptions mapOptions;  // how the map raster is drawn
 };
 
+// A raster already open in place of a file (cells in memory, see
+// memory_raster.h); name stands for it in messages.
+struct OpenRaster {
+  std::string name;
+  Dataset dataset;
+};
+
 class RegionData {
  public:
   // Opens the request's files; reads no cell yet but a sample for the map's
@@ -53,6 +61,9 @@ class RegionData {
   // std::invalid_argument, its text beginning "--crs: ", for a --crs that
   // names no system a view can take.
   explicit RegionData(const RegionRequest& request);
+  // The same over heights already open (request.dem is not read), under
+  // the map already open, else request.map's, else the host's own.
+  RegionData(const RegionRequest& request, OpenRaster heights, std::optional<OpenRaster> map = std::nullopt);
   ~RegionData();
   RegionData(const RegionData&) = delete;
   RegionData& operator=(const RegionData&) = delete;
@@ -82,8 +93,8 @@ class RegionData {
   MapPoint ToLonLat(MapPoint point) const;
 
  private:
-  void OpenHeights(const RegionRequest& request);
-  void OpenMap(const std::string& path, const MapOptions& options);
+  void OpenHeights(const RegionRequest& request, OpenRaster heights);
+  void OpenMap(OpenRaster map, const MapOptions& options);
   std::unique_ptr<CoordinateTransform> Between(const CoordinateSystem* from, const CoordinateSystem* to,
                                                const std::string& path) const;
 

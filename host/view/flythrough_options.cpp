@@ -47,6 +47,16 @@ const char* FlythroughUsage() {
   return usage.c_str();
 }
 
+void ReadWalkOptions(const CommandLine& line, FlythroughOptions& o) {
+  o.speed = Bounded(line, "--speed", o.speed, 1, INT32_MAX);
+  o.ahead = Bounded(line, "--ahead", o.ahead, 0, INT32_MAX);
+  o.fps = Bounded(line, "--fps", o.fps, 1, 1000);
+  if (const std::optional<long long> frames = line.Integer("--max-frames")) {
+    if (*frames < 1) throw UsageError("--max-frames: must be at least 1");
+    o.maxFrames = *frames;
+  }
+}
+
 FlythroughOptions ParseFlythroughOptions(const std::vector<std::string>& args) {
   const CommandLine line = ViewOptionsLine(args, {"--path", "--out", "--video", "--quality", "--speed", "--ahead", "--fps", "--max-frames"}, {"--overwrite"});
   FlythroughOptions o;
@@ -64,13 +74,7 @@ FlythroughOptions ParseFlythroughOptions(const std::vector<std::string>& args) {
     o.quality = static_cast<int>(std::clamp<long long>(*quality, INT32_MIN, INT32_MAX));
   }
   ReadViewOptions(line, o.view);
-  o.speed = Bounded(line, "--speed", o.speed, 1, INT32_MAX);
-  o.ahead = Bounded(line, "--ahead", o.ahead, 0, INT32_MAX);
-  o.fps = Bounded(line, "--fps", o.fps, 1, 1000);
-  if (const std::optional<long long> frames = line.Integer("--max-frames")) {
-    if (*frames < 1) throw UsageError("--max-frames: must be at least 1");
-    o.maxFrames = *frames;
-  }
+  ReadWalkOptions(line, o);
   o.overwrite = line.Has("--overwrite");
   return o;
 }

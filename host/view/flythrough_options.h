@@ -25,6 +25,9 @@ struct FlythroughOptions {
   bool overwrite = false;  // replace frames already in outDir
 };
 
+// Reads --speed, --ahead, --fps and --max-frames into o; throws UsageError
+// for a bad value.
+void ReadWalkOptions(const CommandLine& line, FlythroughOptions& o);
 // Throws UsageError for a bad command line.
 FlythroughOptions ParseFlythroughOptions(const std::vector<std::string>& args);
 const char* FlythroughUsage();

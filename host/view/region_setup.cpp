@@ -28,8 +28,7 @@ std::int32_t WholeMetres(double metres) {
 
 }  // namespace
 
-Region LoadRegion(const RenderOptions& o, const char* command) {
-  Region region;
+RegionRequest RequestFor(const RenderOptions& o) {
   RegionRequest request;
   request.dem = o.dem;
   request.map = o.map;
@@ -39,7 +38,12 @@ Region LoadRegion(const RenderOptions& o, const char* command) {
   // The map is draped under the control's sun, which shines from the
   // east: shaded from there too, its hills show the view's own light.
   request.mapLight = MapLight{90, o.sunDegrees ? static_cast<double>(*o.sunDegrees) : kControlSunDegrees};
-  region.data = std::make_unique<RegionData>(request);
+  return request;
+}
+
+Region LoadRegion(const RenderOptions& o, const char* command) {
+  Region region;
+  region.data = std::make_unique<RegionData>(RequestFor(o));
   for (const std::string& note : region.data->notes()) {
     std::fprintf(stderr, "%s: note: %s\n", command, platform::PrintableText(note).c_str());
   }
@@ -71,12 +75,17 @@ void RegisterCallbacks(const RegionBinding&) {
 
 std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, const Region& region,
                                      const RegionBinding& binding) {
+  return StartView(c, o, MapPoint{region.eyeX, region.eyeY}, binding);
+}
+
+std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, MapPoint eye,
+                                     const RegionBinding& binding) {
   RegisterCallbacks(binding);
   // The control sees coordinates local to the binding's origin; the user
   // sees only real ones.
-  const MapPoint eye = binding.ToControl({region.eyeX, region.eyeY});
+  const MapPoint local = binding.ToControl(eye);
   const std::int32_t started = c.Init(o.mapType.c_str(), o.pixelsPerKm, o.mapScale, o.ini.c_str(),
-                                      o.section.c_str(), WholeMetres(eye.x), WholeMetres(eye.y));
+                                      o.section.c_str(), WholeMetres(local.x), WholeMetres(local.y));
   if (started != 0) {
     return "the graphics start failed (Init returned " + std::to_string(started) + "): " + c.LastErrorText();
   }
@@ -84,10 +93,16 @@ std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOpt
   if (o.sunDegrees) c.SetSunAngle(*o.sunDegrees);
   if (o.infoMode) c.SetInfoDisplayMode(*o.infoMode);
   if (o.exaggeration) c.SetVertExageration(*o.exaggeration);
-  const double bearing = o.bearingDegrees * kDegrees;
-  c.SetCameraFromTwoPoints(eye.x, eye.y, eye.x + std::sin(bearing), eye.y + std::cos(bearing), o.heightAboveGround);
-  c.SetPositionValues(bearing, o.pitchDegrees * kDegrees, o.heightAboveGround);
+  PlaceEye(c, o, eye, binding);
   return std::nullopt;
+}
+
+void PlaceEye(control::CTerrain3DCtrl& c, const RenderOptions& o, MapPoint eye, const RegionBinding& binding) {
+  const MapPoint local = binding.ToControl(eye);
+  const double bearing = o.bearingDegrees * kDegrees;
+  c.SetCameraFromTwoPoints(local.x, local.y, local.x + std::sin(bearing), local.y + std::cos(bearing),
+                           o.heightAboveGround);
+  c.SetPositionValues(bearing, o.pitchDegrees * kDegrees, o.heightAboveGround);
 }
 
 std::string Shown(const std::string& name) { return platform::PrintableText(name); }

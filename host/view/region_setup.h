@@ -28,6 +28,10 @@ struct Region {
   const MapPainter& map() const { return data->map(); }
 };
 
+// What the options ask of the region's data: files, system, cache and the
+// light its own map is shaded by.
+RegionRequest RequestFor(const RenderOptions& o);
+
 // The built-in sample, or the options' raster and map. Throws
 // std::runtime_error (DataFileError naming the file) when a file cannot
 // serve, and std::invalid_argument for a --crs no view can take or an
@@ -49,6 +53,12 @@ void RegisterCallbacks(const RegionBinding& binding);
 // text.
 std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, const Region& region,
                                      const RegionBinding& binding);
+// The same at eye, in real coordinates.
+std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, MapPoint eye,
+                                     const RegionBinding& binding);
+// Places the eye at eye (real coordinates), the options' height above the
+// ground, bearing and pitch.
+void PlaceEye(control::CTerrain3DCtrl& c, const RenderOptions& o, MapPoint eye, const RegionBinding& binding);
 
 // A name from the command line as messages show it: control characters
 // escaped.

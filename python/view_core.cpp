@@ -1,0 +1,229 @@
+#include "view_core.h"
+
+#include <chrono>
+#include <cstdio>
+#include <numbers>
+
+#include "errors.h"
+#include "host/region/png_file.h"
+#include "host/view/region_setup.h"
+#include "host/view/walk_frames.h"
+#include "tolvex3d/path.h"
+
+namespace tolvex_python {
+
+namespace {
+
+constexpr double kDegrees = std::numbers::pi / 180.0;
+
+render::FrameTimes Less(const render::FrameTimes& after, const render::FrameTimes& before) {
+  render::FrameTimes d;
+  d.frames = after.frames - before.frames;
+  d.frameSeconds = after.frameSeconds - before.frameSeconds;
+  d.loadSeconds = after.loadSeconds - before.loadSeconds;
+  d.drawSeconds = after.drawSeconds - before.drawSeconds;
+  d.presentSeconds = after.presentSeconds - before.presentSeconds;
+  return d;
+}
+
+void CopyRgb(const platform::Bitmap& picture, std::uint8_t* rgb) {
+  for (const std::uint32_t pixel : picture.pixels) {
+    *rgb++ = static_cast<std::uint8_t>(pixel >> 16);
+    *rgb++ = static_cast<std::uint8_t>(pixel >> 8);
+    *rgb++ = static_cast<std::uint8_t>(pixel);
+  }
+}
+
+[[noreturn]] void Failed(const std::string& message) { throw PackageError(PackageError::Kind::kError, message); }
+
+}  // namespace
+
+ViewCore::ViewCore(const host::RegionData& data, host::RenderOptions options)
+    : data_(data), options_(std::move(options)) {
+  const host::Extent extent = data_.heights().extent();
+  if (!options_.eyeX) {
+    options_.eyeX = extent.CentreX();
+    options_.eyeY = extent.CentreY();
+  }
+  if (options_.eyeLon) {
+    const host::MapPoint eye = data_.FromLonLat(*options_.eyeLon, *options_.eyeLat);
+    options_.eyeX = eye.x;
+    options_.eyeY = eye.y;
+    options_.eyeLon.reset();
+    options_.eyeLat.reset();
+  }
+}
+
+ViewCore::~ViewCore() = default;
+
+template <class Work>
+void ViewCore::Bound(Work&& work) {
+  const host::RegionBinding binding(data_.heights(), data_.map(), 1000.0 / options_.pixelsPerKm,
+                                    options_.stats ? host::RegionBinding::Timing::On : host::RegionBinding::Timing::Off);
+  // The callbacks answer from whichever region is bound: this view's, now.
+  host::RegisterCallbacks(binding);
+  if (!session_) {
+    session_ = std::make_unique<host::ViewSession>(options_.width, options_.height);
+    // Only settled pictures are taken: the frames on the way need not fill
+    // in.
+    session_->control().LoadVisibleChunksAtOnce();
+  }
+  work(binding);
+  if (const std::optional<host::EyeReport> report = binding.lastReport(); report && moved_) {
+    options_.eyeX = report->eye.x;
+    options_.eyeY = report->eye.y;
+    options_.heightAboveGround = report->heightAboveGround;
+    options_.bearingDegrees = report->bearing / kDegrees;
+    options_.pitchDegrees = report->pitch / kDegrees;
+    moved_ = false;
+  }
+}
+
+void ViewCore::Start(const host::RegionBinding& binding) {
+  if (started_) return;
+  if (const std::optional<std::string> failure =
+          host::StartView(session_->control(), options_, host::MapPoint{*options_.eyeX, *options_.eyeY}, binding)) {
+    Failed(*failure);
+  }
+  started_ = true;
+}
+
+Eye ViewCore::eye() const {
+  return Eye{*options_.eyeX, *options_.eyeY, options_.heightAboveGround, options_.bearingDegrees,
+             options_.pitchDegrees};
+}
+
+void ViewCore::PlaceEye(const Eye& eye) {
+  options_.eyeX = eye.x;
+  options_.eyeY = eye.y;
+  options_.heightAboveGround = eye.heightAboveGround;
+  options_.bearingDegrees = eye.bearing;
+  options_.pitchDegrees = eye.pitch;
+  moved_ = false;
+  if (!started_) return;
+  Bound([&](const host::RegionBinding& binding) {
+    host::PlaceEye(session_->control(), options_, host::MapPoint{eye.x, eye.y}, binding);
+  });
+}
+
+void ViewCore::SetSky(const host::Rgb3& sky) {
+  options_.sky = sky;
+  if (started_) session_->control().SetSkyColour(sky.red, sky.green, sky.blue);
+}
+
+void ViewCore::SetSun(int degrees) {
+  options_.sunDegrees = degrees;
+  if (started_) session_->control().SetSunAngle(degrees);
+}
+
+void ViewCore::SetInfoMode(int mode) {
+  options_.infoMode = mode;
+  if (started_) session_->control().SetInfoDisplayMode(mode);
+}
+
+void ViewCore::SetExaggeration(double factor) {
+  options_.exaggeration = factor;
+  if (started_) session_->control().SetVertExageration(factor);
+}
+
+host::MapPoint ViewCore::origin() const { return host::RegionBinding::OriginFor(data_.heights().extent()); }
+
+const platform::Bitmap& ViewCore::Settle(const host::RegionBinding& binding) {
+  control::CTerrain3DCtrl& c = session_->control();
+  session_->DrawUntilSettled(options_.frames);
+  if (const std::optional<std::string> failure = binding.failure()) Failed(*failure);
+  if (!c.IsInitialised()) Failed("drawing stopped: " + c.LastErrorText());
+  // Only a frame that reached the window leaves a picture there.
+  if (c.framesPresented() == 0) Failed("the graphics device was lost and did not come back");
+  const platform::Bitmap* picture = session_->WindowPicture();
+  if (!picture || picture->width != options_.width || picture->height != options_.height) {
+    Failed("the control's window is gone");
+  }
+  return *picture;
+}
+
+const platform::Bitmap& ViewCore::Draw(const host::RegionBinding& binding) {
+  const render::FrameTimes before = started_ ? session_->control().frameTimes() : render::FrameTimes{};
+  const std::int32_t framesBefore = session_->control().framesDrawn();
+  const auto begun = std::chrono::steady_clock::now();
+  Start(binding);
+  const platform::Bitmap& picture = Settle(binding);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+  control::CTerrain3DCtrl& c = session_->control();
+  if (!options_.stats) return picture;
+  stats_ = host::SplitTime(Less(c.frameTimes(), before), binding, seconds, c.framesDrawn() - framesBefore,
+                           c.chunksLoaded());
+  return picture;
+}
+
+void ViewCore::Render(std::uint8_t* rgb) {
+  Bound([&](const host::RegionBinding& binding) { CopyRgb(Draw(binding), rgb); });
+}
+
+void ViewCore::Save(const std::string& path) {
+  Bound([&](const host::RegionBinding& binding) { host::SavePng(path, Draw(binding)); });
+}
+
+CallOutcome ViewCore::Call(const std::string& name, const std::vector<AutomationValue>& args) {
+  CallOutcome outcome;
+  Bound([&](const host::RegionBinding& binding) {
+    Start(binding);
+    outcome = CallByName(session_->control(), name, args);
+    moved_ = true;
+  });
+  return outcome;
+}
+
+int ViewCore::StartFlight(const std::vector<host::PathPoint>& path, int speed, int ahead, int fps,
+                          std::optional<long long> maxFrames, long long& frames) {
+  const double length = host::PathLength(path);
+  const std::optional<long long> walkFrames = host::FramesToTheEnd(length, speed, fps);
+  // max_frames bounds any walk; without it the whole walk must be countable.
+  if (!walkFrames && !maxFrames) {
+    char why[160];
+    std::snprintf(why, sizeof why, "path: %.6g m at %d m/s and %d fps is more than %lld frames; pass max_frames, or a higher speed",
+                  length, speed, fps, host::kMostFrames);
+    throw PackageError(PackageError::Kind::kValue, why);
+  }
+  frames = walkFrames ? std::min(*walkFrames, maxFrames.value_or(*walkFrames)) : *maxFrames;
+  Bound([&](const host::RegionBinding& binding) {
+    if (!started_) {
+      options_.eyeX = path.front().x;
+      options_.eyeY = path.front().y;
+    }
+    Start(binding);
+    control::CTerrain3DCtrl& c = session_->control();
+    std::vector<double> xy;
+    for (const host::PathPoint& p : path) {
+      const host::MapPoint local = binding.ToControl({p.x, p.y});
+      xy.insert(xy.end(), {local.x, local.y});
+    }
+    const std::int32_t handle = TolvexCreatePath(xy.data(), static_cast<std::int32_t>(path.size()));
+    if (handle == 0) Failed("the control refused the path");
+    c.SetPathToWalk(handle);
+    TolvexDestroyPath(handle);  // the walk keeps its own copy
+    c.SetWalkSpeed(speed, ahead);
+    c.SetWalkLengthDone(0);
+    moved_ = true;
+  });
+  flight_ = Flight{flight_.number + 1, fps};
+  return flight_.number;
+}
+
+void ViewCore::FlightFrame(int flight, long long i, std::uint8_t* rgb) {
+  if (flight != flight_.number) Failed("a later fly() of this view has taken its walk");
+  Bound([&](const host::RegionBinding& binding) {
+    control::CTerrain3DCtrl& c = session_->control();
+    if (i > 0) {
+      // The walk runs for exactly the frame's time, then waits while the
+      // view settles: the pause is not counted.
+      c.StartWalk();
+      session_->PassTime(host::FrameTime(i, flight_.fps) - host::FrameTime(i - 1, flight_.fps));
+      c.StopWalk();
+    }
+    CopyRgb(Settle(binding), rgb);
+    moved_ = true;
+  });
+}
+
+}  // namespace tolvex_python
