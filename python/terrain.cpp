@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include <pybind11/stl.h>
+
 #include "control_thread.h"
 #include "errors.h"
 #include "host/region/data_file_error.h"

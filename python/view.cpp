@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <pybind11/stl.h>
+
 #include "control_thread.h"
 #include "errors.h"
 #include "host/region/gpx_path.h"

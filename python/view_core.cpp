@@ -108,22 +108,34 @@ void ViewCore::PlaceEye(const Eye& eye) {
 
 void ViewCore::SetSky(const host::Rgb3& sky) {
   options_.sky = sky;
-  if (started_) session_->control().SetSkyColour(sky.red, sky.green, sky.blue);
+  if (!started_) return;
+  session_->control().SetSkyColour(sky.red, sky.green, sky.blue);
+  // A settled view draws again only when asked.
+  session_->control().NeedUpdate();
 }
 
 void ViewCore::SetSun(int degrees) {
   options_.sunDegrees = degrees;
-  if (started_) session_->control().SetSunAngle(degrees);
+  if (!started_) return;
+  session_->control().SetSunAngle(degrees);
+  // A settled view draws again only when asked.
+  session_->control().NeedUpdate();
 }
 
 void ViewCore::SetInfoMode(int mode) {
   options_.infoMode = mode;
-  if (started_) session_->control().SetInfoDisplayMode(mode);
+  if (!started_) return;
+  session_->control().SetInfoDisplayMode(mode);
+  // A settled view draws again only when asked.
+  session_->control().NeedUpdate();
 }
 
 void ViewCore::SetExaggeration(double factor) {
   options_.exaggeration = factor;
-  if (started_) session_->control().SetVertExageration(factor);
+  if (!started_) return;
+  session_->control().SetVertExageration(factor);
+  // A settled view draws again only when asked.
+  session_->control().NeedUpdate();
 }
 
 host::MapPoint ViewCore::origin() const { return host::RegionBinding::OriginFor(data_.heights().extent()); }
