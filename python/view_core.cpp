@@ -15,6 +15,8 @@ namespace tolvex_python {
 namespace {
 
 constexpr double kDegrees = std::numbers::pi / 180.0;
+// How long a call waits for the control to report the eye it moved.
+constexpr int kReportWaitMs = 1000;
 
 render::FrameTimes Less(const render::FrameTimes& after, const render::FrameTimes& before) {
   render::FrameTimes d;
@@ -181,6 +183,9 @@ CallOutcome ViewCore::Call(const std::string& name, const std::vector<Automation
   Bound([&](const host::RegionBinding& binding) {
     Start(binding);
     outcome = CallByName(session_->control(), name, args);
+    // The control tells where the eye went on a tick, once its report
+    // interval has passed; a call that moved nothing is not reported.
+    for (int ms = 0; ms < kReportWaitMs && !binding.lastReport(); ++ms) session_->PassTime(1);
     moved_ = true;
   });
   return outcome;
