@@ -61,7 +61,7 @@ void DefineView(py::module_& m) {
                         "One view of a terrain through a control of its own, headless. Settings and the eye are "
                         "the command line's: keywords eye, eye_lonlat, eye_height (the property height), bearing, "
                         "pitch, sky, sun, info_mode, exaggeration, map_type, map_scale, pixels_per_km, section, "
-                        "frames.");
+                        "frames; stats=True to keep where each render's time went.");
   view.def(py::init([](std::shared_ptr<Terrain> terrain, int width, int height, const py::object& settings,
                        const py::kwargs& options) {
              return std::make_unique<View>(std::move(terrain), width, height, settings, options);
@@ -74,7 +74,8 @@ void DefineView(py::module_& m) {
       .def("save", &View::Save, py::arg("path"),
            "Saves the settled view as a PNG file, replaced whole once complete.")
       .def("stats", &View::Stats,
-           "Where the last render's time went, in seconds, as the command line's render --stats prints it.")
+           "Where the last render's time went, in seconds, as the command line's render --stats prints it; the view "
+           "must be made with stats=True.")
       .def("call", &View::Call, py::arg("name"),
            "Calls an automation method by name with int, float, str and bool values, in the control's "
            "coordinates (the terrain's less origin). Out-parameters are left out (or given start values) and "

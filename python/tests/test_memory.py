@@ -23,8 +23,9 @@ def test_renders_leave_no_memory_or_references_behind():
     view = tolvex3d.View(terrain, 160, 80)
 
     def render(i):
-        # A view that changes, so that every render draws.
-        view.bearing = i % 360
+        # Turning between two bearings: every render draws, over the same
+        # chunks once the first turns have loaded them.
+        view.bearing = 90 * (i % 2)
         picture = view.render()
         assert picture.shape == (80, 160, 3)
 

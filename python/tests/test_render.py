@@ -98,7 +98,7 @@ def test_eye_in_longitude_and_latitude():
 
 
 def test_stats_tell_where_the_render_went(sample):
-    view = tolvex3d.View(sample, *SIZE)
+    view = tolvex3d.View(sample, *SIZE, stats=True)
     view.render()
     stats = view.stats()
     assert set(stats) == {"frames", "chunks", "seconds", "map_drawing", "heights", "chunk_building", "drawing",

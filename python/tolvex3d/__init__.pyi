@@ -105,7 +105,11 @@ class View:
         pixels_per_km: float = 400,
         section: Optional[str] = None,
         frames: int = 20000,
-    ) -> None: ...
+        stats: bool = False,
+    ) -> None:
+        """A view width x height pixels; settings: an INI settings file
+        (its section by section=). stats=True times the host's callbacks,
+        so that stats() can tell where each render's time went."""
     eye: Tuple[float, float]
     """(x, y) of the eye in the terrain's coordinates."""
     eye_lonlat: Tuple[float, float]
@@ -134,7 +138,8 @@ class View:
     def save(self, path: PathLike) -> None:
         """Saves the settled view as a PNG file."""
     def stats(self) -> dict[str, float]:
-        """Where the last render's time went, as render --stats prints it."""
+        """Where the last render's time went, as render --stats prints it;
+        the view must be made with stats=True."""
     def call(self, name: str, *args: Union[int, float, str, bool]) -> Any:
         """Calls an automation method by name; out-parameters come back as a
         tuple after the result."""
