@@ -130,9 +130,9 @@ void RegionData::OpenHeights(const RegionRequest& request, OpenRaster heights) {
   topographic_ = std::make_unique<TopographicMap>(*heights_, low, std::max(high, low + 50), request.mapLight);
 }
 
-void RegionData::OpenMap(OpenRaster map, const MapOptions& options) {
-  const std::string& path = map.name;
-  Dataset dataset = std::move(map.dataset);
+void RegionData::OpenMap(OpenRaster opened, const MapOptions& options) {
+  const std::string& path = opened.name;
+  Dataset dataset = std::move(opened.dataset);
   const int columns = dataset->GetRasterXSize(), rows = dataset->GetRasterYSize();
   GeoTransform geo{};
   const bool placed = dataset->GetGeoTransform(geo.data()) == CE_None;

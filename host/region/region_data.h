@@ -94,7 +94,7 @@ class RegionData {
 
  private:
   void OpenHeights(const RegionRequest& request, OpenRaster heights);
-  void OpenMap(OpenRaster map, const MapOptions& options);
+  void OpenMap(OpenRaster opened, const MapOptions& options);
   std::unique_ptr<CoordinateTransform> Between(const CoordinateSystem* from, const CoordinateSystem* to,
                                                const std::string& path) const;
 
