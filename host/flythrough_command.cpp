@@ -2,13 +2,16 @@
 // from a text file or GPX, headless, and every frame of the walk is saved
 // as a numbered PNG, encoded into a video as it settles, or both.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "host/binding/region_binding.h"
@@ -37,35 +40,50 @@ std::string FrameName(long long number) {
   return name;
 }
 
-// "frame-" and at least five digits, ".png": the names FrameName gives.
-bool IsFrameName(const std::string& name) {
+// The number of a name FrameName gives ("frame-", at least five digits,
+// ".png"); empty for any other name, and the most a count holds for a
+// number larger than that.
+std::optional<long long> FrameNumber(const std::string& name) {
   const std::string prefix = "frame-", suffix = ".png";
-  if (name.size() < prefix.size() + 5 + suffix.size()) return false;
-  if (name.compare(0, prefix.size(), prefix) != 0) return false;
-  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
-  for (std::size_t i = prefix.size(); i < name.size() - suffix.size(); ++i)
-    if (name[i] < '0' || name[i] > '9') return false;
-  return true;
+  if (name.size() < prefix.size() + 5 + suffix.size()) return std::nullopt;
+  if (name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return std::nullopt;
+  const char* const first = name.data() + prefix.size();
+  const char* const last = name.data() + name.size() - suffix.size();
+  for (const char* c = first; c != last; ++c)
+    if (*c < '0' || *c > '9') return std::nullopt;
+  long long number = 0;
+  if (std::from_chars(first, last, number).ec != std::errc()) return std::numeric_limits<long long>::max();
+  return number;
 }
 
 // Makes the folder and clears the way for the frames. Frames of an earlier
 // run are only replaced when asked: a later video would otherwise mix the
-// two runs, or a run would destroy pictures someone wanted.
-std::optional<std::string> PrepareFolder(const std::string& dir, bool overwrite) {
+// two runs, or a run would destroy pictures someone wanted. A link or
+// device among the frames this run writes stays, to be written as every
+// output is (the link followed, the device written to); the others go if
+// they are files or links, and a link's target stays.
+std::optional<std::string> PrepareFolder(const std::string& dir, bool overwrite, long long frameCount) {
   namespace fs = std::filesystem;
   std::error_code error;
   fs::create_directories(dir, error);
   if (error) return "cannot create the folder " + dir + ": " + error.message();
   if (!fs::is_directory(dir, error)) return dir + " is not a folder";
-  std::vector<fs::path> frames;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir, error))
-    if (IsFrameName(entry.path().filename().string())) frames.push_back(entry.path());
+  std::vector<std::pair<fs::path, long long>> frames;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
+    if (const auto number = FrameNumber(entry.path().filename().string())) frames.emplace_back(entry.path(), *number);
+  }
   if (error) return "cannot list the folder " + dir + ": " + error.message();
   if (!frames.empty() && !overwrite) {
     return dir + " already holds " + std::to_string(frames.size()) +
            " frame files; remove them, choose another folder or pass --overwrite";
   }
-  for (const fs::path& frame : frames) {
+  for (const auto& [frame, number] : frames) {
+    const fs::file_status status = fs::symlink_status(frame, error);
+    if (error) return "cannot look at " + frame.string() + ": " + error.message();
+    const bool link = fs::is_symlink(status);
+    if (!link && !fs::is_regular_file(status)) continue;
+    if (link && number >= 1 && number <= frameCount) continue;
     if (!fs::remove(frame, error) || error) return "cannot remove " + frame.string() + ": " + error.message();
   }
   if (std::string why; !platform::CanWriteOutput((fs::path(dir) / FrameName(1)).string(), &why)) return why;
@@ -119,7 +137,9 @@ int RunFlythrough(const std::vector<std::string>& args) {
   const long long frames = walkFrames ? std::min(*walkFrames, o.maxFrames.value_or(*walkFrames)) : *o.maxFrames;
   const bool cut = !walkFrames || frames < *walkFrames;
   if (!o.outDir.empty()) {
-    if (std::optional<std::string> problem = PrepareFolder(o.outDir, o.overwrite)) return Fail(kCommand, *problem);
+    if (std::optional<std::string> problem = PrepareFolder(o.outDir, o.overwrite, frames)) {
+      return Fail(kCommand, *problem);
+    }
   }
 
   std::fprintf(stderr, "%s: %s: %zu points, %.1f m; %d m/s looking %d s ahead, %d fps\n", kCommand,
@@ -197,7 +217,7 @@ int RunFlythrough(const std::vector<std::string>& args) {
       const std::string file = (std::filesystem::path(o.outDir) / FrameName(i + 1)).string();
       if (!session.Print(file, view.width, view.height))
         return stop("no frame took the print request (map type \"" + view.mapType + "\")");
-      if (c.PrintResult() != 0) return stop("the control could not write " + file);
+      if (c.PrintResult() != 0) return stop(c.LastErrorText());
     }
     progress.Update(i + 1);
     if (const int signal = interruption.signal()) {

@@ -18,13 +18,15 @@ constexpr std::uint32_t kWatchTimer = 1;
 constexpr std::uint32_t kWatchPeriodMs = 50;
 constexpr std::int32_t kInfoModes = 5;
 
-bool Exists(const std::string& path) {
+// Anything at all at the path, a link to nothing included.
+bool Taken(const std::string& path) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0;
+  return lstat(path.c_str(), &info) == 0;
 }
 
 // The first free "view-NNN.png" in folder, by its full path: earlier
-// pictures are never written over.
+// pictures are never written over, nor what a link of that name points
+// to, nor a picture a link to nothing would make.
 std::string NextPicturePath(const std::string& folder) {
   char* real = realpath(folder.c_str(), nullptr);
   const std::string base = real ? real : folder;
@@ -32,7 +34,7 @@ std::string NextPicturePath(const std::string& folder) {
   for (int n = 1;; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "/view-%03d.png", n);
-    if (!Exists(base + name)) return base + name;
+    if (!Taken(base + name)) return base + name;
   }
 }
 
@@ -143,10 +145,11 @@ void ViewerWindow::WatchView() {
   }
   if (!savingPicture_.empty() && !control_->PrintPending()) {
     if (control_->PrintResult() == 0) {
-      std::printf("%s\n", savingPicture_.c_str());
+      std::printf("%s\n", Shown(savingPicture_).c_str());
       std::fflush(stdout);
     } else {
-      std::fprintf(stderr, "view: could not write %s\n", Shown(savingPicture_).c_str());
+      // The control's text names the file and the reason.
+      Fail("view", control_->LastErrorText());
     }
     savingPicture_.clear();
   }

@@ -27,6 +27,7 @@
 #include "host/raster_fixtures.h"
 #include "host/region/png_file.h"
 #include "host/view/flythrough_options.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -309,6 +310,29 @@ TEST_F(Flythrough, FramesOfAnEarlierRunAreReplacedOnlyWhenAsked) {
   // The stale ninth frame would have ended up in a video of this run.
   EXPECT_EQ(FrameFiles(out), (std::vector<std::string>{"frame-00001.png", "frame-1.png", "notes.txt"}));
   EXPECT_EQ(ReadBytes(out + "/notes.txt"), "mine");
+}
+
+// --overwrite writes a run's frames as every output is written: a link is
+// followed (to nothing yet, it makes its target), a device written to,
+// neither replaced by a file; a stale link beyond the run goes, its target
+// stays.
+TEST_F(Flythrough, OverwritingFollowsLinksAndWritesDevicesAmongTheFrames) {
+  const std::string out = folder.PathOf("special");
+  fs::create_directories(out);
+  ASSERT_EQ(symlink("../made-by-the-link.png", (out + "/frame-00001.png").c_str()), 0);
+  const std::string device = out + "/frame-00002.png";
+  if (const std::string why = testing_support::MakeDeviceNode(device, testing_support::kNullDevice); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  const std::string kept = folder.Write("kept.png", "someone's picture");
+  ASSERT_EQ(symlink(kept.c_str(), (out + "/frame-00009.png").c_str()), 0);
+  ASSERT_EQ(RunFlythrough(Args(out, {"--overwrite", "--max-frames", "3"})), 0);
+  EXPECT_TRUE(fs::is_symlink(out + "/frame-00001.png"));
+  EXPECT_EQ(host::LoadPng(folder.PathOf("made-by-the-link.png")).width, 48);
+  EXPECT_TRUE(testing_support::IsCharacterDevice(device));
+  EXPECT_EQ(host::LoadPng(out + "/frame-00003.png").width, 48);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(out + "/frame-00009.png")));
+  EXPECT_EQ(ReadBytes(kept), "someone's picture");
 }
 
 TEST_F(Flythrough, AnOutputThatIsNoFolderFails) {

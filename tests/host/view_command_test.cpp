@@ -245,6 +245,29 @@ TEST_F(ViewInXServer, HostKeysSwitchInformationMoveModeAndLoading) {
   view_->Terminate();
 }
 
+// A name a link already holds is taken, even where the link leads nowhere;
+// a picture that cannot be written says why.
+TEST_F(ViewInXServer, F2PassesOverANameALinkHoldsAndTellsWhyAPictureCannotBeWritten) {
+  const std::string link = folder_ + "/view-001.png";
+  ASSERT_EQ(symlink("/nonexistent-folder/view.png", link.c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(Start({"--size", "160x100"}));
+  Xdotool({"key", "F2"});
+  ASSERT_TRUE(WaitFor([&] { return view_->out().find(".png\n") != std::string::npos; })) << view_->err();
+  EXPECT_EQ(view_->out(), folder_ + "/view-002.png\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(host::LoadPng(folder_ + "/view-002.png").width, 160);
+
+  std::filesystem::remove_all(folder_);
+  Xdotool({"key", "F2"});
+  ASSERT_TRUE(WaitFor([&] { return view_->err().find("view: Unable to save the view: ") != std::string::npos; }))
+      << view_->err();
+  const std::string err = view_->err();
+  const std::string line = err.substr(err.find("view: Unable to save the view: "));
+  EXPECT_NE(line.find(folder_ + "/view-001.png"), std::string::npos) << line;
+  EXPECT_NE(line.find("No such file or directory\n"), std::string::npos) << line;
+  view_->Terminate();
+}
+
 TEST_F(ViewInXServer, ClosingTheWindowQuitsWithStatusZero) {
   ASSERT_NO_FATAL_FAILURE(Start({"--size", "160x100"}));
   ASSERT_TRUE(x_.CloseWindow(window_));
