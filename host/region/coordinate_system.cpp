@@ -60,9 +60,17 @@ bool CoordinateSystem::IsGeographic() const { return srs_->IsGeographic() != 0; 
 bool CoordinateSystem::IsProjected() const { return srs_->IsProjected() != 0; }
 double CoordinateSystem::MetresPerUnit() const { return srs_->GetLinearUnits(nullptr); }
 
+std::string CoordinateSystem::UnitName() const {
+  const char* name = nullptr;
+  srs_->GetLinearUnits(&name);
+  return name ? name : "unit";
+}
+
 CoordinateSystem CoordinateSystem::InMetres() const {
   auto srs = Copy(*srs_);
   srs->SetLinearUnitsAndUpdateParameters(SRS_UL_METER, 1.0);
+  // Its name would still say feet, of a system no longer in feet.
+  srs->SetProjCS((Name() + ", in metres").c_str());
   return CoordinateSystem(srs);
 }
 

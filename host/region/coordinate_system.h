@@ -31,7 +31,10 @@ class CoordinateSystem {
   bool IsProjected() const;
   // Metres per unit along a projected system's axes.
   double MetresPerUnit() const;
-  // The same projection with its axes in metres.
+  // The name of that unit ("US survey foot").
+  std::string UnitName() const;
+  // The same projection with its axes in metres, named as the system's
+  // name followed by ", in metres".
   CoordinateSystem InMetres() const;
   // The UTM zone (the standard 6-degree zones, north or south) holding
   // longitude lon and latitude lat, on this geographic system's datum:

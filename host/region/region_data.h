@@ -87,6 +87,13 @@ class RegionData {
   // known, a map that does not overlap the heights), one line each.
   const std::vector<std::string>& notes() const { return notes_; }
 
+  // A line to tell the user when the eye (view metres) lies far from the
+  // heights, farther than their larger side: numbers typed in another
+  // system, say. Where the raster's own system is in another unit and the
+  // same numbers read in it fall on the heights, the line gives them in
+  // view metres. Empty for an eye near the heights, and for the sample.
+  std::optional<std::string> FarEyeNote(MapPoint eye) const;
+
   // The view point of longitude lon, latitude lat on WGS 84, and back.
   // Throw std::invalid_argument when the region has no system.
   MapPoint FromLonLat(double lon, double lat) const;

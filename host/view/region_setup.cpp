@@ -64,6 +64,9 @@ Region LoadRegion(const RenderOptions& o, const char* command) {
     region.eyeX = eye.x;
     region.eyeY = eye.y;
   }
+  if (const std::optional<std::string> far = region.data->FarEyeNote({region.eyeX, region.eyeY})) {
+    std::fprintf(stderr, "%s: note: %s\n", command, platform::PrintableText(*far).c_str());
+  }
   return region;
 }
 

@@ -100,6 +100,45 @@ TEST_F(RegionDataTest, AProjectedRasterInFeetIsShownInMetres) {
   EXPECT_NEAR(region.heights().sampleSpacing(), 100 * 1200.0 / 3937, 1e-6);
 }
 
+// The view of a raster in feet is in metres, and is named so; an eye
+// typed in the raster's own feet lies far off, and the note gives the
+// same point in view metres.
+TEST_F(RegionDataTest, TheMetreViewOfARasterInFeetSaysSoAndAFarEyeIsNoted) {
+  const std::string feet = Ramp("feet.tif", NorthUp(980000, 200000, 100), "EPSG:2263");
+  const RegionData region(Dem(feet));
+  ASSERT_TRUE(region.viewSystem());
+  EXPECT_EQ(region.viewSystem()->Name(), region.rasterSystem()->Name() + ", in metres");
+  EXPECT_NE(region.Describe().find(", shown in " + region.rasterSystem()->Name() + ", in metres"), std::string::npos)
+      << region.Describe();
+
+  const Extent e = region.heights().extent();
+  const double foot = 1200.0 / 3937;
+  struct Case {
+    const char* what;
+    MapPoint eye;
+    std::vector<std::string> says;  // empty: no note
+    bool ownUnits = false;           // the note reads the eye in feet
+  };
+  const Case cases[] = {
+      {"at the centre", {e.CentreX(), e.CentreY()}, {}},
+      {"just outside", {e.east + e.Width() / 2, e.north}, {}},
+      {"the raster's own feet",
+       {981000, 199000},
+       {"the eye at (981000.0, 199000.0) lies ", " km from the heights",
+        "feet.tif's own units (US survey foot) (981000.0, 199000.0) is (" + std::to_string(981000 * foot).substr(0, 6)},
+       true},
+      {"far off in metres", {e.west - 50000, e.south}, {"lies 50.0 km from the heights"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<std::string> note = region.FarEyeNote(c.eye);
+    ASSERT_EQ(note.has_value(), !c.says.empty()) << note.value_or("");
+    if (!note) continue;
+    for (const std::string& part : c.says) EXPECT_NE(note->find(part), std::string::npos) << part << "\n" << *note;
+    EXPECT_EQ(note->find("own units") != std::string::npos, c.ownUnits) << *note;
+  }
+}
+
 TEST_F(RegionDataTest, LongitudeAndLatitudeArePlacedAsProjPlacesThem) {
   const RegionData region(Dem(Ramp("south.tif", NorthUp(-71.2, -33.3, 0.01), "EPSG:4326")));
   const MapPoint placed = region.FromLonLat(-71.1, -33.4);
