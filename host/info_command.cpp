@@ -1,6 +1,8 @@
 // tolvex3d info: what an elevation raster holds and where it lies, as
 // JSON, without drawing.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -23,8 +25,9 @@ constexpr const char* kUsage =
     "its driver, size and blocks; its own coordinate system and the view's (see render --help for how\n"
     "that is chosen); its extent in its own coordinates, in the view's and in longitude and latitude\n"
     "(WGS 84); its cell size; its heights' unit, scale and offset and their range in metres; its\n"
-    "no-data value and the share of cells without a height. Every cell is read once, in blocks;\n"
-    "progress goes to standard error for a large raster.\n"
+    "no-data value and the share of cells without a height, and how those were had. Up to 2^26 cells\n"
+    "every cell is read once, in blocks; a larger raster gives them from its largest overview within\n"
+    "that, or from blocks spread over it, and says so. Progress goes to standard error.\n"
     "  FILE, --dem FILE      the raster: any GDAL reads, a file or a stream\n"
     "  --crs DEFINITION      the view's coordinate system\n"
     "  --cache-mb N          memory for the raster data read, in MiB (default 256, at least 32)\n";
@@ -63,6 +66,40 @@ std::optional<Extent> LonLatExtent(const RegionData& region) {
   return toLonLat.TransformExtent(region.raster()->placement().rasterExtent());
 }
 
+// How the range and holes were had, for programs.
+JsonLine StatisticsJson(const ElevationRaster::Summary& s) {
+  using From = ElevationRaster::Summary::From;
+  JsonLine json;
+  json.Text("from", s.from == From::kEveryCell ? "every cell" : s.from == From::kOverview ? "overview" : "sample");
+  json.Integer("cells_read", s.cellsRead);
+  if (s.from == From::kOverview) {
+    json.Raw("overview", JsonLine().Integer("columns", s.overviewColumns).Integer("rows", s.overviewRows).str());
+  }
+  if (s.from == From::kSample) json.Integer("tiles_read", s.tilesRead);
+  return json;
+}
+
+// What the user should know of the figures: estimates from part of a
+// large raster, and a range that no cell read could give.
+std::vector<std::string> SummaryNotes(const ElevationRaster& raster, const ElevationRaster::Summary& s) {
+  using From = ElevationRaster::Summary::From;
+  std::vector<std::string> notes;
+  const std::string of = raster.name() + ": " + std::to_string(s.cells) + " cells";
+  if (s.from == From::kOverview) {
+    notes.push_back(of + ", too many to read them all; its range and holes are those of its overview of " +
+                    std::to_string(s.overviewColumns) + " x " + std::to_string(s.overviewRows) + " cells");
+  } else if (s.from == From::kSample) {
+    notes.push_back(of + ", too many to read them all, and no overview; its range and holes are estimated from " +
+                    std::to_string(s.tilesRead) + " blocks spread over it (" + std::to_string(s.cellsRead) +
+                    " cells; gdaladdo builds overviews)");
+  }
+  if (std::isnan(s.lowest)) {
+    notes.push_back(raster.name() + ": none of the " + std::to_string(s.cellsRead) +
+                    " cells read holds a height, so its range cannot be given");
+  }
+  return notes;
+}
+
 int RunInfo(const std::vector<std::string>& args) {
   const CommandLine line(args, {"--dem", "--crs", "--cache-mb"});
   // "info FILE" as well as "info --dem FILE": the raster is all it needs.
@@ -93,15 +130,20 @@ int RunInfo(const std::vector<std::string>& args) {
     }
     lonLat = LonLatExtent(*region);
     const ElevationRaster& raster = *region->raster();
-    const bool tell = static_cast<std::int64_t>(raster.columns()) * raster.rows() > kProgressCells;
+    const std::int64_t cells = std::int64_t{raster.columns()} * raster.rows();
+    const bool tell = std::min(cells, ElevationRaster::kSummaryCells) > kProgressCells;
+    const char* const what = cells > ElevationRaster::kSummaryCells ? "of the cells for the figures" : "of the cells";
     int told = 0;
     summary = raster.Summarise([&](double done) {
       const int tenths = static_cast<int>(done * 10);
       if (tell && tenths > told) {
         told = tenths;
-        std::fprintf(stderr, "info: %d%% of the cells read\n", tenths * 10);
+        std::fprintf(stderr, "info: %d%% %s read\n", tenths * 10, what);
       }
     });
+    for (const std::string& note : SummaryNotes(raster, summary)) {
+      std::fprintf(stderr, "info: note: %s\n", platform::PrintableText(note).c_str());
+    }
   } catch (const std::exception& e) {
     // One line, and a file's name or bytes in it cannot drive the terminal.
     std::string message = e.what();
@@ -146,6 +188,7 @@ int RunInfo(const std::vector<std::string>& args) {
   noData.Integer("cells", summary.holes)
       .Number("share", summary.cells ? static_cast<double>(summary.holes) / static_cast<double>(summary.cells) : 0.0);
   json.Raw("nodata", noData.str());
+  json.Raw("statistics", StatisticsJson(summary).str());
   std::printf("%s\n", json.str().c_str());
   return 0;
 }

@@ -130,8 +130,12 @@ std::shared_ptr<const ElevationRaster::Tile> ElevationRaster::LoadRaw(int tx, in
   if (failure_) throw DataFileError(*failure_);
   auto tile = std::make_shared<Tile>();
   tile->rect = tiles_.Tile(tx, ty);
-  const CellRect& r = tile->rect;
-  tile->cells.resize(CellCount(r));
+  tile->cells.resize(CellCount(tile->rect));
+  ReadMetres(*band_, tile->rect, tile->cells.data());
+  return tile;
+}
+
+void ElevationRaster::ReadMetres(GDALRasterBand& band, const CellRect& r, float* out) const {
   const std::size_t width = static_cast<std::size_t>(r.columns);
   const int step = static_cast<int>(std::max<std::size_t>(1, kReadCells / width));
   std::vector<double> values(width * static_cast<std::size_t>(std::min(step, r.rows)));
@@ -139,25 +143,23 @@ std::shared_ptr<const ElevationRaster::Tile> ElevationRaster::LoadRaw(int tx, in
   for (int line = 0; line < r.rows; line += step) {
     const int count = std::min(step, r.rows - line);
     ClearGdalMessage();
-    bool read = band_->RasterIO(GF_Read, r.column, r.row + line, r.columns, count, values.data(), r.columns, count,
-                                GDT_Float64, 0, 0, nullptr) == CE_None;
+    bool read = band.RasterIO(GF_Read, r.column, r.row + line, r.columns, count, values.data(), r.columns, count,
+                              GDT_Float64, 0, 0, nullptr) == CE_None;
     if (read && masked_) {
-      read = band_->GetMaskBand()->RasterIO(GF_Read, r.column, r.row + line, r.columns, count, mask.data(),
-                                            r.columns, count, GDT_Byte, 0, 0, nullptr) == CE_None;
+      read = band.GetMaskBand()->RasterIO(GF_Read, r.column, r.row + line, r.columns, count, mask.data(), r.columns,
+                                          count, GDT_Byte, 0, 0, nullptr) == CE_None;
     }
     if (!read) {
       const std::string why = LastGdalMessage();
       failure_ = name_ + ": cannot read its cells from column " + std::to_string(r.column) + ", line " +
-                 std::to_string(r.row + line) + (why.empty() ? "" : ": " + why);
+                 std::to_string(r.row + line) + (&band == band_ ? "" : " of an overview") +
+                 (why.empty() ? "" : ": " + why);
       throw DataFileError(*failure_);
     }
     const std::size_t first = static_cast<std::size_t>(line) * width;
     const std::size_t n = static_cast<std::size_t>(count) * width;
-    for (std::size_t i = 0; i < n; ++i) {
-      tile->cells[first + i] = masked_ && mask[i] == 0 ? NAN : ToMetres(values[i]);
-    }
+    for (std::size_t i = 0; i < n; ++i) out[first + i] = masked_ && mask[i] == 0 ? NAN : ToMetres(values[i]);
   }
-  return tile;
 }
 
 const ElevationRaster::Tile& ElevationRaster::Hold(Held& held, int kind, int x, int y) const {
@@ -284,28 +286,92 @@ void ElevationRaster::HeightsAlongRow(double west, double y, double step, std::s
   for (std::size_t i = 0; i < out.size(); ++i) out[i] = Sample(columns[i], lines[i]);
 }
 
-ElevationRaster::Summary ElevationRaster::Summarise(const std::function<void(double)>& progress) const {
+ElevationRaster::Summary ElevationRaster::Summarise(const std::function<void(double)>& progress,
+                                                    std::int64_t budget) const {
   Summary s;
+  s.cells = std::int64_t{columns()} * rows();
   s.lowest = std::numeric_limits<double>::infinity();
   s.highest = -s.lowest;
-  const int across = (columns() + tiles_.tileColumns() - 1) / tiles_.tileColumns();
-  const int down = (rows() + tiles_.tileRows() - 1) / tiles_.tileRows();
-  for (int ty = 0; ty < down; ++ty) {
-    for (int tx = 0; tx < across; ++tx) {
-      const std::shared_ptr<const Tile> tile = LoadRaw(tx, ty);
-      for (const float h : tile->cells) {
-        if (std::isnan(h)) {
-          ++s.holes;
-        } else {
-          s.lowest = std::min<double>(s.lowest, h);
-          s.highest = std::max<double>(s.highest, h);
-        }
+  std::int64_t holesRead = 0;
+  const auto take = [&](const float* cells, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (std::isnan(cells[i])) {
+        ++holesRead;
+      } else {
+        s.lowest = std::min<double>(s.lowest, cells[i]);
+        s.highest = std::max<double>(s.highest, cells[i]);
       }
-      s.cells += static_cast<std::int64_t>(tile->cells.size());
-      progress(static_cast<double>(ty * across + tx + 1) / (static_cast<double>(across) * down));
+    }
+    s.cellsRead += static_cast<std::int64_t>(count);
+  };
+  // Tiles counted in 64 bits: a side near 2^31 cells overflows an int.
+  const std::int64_t across = (std::int64_t{columns()} + tiles_.tileColumns() - 1) / tiles_.tileColumns();
+  const std::int64_t down = (std::int64_t{rows()} + tiles_.tileRows() - 1) / tiles_.tileRows();
+
+  // The largest overview within budget, where the raster has one.
+  GDALRasterBand* overview = nullptr;
+  if (s.cells > budget) {
+    for (int i = 0; i < band_->GetOverviewCount(); ++i) {
+      GDALRasterBand* o = band_->GetOverview(i);
+      const std::int64_t cells = o ? std::int64_t{o->GetXSize()} * o->GetYSize() : 0;
+      if (cells > 0 && cells <= budget &&
+          (!overview || cells > std::int64_t{overview->GetXSize()} * overview->GetYSize())) {
+        overview = o;
+      }
     }
   }
-  if (s.holes == s.cells) s.lowest = s.highest = NAN;
+
+  if (s.cells <= budget) {
+    for (std::int64_t ty = 0; ty < down; ++ty) {
+      for (std::int64_t tx = 0; tx < across; ++tx) {
+        const std::shared_ptr<const Tile> tile = LoadRaw(static_cast<int>(tx), static_cast<int>(ty));
+        take(tile->cells.data(), tile->cells.size());
+        progress(static_cast<double>(ty * across + tx + 1) / static_cast<double>(across * down));
+      }
+    }
+  } else if (overview) {
+    s.from = Summary::From::kOverview;
+    s.overviewColumns = overview->GetXSize();
+    s.overviewRows = overview->GetYSize();
+    const int step = static_cast<int>(std::max<std::int64_t>(1, static_cast<std::int64_t>(kReadCells) / s.overviewColumns));
+    std::vector<float> cells;
+    for (int line = 0; line < s.overviewRows; line += step) {
+      const CellRect rows{0, line, s.overviewColumns, std::min(step, s.overviewRows - line)};
+      cells.resize(CellCount(rows));
+      ReadMetres(*overview, rows, cells.data());
+      take(cells.data(), cells.size());
+      progress(static_cast<double>(line + rows.rows) / s.overviewRows);
+    }
+  } else {
+    // A grid of whole tiles over the raster, about as square as it is.
+    s.from = Summary::From::kSample;
+    const std::int64_t tileCells = std::int64_t{tiles_.tileColumns()} * tiles_.tileRows();
+    const std::int64_t wanted = std::clamp<std::int64_t>(budget / tileCells, 1, across * down);
+    const double shape = static_cast<double>(across) / static_cast<double>(down);
+    const std::int64_t gx = std::clamp<std::int64_t>(std::llround(std::sqrt(static_cast<double>(wanted) * shape)), 1, across);
+    const std::int64_t gy = std::clamp<std::int64_t>(wanted / gx, 1, down);
+    for (std::int64_t j = 0; j < gy; ++j) {
+      for (std::int64_t i = 0; i < gx; ++i) {
+        const auto tx = static_cast<int>((2 * i + 1) * across / (2 * gx));
+        const auto ty = static_cast<int>((2 * j + 1) * down / (2 * gy));
+        const std::shared_ptr<const Tile> tile = LoadRaw(tx, ty);
+        take(tile->cells.data(), tile->cells.size());
+        ++s.tilesRead;
+        progress(static_cast<double>(j * gx + i + 1) / static_cast<double>(gx * gy));
+      }
+    }
+  }
+  // Scaled to the whole raster; exact when every cell read is a hole or
+  // none is, which doubles would not keep for 2^62 cells.
+  if (s.from == Summary::From::kEveryCell || holesRead == 0) {
+    s.holes = holesRead;
+  } else if (holesRead == s.cellsRead) {
+    s.holes = s.cells;
+  } else {
+    s.holes = std::llround(static_cast<double>(holesRead) / static_cast<double>(s.cellsRead) *
+                           static_cast<double>(s.cells));
+  }
+  if (holesRead == s.cellsRead) s.lowest = s.highest = NAN;
   return s;
 }
 

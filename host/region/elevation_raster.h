@@ -75,17 +75,30 @@ class ElevationRaster final : public HeightSource {
   // (western) column, line from its first (northern) line.
   double Cell(int column, int line) const;
 
+  // Most cells Summarise reads: 256 MiB of heights.
+  static constexpr std::int64_t kSummaryCells = std::int64_t{1} << 26;
+
   struct Summary {
-    std::int64_t cells = 0, holes = 0;
-    double lowest = 0, highest = 0;  // metres; NaN when every cell is a hole
+    enum class From { kEveryCell, kOverview, kSample };
+    std::int64_t cells = 0;  // the raster's
+    std::int64_t holes = 0;  // counted, or estimated from the cells read
+    double lowest = 0, highest = 0;  // metres; NaN when no cell read holds a height
+    // How the figures were had.
+    From from = From::kEveryCell;
+    std::int64_t cellsRead = 0;
+    int overviewColumns = 0, overviewRows = 0;  // kOverview: the one read
+    std::int64_t tilesRead = 0;                  // kSample: whole tiles, spread evenly
   };
   // The lowest and highest height, in metres, as GDAL estimates them from
   // a sample of the raster's blocks (its overviews where it has some);
   // {0, 0} when the sample holds no valid cell.
   std::pair<double, double> ApproximateRange() const;
-  // Reads every cell once, tile by tile, past the cache; progress is told
-  // the share done, from 0 to 1, after each tile.
-  Summary Summarise(const std::function<void(double)>& progress) const;
+  // The raster's range and holes from at most budget cells, read past the
+  // cache: every cell once where the raster has no more (tile by tile);
+  // else the largest overview within budget; else whole tiles spread
+  // evenly over the raster, as many as budget holds (at least one).
+  // progress is told the share done, from 0 to 1, as reading goes on.
+  Summary Summarise(const std::function<void(double)>& progress, std::int64_t budget = kSummaryCells) const;
 
   const std::string& name() const { return name_; }
   const RasterPlacement& placement() const { return placement_; }
@@ -114,6 +127,9 @@ class ElevationRaster final : public HeightSource {
   const Tile& Hold(Held& held, int kind, int x, int y) const;
   const Tile& RawAt(int column, int line) const;
   std::shared_ptr<const Tile> LoadRaw(int tx, int ty) const;
+  // Reads the cells of r of band (band 1 or one of its overviews) into out
+  // as metres, NaN for holes, a few rows at a time.
+  void ReadMetres(GDALRasterBand& band, const CellRect& r, float* out) const;
   std::shared_ptr<const Tile> LoadFilled(int rx, int ry) const;
   std::vector<float> ReadWindow(const CellRect& window, bool& anyValid) const;
   float ToMetres(double raw) const;

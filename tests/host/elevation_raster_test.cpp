@@ -309,5 +309,57 @@ TEST_F(ElevationRasterTest, NaNCellsAndMaskedCellsAreHolesToo) {
   EXPECT_TRUE(region.raster()->Cell(1, 0) == 5 || region.raster()->Cell(1, 0) == 7) << region.raster()->Cell(1, 0);
 }
 
+// The range and holes come from at most the budget's cells: every cell,
+// else the largest overview within it, else whole tiles spread over the
+// raster. 512 x 512 cells in four tiles of 256 x 256; a cell holds
+// column + 1000 * line, and 100 cells of the south-east tile are holes.
+TEST_F(ElevationRasterTest, TheSummaryReadsEveryCellAnOverviewOrTilesWithinItsBudget) {
+  const RasterSpec spec = RasterSpec(512, 512, NorthUp(0, 512, 1))
+                              .NoData(-1)
+                              .Options({"TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=256"});
+  const auto value = [](int c, int l) { return c >= 400 && c < 410 && l >= 400 && l < 410 ? -1.0 : c + 1000.0 * l; };
+  const std::string plain = WriteHeights(folder_.Path("plain.tif"), spec, value);
+  const std::string pyramid = WriteHeights(folder_.Path("pyramid.tif"), spec, value);
+  {
+    GDALDataset* d = static_cast<GDALDataset*>(GDALOpen(pyramid.c_str(), GA_Update));
+    ASSERT_NE(d, nullptr);
+    const int levels[] = {2, 4};
+    ASSERT_EQ(d->BuildOverviews("NEAREST", 2, levels, 0, nullptr, nullptr, nullptr), CE_None);
+    GDALClose(d);
+  }
+  using From = ElevationRaster::Summary::From;
+  struct Case {
+    const char* what;
+    std::string file;
+    std::int64_t budget;
+    From from;
+    std::int64_t cellsRead;
+    double lowest, highest;
+    std::int64_t holes;
+  };
+  const Case cases[] = {
+      {"every cell", plain, 512 * 512, From::kEveryCell, 512 * 512, 0, 511 + 511000, 100},
+      // The 256 x 256 overview is taken over the 128 x 128 one; every
+      // second cell of the holes' square is in it.
+      {"an overview", pyramid, 70000, From::kOverview, 256 * 256, 0, 510 + 510000, 25 * 4},
+      // One tile: the south-east one, in the middle of the grid's cell.
+      {"one tile", plain, 65536, From::kSample, 65536, 256 + 256000, 511 + 511000, 400},
+      {"a tile even when the budget holds less", plain, 10, From::kSample, 65536, 256 + 256000, 511 + 511000, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RegionData region(host_test::Dem(c.file));
+    double last = 0;
+    const ElevationRaster::Summary s = region.raster()->Summarise([&](double done) { last = done; }, c.budget);
+    EXPECT_EQ(s.cells, 512 * 512);
+    EXPECT_EQ(s.from, c.from);
+    EXPECT_EQ(s.cellsRead, c.cellsRead);
+    EXPECT_EQ(s.lowest, c.lowest);
+    EXPECT_EQ(s.highest, c.highest);
+    EXPECT_EQ(s.holes, c.holes);
+    EXPECT_EQ(last, 1.0);
+  }
+}
+
 }  // namespace
 }  // namespace host

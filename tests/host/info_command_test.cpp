@@ -98,6 +98,42 @@ TEST_F(InfoCommand, TakesTheRasterAsItsArgument) {
   }
 }
 
+// A raster near the 32-bit limits: its size in full, figures from a
+// bounded sample, said to be so, and a range that no cell read can give
+// said to be unknown. A VRT without sources reads as zeros, or as holes
+// when it has a no-data value.
+TEST_F(InfoCommand, ARasterOfTwoToTheThirtyOneCellsASideIsSampled) {
+  const auto vrt = [&](const std::string& name, const std::string& noData) {
+    return host_test::WriteText(folder_.Path(name),
+                                "<VRTDataset rasterXSize=\"2147483647\" rasterYSize=\"2147483647\">\n"
+                                "<SRS>EPSG:32633</SRS><GeoTransform>500000, 1, 0, 5000000, 0, -1</GeoTransform>\n"
+                                "<VRTRasterBand dataType=\"Float32\" band=\"1\">" + noData +
+                                    "</VRTRasterBand>\n</VRTDataset>\n");
+  };
+  const Run zeros = Info({vrt("zeros.vrt", "")});
+  ASSERT_EQ(zeros.status, 0) << zeros.err;
+  for (const std::string& m : {std::string("\"columns\":2147483647,\"rows\":2147483647,"),
+                               std::string("\"lowest\":0,\"highest\":0}"),
+                               std::string("\"statistics\":{\"from\":\"sample\",\"cells_read\":67108864,\"tiles_read\":1024}")}) {
+    EXPECT_NE(zeros.out.find(m), std::string::npos) << m << "\n" << zeros.out;
+  }
+  EXPECT_NE(zeros.err.find("info: note: " + folder_.Path("zeros.vrt") +
+                           ": 4611686014132420609 cells, too many to read them all, and no overview"),
+            std::string::npos)
+      << zeros.err;
+  EXPECT_NE(zeros.err.find("info: 100% of the cells for the figures read\n"), std::string::npos) << zeros.err;
+
+  const Run holes = Info({vrt("holes.vrt", "<NoDataValue>-9999</NoDataValue>")});
+  ASSERT_EQ(holes.status, 0) << holes.err;
+  EXPECT_NE(holes.out.find("\"lowest\":null,\"highest\":null}"), std::string::npos) << holes.out;
+  EXPECT_NE(holes.out.find("\"nodata\":{\"value\":-9999,\"cells\":4611686014132420609,\"share\":1}"),
+            std::string::npos)
+      << holes.out;
+  EXPECT_NE(holes.err.find("none of the 67108864 cells read holds a height, so its range cannot be given\n"),
+            std::string::npos)
+      << holes.err;
+}
+
 // A file's name may hold any byte: whatever the failure, the line names it
 // with its control characters escaped, never as bytes a terminal obeys.
 TEST_F(InfoCommand, ControlCharactersInANameAreEscapedInEveryFailure) {
