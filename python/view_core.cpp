@@ -108,36 +108,32 @@ void ViewCore::PlaceEye(const Eye& eye) {
   });
 }
 
-void ViewCore::SetSky(const host::Rgb3& sky) {
-  options_.sky = sky;
+template <class Change>
+void ViewCore::Redraw(Change&& change) {
   if (!started_) return;
-  session_->control().SetSkyColour(sky.red, sky.green, sky.blue);
+  change(session_->control());
   // A settled view draws again only when asked.
   session_->control().NeedUpdate();
+}
+
+void ViewCore::SetSky(const host::Rgb3& sky) {
+  options_.sky = sky;
+  Redraw([&](control::CTerrain3DCtrl& c) { c.SetSkyColour(sky.red, sky.green, sky.blue); });
 }
 
 void ViewCore::SetSun(int degrees) {
   options_.sunDegrees = degrees;
-  if (!started_) return;
-  session_->control().SetSunAngle(degrees);
-  // A settled view draws again only when asked.
-  session_->control().NeedUpdate();
+  Redraw([&](control::CTerrain3DCtrl& c) { c.SetSunAngle(degrees); });
 }
 
 void ViewCore::SetInfoMode(int mode) {
   options_.infoMode = mode;
-  if (!started_) return;
-  session_->control().SetInfoDisplayMode(mode);
-  // A settled view draws again only when asked.
-  session_->control().NeedUpdate();
+  Redraw([&](control::CTerrain3DCtrl& c) { c.SetInfoDisplayMode(mode); });
 }
 
 void ViewCore::SetExaggeration(double factor) {
   options_.exaggeration = factor;
-  if (!started_) return;
-  session_->control().SetVertExageration(factor);
-  // A settled view draws again only when asked.
-  session_->control().NeedUpdate();
+  Redraw([&](control::CTerrain3DCtrl& c) { c.SetVertExageration(factor); });
 }
 
 host::MapPoint ViewCore::origin() const { return host::RegionBinding::OriginFor(data_.heights().extent()); }

@@ -76,6 +76,9 @@ class ViewCore {
   template <class Work>
   void Bound(Work&& work);
   void Start(const host::RegionBinding& binding);
+  // Makes a change of the started control and has the view drawn again.
+  template <class Change>
+  void Redraw(Change&& change);
   // Draws until settled; the window's picture.
   const platform::Bitmap& Settle(const host::RegionBinding& binding);
   // Starts the view if need be, settles it and keeps where the time went.

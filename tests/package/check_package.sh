@@ -57,3 +57,13 @@ flags=$(PKG_CONFIG_PATH="$lib/pkgconfig" pkg-config --define-prefix --cflags --l
 cc $cflags -Wall -Werror -o "$prefix/consumer/pkg-config-consumer" "$source/tests/package/consumer/consumer.c" \
    $flags -Wl,-rpath,"$lib"
 "$prefix/consumer/pkg-config-consumer"
+
+# The Python package, where the tree builds it: the interpreter it was
+# built for imports it from where it was installed, and it finds the
+# installed libraries and graphics module and draws.
+package=$(find "$prefix" -path '*/dist-packages/tolvex3d/__init__.py' | head -n 1)
+if [[ -n "$package" ]]; then
+  PYTHONPATH=$(dirname "$(dirname "$package")") "${TOLVEX_PYTHON:-/usr/bin/python3}" -c \
+    "import tolvex3d; assert tolvex3d.View(tolvex3d.Terrain.sample(), 64, 32).render().shape == (32, 64, 3)" ||
+    fail "the installed Python package does not draw"
+fi
