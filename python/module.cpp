@@ -101,27 +101,34 @@ void DefineView(py::module_& m) {
       .def_property_readonly("size", [](const View& v) { return py::make_tuple(v.width(), v.height()); },
                              "(width, height) in pixels.")
       .def_property_readonly("origin", &View::Origin, "Where the control's coordinates have their 0, 0.");
-  Property(view, "eye", "--eye", [](const View& v) { return py::make_tuple(v.eye().x, v.eye().y); },
+  Property(view, "eye", "--eye", [](const View& v) {
+        const tolvex_python::Eye eye = v.eye();
+        return py::make_tuple(eye.x, eye.y);
+      },
            "(x, y) of the eye in the terrain's coordinates.");
   Property(
       view, "eye_lonlat", "--eye-lonlat",
-      [](const View& v) { return v.terrain()->ToLonLat(v.eye().x, v.eye().y); },
+      [](const View& v) {
+        const tolvex_python::Eye eye = v.eye();
+        return v.terrain()->ToLonLat(eye.x, eye.y);
+      },
       "(longitude, latitude) of the eye on WGS 84.");
   Property(view, "height", "--height", [](const View& v) { return v.eye().heightAboveGround; },
            "The eye's height above the ground, metres.");
   Property(view, "bearing", "--bearing", [](const View& v) { return v.eye().bearing; },
            "Degrees clockwise from north.");
   Property(view, "pitch", "--pitch", [](const View& v) { return v.eye().pitch; }, "Degrees; negative looks down.");
-  Property(view, "exaggeration", "--exaggeration", [](const View& v) { return v.exaggeration(); },
+  Property(view, "exaggeration", "--exaggeration", [](const View& v) { return v.Options().exaggeration; },
            "The host's factor on the vertical exaggeration, or None for the settings'.");
-  Property(view, "info_mode", "--info-mode", [](const View& v) { return v.infoMode(); },
+  Property(view, "info_mode", "--info-mode", [](const View& v) { return v.Options().infoMode; },
            "The information text, 0 to 4, or None for the settings'.");
-  Property(view, "sun", "--sun", [](const View& v) { return v.sun(); }, "The sun's elevation in whole degrees.");
+  Property(view, "sun", "--sun", [](const View& v) { return v.Options().sunDegrees; }, "The sun's elevation in whole degrees.");
   Property(
       view, "sky", "--sky",
       [](const View& v) -> py::object {
-        if (!v.sky()) return py::none();
-        return py::make_tuple(v.sky()->red, v.sky()->green, v.sky()->blue);
+        const std::optional<host::Rgb3> sky = v.Options().sky;
+        if (!sky) return py::none();
+        return py::make_tuple(sky->red, sky->green, sky->blue);
       },
       "(red, green, blue) of the sky, or None for the settings'.");
   view.def("__repr__", [](const View& v) {

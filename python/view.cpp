@@ -1,5 +1,6 @@
 #include "view.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -41,6 +42,13 @@ AutomationValue Argument(const py::handle& value, std::size_t index) {
   throw PackageError(PackageError::Kind::kType,
                      "argument " + std::to_string(index) + ": expected an int, float, str or bool, not " +
                          py::type::of(value).attr("__name__").cast<std::string>());
+}
+
+// A property's name from its option's: "--eye-lonlat" is eye_lonlat.
+std::string PythonName(const char* option) {
+  std::string name = option + 2;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
 }
 
 std::string PathText(const py::handle& path) {
@@ -98,49 +106,65 @@ void View::Save(const py::object& path) {
 }
 
 py::dict View::Stats() const {
-  if (!core_->options().stats) {
-    throw PackageError(PackageError::Kind::kError, "stats() needs a view made with stats=True");
-  }
-  if (core_->stats().seconds == 0) {
+  bool kept = false;
+  host::TimeSplit split;
+  RunReleased([&] {
+    kept = core_->options().stats;
+    split = core_->stats();
+  });
+  if (!kept) throw PackageError(PackageError::Kind::kError, "stats() needs a view made with stats=True");
+  if (split.seconds == 0) {
     throw PackageError(PackageError::Kind::kError, "stats() tells of the last render, and this view has not rendered");
   }
-  return py::module_::import("json").attr("loads")(host::TimeSplitJson(core_->stats()));
+  return py::module_::import("json").attr("loads")(host::TimeSplitJson(split));
 }
 
-Eye View::eye() const { return core_->eye(); }
+Eye View::eye() const {
+  Eye eye;
+  RunReleased([&] { eye = core_->eye(); });
+  return eye;
+}
+
+host::RenderOptions View::Options() const {
+  host::RenderOptions options;
+  RunReleased([&] { options = core_->options(); });
+  return options;
+}
 
 void View::PlaceEye(const Eye& eye) {
   RunReleased([&] { core_->PlaceEye(eye); });
 }
 
 void View::Set(const char* option, const py::handle& value) {
-  if (value.is_none()) throw PackageError(PackageError::Kind::kType, std::string(option + 2) + ": cannot be None");
+  if (value.is_none()) throw PackageError(PackageError::Kind::kType, PythonName(option) + ": cannot be None");
   std::vector<std::string> args;
   AddArgument(args, option, value);
   const host::RenderOptions o = ParseOptions(args);
   const std::string name = option;
-  Eye eye = core_->eye();
-  if (name == "--eye" || name == "--eye-lonlat") {
-    host::MapPoint at{*o.eyeX, *o.eyeY};
-    if (o.eyeLon) RunReleased([&] { at = terrain_->data().FromLonLat(*o.eyeLon, *o.eyeLat); });
-    eye.x = at.x;
-    eye.y = at.y;
-  } else if (name == "--height") {
-    eye.heightAboveGround = o.heightAboveGround;
-  } else if (name == "--bearing") {
-    eye.bearing = o.bearingDegrees;
-  } else if (name == "--pitch") {
-    eye.pitch = o.pitchDegrees;
-  } else {
-    RunReleased([&] {
-      if (o.sky) core_->SetSky(*o.sky);
-      if (o.sunDegrees) core_->SetSun(*o.sunDegrees);
-      if (o.infoMode) core_->SetInfoMode(*o.infoMode);
-      if (o.exaggeration) core_->SetExaggeration(*o.exaggeration);
-    });
-    return;
-  }
-  PlaceEye(eye);
+  // Read, changed and placed in one piece of work, so that another
+  // thread's change of the same view falls before or after it.
+  RunReleased([&] {
+    if (o.sky) core_->SetSky(*o.sky);
+    if (o.sunDegrees) core_->SetSun(*o.sunDegrees);
+    if (o.infoMode) core_->SetInfoMode(*o.infoMode);
+    if (o.exaggeration) core_->SetExaggeration(*o.exaggeration);
+    Eye eye = core_->eye();
+    if (name == "--eye" || name == "--eye-lonlat") {
+      const host::MapPoint at = o.eyeLon ? terrain_->data().FromLonLat(*o.eyeLon, *o.eyeLat)
+                                         : host::MapPoint{*o.eyeX, *o.eyeY};
+      eye.x = at.x;
+      eye.y = at.y;
+    } else if (name == "--height") {
+      eye.heightAboveGround = o.heightAboveGround;
+    } else if (name == "--bearing") {
+      eye.bearing = o.bearingDegrees;
+    } else if (name == "--pitch") {
+      eye.pitch = o.pitchDegrees;
+    } else {
+      return;
+    }
+    core_->PlaceEye(eye);
+  });
 }
 
 py::tuple View::Origin() const {

@@ -36,10 +36,8 @@ class View {
   void PlaceEye(const Eye& eye);
   // The named property, checked as its command-line option is.
   void Set(const char* option, const pybind11::handle& value);
-  std::optional<host::Rgb3> sky() const { return core_->options().sky; }
-  std::optional<int> sun() const { return core_->options().sunDegrees; }
-  std::optional<int> infoMode() const { return core_->options().infoMode; }
-  std::optional<double> exaggeration() const { return core_->options().exaggeration; }
+  // The view's options as they stand, read where the view works.
+  host::RenderOptions Options() const;
   pybind11::tuple Origin() const;
 
   pybind11::object Call(const std::string& name, const pybind11::args& args);

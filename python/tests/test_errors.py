@@ -53,6 +53,8 @@ CASES = {
     "property": (lambda t, s: setattr(tolvex3d.View(s), "sun", 400), ValueError, "sun: expected a whole number"),
     "property of text": (lambda t, s: setattr(tolvex3d.View(s), "bearing", "north"), ValueError,
                          "bearing: not a decimal number: north"),
+    "property unset": (lambda t, s: setattr(tolvex3d.View(s), "eye_lonlat", None), TypeError,
+                       "eye_lonlat: cannot be None"),
     "save into a missing folder": (lambda t, s: tolvex3d.View(s, *SIZE).save(t / "none" / "x.png"),
                                    FileNotFoundError, "x.png"),
     "GPX over the sample": (lambda t, s: tolvex3d.View(s).fly(__file__.replace(".py", ".gpx")), ValueError,
