@@ -15,6 +15,9 @@ packages=(
   # to play the user, ImageMagick's import and xwininfo to look; libX11 for
   # the close request a window manager sends.
   libsdl2-dev libx11-dev xvfb xfonts-base xdotool imagemagick x11-utils
+  # Qt 6 widgets: the window system in a Qt application, the 3D widget and
+  # tolvex3d-studio (its xcb platform plugin comes with it)
+  qt6-base-dev
   # GDAL with PROJ: the host's elevation rasters, maps and GPX paths;
   # gdal-bin's tools make rasters for trying the host by hand
   libgdal-dev gdal-bin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 
 #include "platform/platform_api.h"
@@ -34,6 +35,28 @@ class TOLVEX_PLATFORM_API ScriptedKeyboard final : public Keyboard {
 
  private:
   std::set<int> down_;
+  std::set<int> pressedSinceQuery_;
+};
+
+// The keyboard as a window system's key events report it (the SDL and Qt
+// backends feed it the events they take from their queues), so a key
+// pressed and released between two queries is still seen once, as
+// GetAsyncKeyState's low bit promises.
+class TOLVEX_PLATFORM_API EventKeyboard final : public Keyboard {
+ public:
+  std::int16_t GetAsyncKeyState(int virtualKey) override;
+
+  // physicalKey names the key on the keyboard (a scancode), so that two
+  // keys of one code (the two Alt keys) are told apart; a key already down
+  // is a repeat, not a press. A virtual key of 0 is no key.
+  void KeyDown(int physicalKey, int virtualKey);
+  void KeyUp(int physicalKey);
+  // Every key up and no press left to read: the keyboard went to another
+  // window, which gets the releases.
+  void ReleaseAll();
+
+ private:
+  std::map<int, int> down_;  // physical key to virtual key
   std::set<int> pressedSinceQuery_;
 };
 

@@ -73,7 +73,11 @@ constexpr int LOGPIXELSY = 90;
 
 // Message box flags and results.
 constexpr std::uint32_t MB_OK = 0x0000;
+constexpr std::uint32_t MB_ICONERROR = 0x0010;
+constexpr std::uint32_t MB_ICONQUESTION = 0x0020;
 constexpr std::uint32_t MB_ICONWARNING = 0x0030;
+constexpr std::uint32_t MB_ICONINFORMATION = 0x0040;
+constexpr std::uint32_t MB_ICONMASK = 0x00F0;
 constexpr int IDOK = 1;
 
 // Key messages' lParam: set when the key was already down (a repeat).

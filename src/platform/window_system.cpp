@@ -100,6 +100,7 @@ std::uint32_t WindowSystem::SetTimer(HWND hwnd, std::uint32_t id, std::uint32_t 
   // Windows raises periods below its minimum; one millisecond is ours.
   const std::uint32_t period = periodMs == 0 ? 1 : periodMs;
   w->timers[id] = Timer{period, Now() + period};
+  WorkAdded();
   return id;
 }
 
@@ -118,6 +119,7 @@ void WindowSystem::InvalidateRect(HWND hwnd, bool erase) {
   if (!w) return;
   w->invalid = true;
   w->erase = w->erase || erase;
+  WorkAdded();
 }
 
 bool WindowSystem::NeedsPaint(HWND hwnd) const {
@@ -139,6 +141,7 @@ PaintContext WindowSystem::BeginPaint(HWND hwnd) {
 bool WindowSystem::PostMessage(HWND hwnd, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
   if (!Find(hwnd)) return false;
   queue_.push_back(Posted{hwnd, message, wParam, lParam});
+  WorkAdded();
   return true;
 }
 

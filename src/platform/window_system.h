@@ -3,9 +3,10 @@
 // and the base of the others: time inside the loop is virtual, Advance(ms)
 // moves it forward one millisecond at a time and delivers exactly the timer
 // ticks that fall due, so a test (or the host) decides how much time passes.
-// A backend with a screen (platform/sdl) reads its own clock through Now(),
-// drives the loop with DeliverDue() and shows pictures that PictureChanged()
-// names.
+// A backend with a screen (platform/sdl, platform/qt) reads its own clock
+// through Now(), drives the loop with DeliverDue() and shows pictures that
+// PictureChanged() names; one that is woken by a toolkit's event loop
+// rather than waiting in its own learns of new work through WorkAdded().
 //
 // Single-threaded, like the window thread it stands in for. A procedure may
 // call back into the window system (set timers, invalidate, post messages)
@@ -130,6 +131,9 @@ class TOLVEX_PLATFORM_API WindowSystem {
   // When the earliest timer falls due, in Now()'s milliseconds; empty when
   // no timer runs.
   std::optional<std::int64_t> NextTimerDue() const;
+  // Called after a timer was started or restarted, a message posted or a
+  // window invalidated, so that a backend can wake its loop in time.
+  virtual void WorkAdded() {}
 
  private:
   struct Timer {

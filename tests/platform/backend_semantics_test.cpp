@@ -1,7 +1,9 @@
-// The headless and the SDL window systems, on one table of cases: what the
-// control relies on of timers and of the key state must not change with the
-// backend. The SDL backend runs on SDL's windowless driver and a clock the
-// test moves; its keys come as SDL events.
+// The headless, the SDL and the Qt window systems, on one table of cases:
+// what the control relies on of timers and of the key state must not
+// change with the backend. The SDL backend runs on SDL's windowless
+// driver, the Qt one on Qt's offscreen platform, both on a clock the test
+// moves; their keys come as their toolkit's key events.
+#include <QWidget>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +14,8 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/offscreen_application.h"
+#include "platform/qt/qt_window_system.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/window_system.h"
 #include "support/scoped_env.h"
@@ -115,6 +119,50 @@ class SdlBackend final : public Backend {
   std::unique_ptr<SdlWindowSystem> system_;
 };
 
+class QtBackend final : public Backend {
+ public:
+  QtBackend() {
+    OffscreenApplication();
+    windows = &system_;
+    window = system_.CreateWindow(&counter, 64, 48);
+    widget_ = system_.WidgetOf(window);
+    widget_->show();
+    DeliverQtEvents();
+  }
+  void KeyDown(int virtualKey) override { PostKey(QEvent::KeyPress, virtualKey); }
+  void KeyUp(int virtualKey) override { PostKey(QEvent::KeyRelease, virtualKey); }
+  void Turn() override {
+    DeliverQtEvents();
+    system_.Turn();
+  }
+  void Pass(int milliseconds) override {
+    for (int i = 0; i < milliseconds; ++i) {
+      ++now_;
+      Turn();
+    }
+  }
+  Keyboard& keyboard() override { return system_.keyboard(); }
+
+ private:
+  // The key and the scancode X gives it.
+  static std::pair<int, unsigned> KeyOf(int virtualKey) {
+    switch (virtualKey) {
+      case 'W': return {Qt::Key_W, 25};
+      case 'S': return {Qt::Key_S, 39};
+      case VK_MENU: return {Qt::Key_Alt, 64};
+      default: throw std::logic_error("no Qt key for " + std::to_string(virtualKey));
+    }
+  }
+  void PostKey(QEvent::Type type, int virtualKey) {
+    const auto [key, scancode] = KeyOf(virtualKey);
+    QCoreApplication::postEvent(widget_, KeyEvent(type, key, scancode));
+  }
+
+  std::int64_t now_ = 1000;
+  QtWindowSystem system_{[this] { return now_; }};
+  QWidget* widget_ = nullptr;
+};
+
 enum class Op { kDown, kUp, kTurn, kPass, kQuery, kStartTimer, kKillTimer, kTicks };
 
 struct Step {
@@ -163,18 +211,26 @@ const std::vector<Case> kCases = {
                                             Ticks(1)}},
 };
 
-enum class Kind { kHeadless, kSdl };
-void PrintTo(Kind kind, std::ostream* out) { *out << (kind == Kind::kHeadless ? "headless" : "SDL"); }
+enum class Kind { kHeadless, kSdl, kQt };
+const char* NameOf(Kind kind) {
+  switch (kind) {
+    case Kind::kHeadless: return "Headless";
+    case Kind::kSdl: return "Sdl";
+    case Kind::kQt: return "Qt";
+  }
+  return "";
+}
+void PrintTo(Kind kind, std::ostream* out) { *out << NameOf(kind); }
 
 class BackendSemantics : public testing::TestWithParam<std::tuple<Kind, Case>> {};
 
 TEST_P(BackendSemantics, Agree) {
   const auto& [kind, c] = GetParam();
   std::unique_ptr<Backend> backend;
-  if (kind == Kind::kHeadless) {
-    backend = std::make_unique<HeadlessBackend>();
-  } else {
-    backend = std::make_unique<SdlBackend>();
+  switch (kind) {
+    case Kind::kHeadless: backend = std::make_unique<HeadlessBackend>(); break;
+    case Kind::kSdl: backend = std::make_unique<SdlBackend>(); break;
+    case Kind::kQt: backend = std::make_unique<QtBackend>(); break;
   }
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
     const Step& s = c.steps[i];
@@ -200,10 +256,10 @@ TEST_P(BackendSemantics, Agree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackendSemantics,
-                         testing::Combine(testing::Values(Kind::kHeadless, Kind::kSdl), testing::ValuesIn(kCases)),
+                         testing::Combine(testing::Values(Kind::kHeadless, Kind::kSdl, Kind::kQt),
+                                          testing::ValuesIn(kCases)),
                          [](const testing::TestParamInfo<BackendSemantics::ParamType>& test) {
-                           return std::string(std::get<0>(test.param) == Kind::kHeadless ? "Headless_" : "Sdl_") +
-                                  std::get<1>(test.param).name;
+                           return std::string(NameOf(std::get<0>(test.param))) + "_" + std::get<1>(test.param).name;
                          });
 
 }  // namespace

@@ -68,6 +68,25 @@ TEST(ScriptedKeyboard, KeysAreSeparateAndADownKeyReadsNegative) {
   EXPECT_EQ(keyboard.GetAsyncKeyState(VK_SPACE), kDown);
 }
 
+// Either Alt key (two physical keys, one code) holds VK_MENU down until
+// both are up; a repeat of a held key is no new press. The backends' own
+// event sequences are in the backends' shared table.
+TEST(EventKeyboard, KeysOfOneCodeAreHeldApartAndRepeatsAreNoPress) {
+  constexpr int kLeftAlt = 64, kRightAlt = 108;
+  EventKeyboard keyboard;
+  keyboard.KeyDown(kLeftAlt, VK_MENU);
+  keyboard.KeyDown(kRightAlt, VK_MENU);
+  keyboard.KeyUp(kLeftAlt);
+  EXPECT_EQ(keyboard.GetAsyncKeyState(VK_MENU), kDownAndPressed);
+  keyboard.KeyDown(kRightAlt, VK_MENU);
+  EXPECT_EQ(keyboard.GetAsyncKeyState(VK_MENU), kDown);
+  keyboard.KeyUp(kRightAlt);
+  EXPECT_EQ(keyboard.GetAsyncKeyState(VK_MENU), 0);
+  // A key with no code is not kept.
+  keyboard.KeyDown(kLeftAlt, 0);
+  EXPECT_EQ(keyboard.GetAsyncKeyState(0), 0);
+}
+
 TEST(NoKeyboard, EveryKeyIsUp) {
   NoKeyboard keyboard;
   for (int key : {0, int{VK_LBUTTON}, int{VK_SHIFT}, int{'A'}, int{'Z'}, 255}) EXPECT_EQ(keyboard.GetAsyncKeyState(key), 0);

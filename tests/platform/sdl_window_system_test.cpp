@@ -251,17 +251,6 @@ TEST(SdlKeyCodes, AreWindowsVirtualKeyCodes) {
   }
 }
 
-// Either Alt key holds VK_MENU down until both are up.
-TEST(SdlKeyboard, KeysOfOneCodeAreHeldApart) {
-  SdlKeyboard keyboard;
-  keyboard.KeyDown(SDL_SCANCODE_LALT, VK_MENU);
-  keyboard.KeyDown(SDL_SCANCODE_RALT, VK_MENU);
-  keyboard.KeyUp(SDL_SCANCODE_LALT);
-  EXPECT_EQ(static_cast<std::uint16_t>(keyboard.GetAsyncKeyState(VK_MENU)), 0x8001u);
-  keyboard.KeyUp(SDL_SCANCODE_RALT);
-  EXPECT_EQ(keyboard.GetAsyncKeyState(VK_MENU), 0);
-}
-
 // Without a display to show it on, the box goes to standard error.
 TEST(SdlMessageBox, FallsBackToStandardErrorWithoutADisplay) {
   const ScopedEnv driver("SDL_VIDEODRIVER", "dummy");

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 #include "platform/win_types.h"
 
 namespace platform {
@@ -61,27 +59,6 @@ int VirtualKeyFromSdl(std::int32_t sdlKeycode) {
     case SDLK_QUOTE: return VK_OEM_7;
     default: return 0;
   }
-}
-
-std::int16_t SdlKeyboard::GetAsyncKeyState(int virtualKey) {
-  std::uint16_t state = 0;
-  if (std::any_of(down_.begin(), down_.end(), [virtualKey](const auto& key) { return key.second == virtualKey; })) {
-    state |= 0x8000u;
-  }
-  if (pressedSinceQuery_.erase(virtualKey)) state |= 0x0001u;
-  return static_cast<std::int16_t>(state);
-}
-
-void SdlKeyboard::KeyDown(int scancode, int virtualKey) {
-  if (virtualKey == 0 || !down_.emplace(scancode, virtualKey).second) return;
-  pressedSinceQuery_.insert(virtualKey);
-}
-
-void SdlKeyboard::KeyUp(int scancode) { down_.erase(scancode); }
-
-void SdlKeyboard::ReleaseAll() {
-  down_.clear();
-  pressedSinceQuery_.clear();
 }
 
 }  // namespace platform

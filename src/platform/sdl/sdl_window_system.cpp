@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/control_base.h"
+#include "platform/sdl/sdl_keyboard.h"
 #include "platform/windows1252.h"
 
 namespace platform {
@@ -37,8 +38,8 @@ void Blit(const Bitmap& picture, int left, int top, std::uint8_t* rows, int pitc
 }
 
 SDL_MessageBoxFlags MessageBoxKind(std::uint32_t flags) {
-  switch (flags & 0xF0u) {
-    case 0x10u: return SDL_MESSAGEBOX_ERROR;
+  switch (flags & MB_ICONMASK) {
+    case MB_ICONERROR: return SDL_MESSAGEBOX_ERROR;
     case MB_ICONWARNING: return SDL_MESSAGEBOX_WARNING;
     default: return SDL_MESSAGEBOX_INFORMATION;
   }

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_keyboard.h"
+#include "platform/keyboard.h"
 #include "platform/window_system.h"
 
 struct SDL_Window;
@@ -65,7 +65,7 @@ class SdlWindowSystem final : public WindowSystem {
   // cannot show one.
   bool ShowMessageBox(const std::string& text, const std::string& caption, std::uint32_t flags);
 
-  SdlKeyboard& keyboard() { return keyboard_; }
+  EventKeyboard& keyboard() { return keyboard_; }
 
   void DestroyWindow(HWND hwnd) override;
   void PictureChanged(HWND hwnd) override;
@@ -115,7 +115,7 @@ class SdlWindowSystem final : public WindowSystem {
   void DestroyTop(TopLevel& top);
 
   TickSource ticks_;
-  SdlKeyboard keyboard_;
+  EventKeyboard keyboard_;
   std::map<HWND, TopLevel> tops_;
   bool quitPosted_ = false;
   int exitCode_ = 0;
