@@ -1,22 +1,41 @@
 // The process's one QApplication for the Qt backend's tests, on Qt's
 // offscreen platform: widgets are real and get real events, with no
-// display. Made on first use, kept until the process ends.
+// display. Made on first use; destroyed when the tests are done, while
+// the program still runs (Qt's statics are gone by the time exit's
+// handlers would destroy it).
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <memory>
+
 namespace platform {
 
 inline QApplication& OffscreenApplication() {
-  static int argc = 1;
-  static char name[] = "platform_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
+  class Application final : public testing::Environment {
+   public:
+    Application() {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+      application_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { application_.reset(); }
+    QApplication& application() { return *application_; }
+
+   private:
+    int argc_ = 1;
+    char name_[16] = "platform_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+  };
+  static Application* environment = [] {
+    auto* made = new Application;
+    testing::AddGlobalTestEnvironment(made);  // which owns it
+    return made;
   }();
-  return *application;
+  return environment->application();
 }
 
 // Delivers the events posted so far, and those they post in turn.
