@@ -95,18 +95,52 @@ TOLVEX_HRESULT(SELFREG_E_CLASS, 0x80040201)
 enum {
   VT_EMPTY = 0,
   VT_NULL = 1,
+  VT_I2 = 2,
   VT_I4 = 3,
+  VT_R4 = 4,
   VT_R8 = 5,
+  VT_CY = 6,
+  VT_DATE = 7,
   VT_BSTR = 8,
   VT_DISPATCH = 9,
   VT_ERROR = 10,
   VT_BOOL = 11,
   VT_VARIANT = 12,
   VT_UNKNOWN = 13,
+  VT_DECIMAL = 14,
+  VT_I1 = 16,
+  VT_UI1 = 17,
+  VT_UI2 = 18,
+  VT_UI4 = 19,
+  VT_I8 = 20,
+  VT_UI8 = 21,
   VT_INT = 22,
+  VT_UINT = 23,
   VT_VOID = 24,
   VT_BYREF = 0x4000
 };
+
+/* Currency: a whole number of ten-thousandths. */
+typedef struct CY {
+  int64_t int64;
+} CY;
+
+/* A date: days since 30 December 1899, midnight; the fraction is the time
+ * of day (for days before that, the fraction is still the time forward
+ * from midnight: -1.25 is 29 December 1899, 06:00). */
+typedef double DATE;
+
+/* A decimal: (Hi32 * 2^64 + Lo64) / 10^scale, negative when sign holds
+ * DECIMAL_NEG; scale 0 to 28. It overlays a whole VARIANT, its wReserved
+ * standing where the VARIANT's vt does. */
+typedef struct DECIMAL {
+  uint16_t wReserved;
+  uint8_t scale;
+  uint8_t sign;
+  uint32_t Hi32;
+  uint64_t Lo64;
+} DECIMAL;
+enum { DECIMAL_NEG = 0x80 };
 
 enum { VARIANT_TRUE = -1, VARIANT_FALSE = 0 };
 
@@ -122,26 +156,55 @@ struct IUnknown;
 struct IDispatch;
 
 typedef struct VARIANT {
-  VARTYPE vt;
-  uint16_t wReserved1;
-  uint16_t wReserved2;
-  uint16_t wReserved3;
   union {
-    int32_t lVal;         /* VT_I4 */
-    int32_t intVal;       /* VT_INT */
-    double dblVal;        /* VT_R8 */
-    VARIANT_BOOL boolVal; /* VT_BOOL: VARIANT_TRUE or VARIANT_FALSE */
-    SCODE scode;          /* VT_ERROR */
-    BSTR bstrVal;         /* VT_BSTR */
-    struct IUnknown* punkVal;
-    struct IDispatch* pdispVal;
-    int32_t* plVal;             /* VT_BYREF | VT_I4 */
-    int32_t* pintVal;           /* VT_BYREF | VT_INT */
-    double* pdblVal;            /* VT_BYREF | VT_R8 */
-    VARIANT_BOOL* pboolVal;     /* VT_BYREF | VT_BOOL */
-    BSTR* pbstrVal;             /* VT_BYREF | VT_BSTR */
-    struct VARIANT* pvarVal;    /* VT_BYREF | VT_VARIANT */
-    void* byref;
+    struct {
+      VARTYPE vt;
+      uint16_t wReserved1;
+      uint16_t wReserved2;
+      uint16_t wReserved3;
+      union {
+        int8_t cVal;          /* VT_I1 */
+        uint8_t bVal;         /* VT_UI1 */
+        int16_t iVal;         /* VT_I2 */
+        uint16_t uiVal;       /* VT_UI2 */
+        int32_t lVal;         /* VT_I4 */
+        uint32_t ulVal;       /* VT_UI4 */
+        int64_t llVal;        /* VT_I8 */
+        uint64_t ullVal;      /* VT_UI8 */
+        int32_t intVal;       /* VT_INT */
+        uint32_t uintVal;     /* VT_UINT */
+        float fltVal;         /* VT_R4 */
+        double dblVal;        /* VT_R8 */
+        CY cyVal;             /* VT_CY */
+        DATE date;            /* VT_DATE */
+        VARIANT_BOOL boolVal; /* VT_BOOL: VARIANT_TRUE or VARIANT_FALSE */
+        SCODE scode;          /* VT_ERROR */
+        BSTR bstrVal;         /* VT_BSTR */
+        struct IUnknown* punkVal;
+        struct IDispatch* pdispVal;
+        int8_t* pcVal;              /* VT_BYREF | VT_I1, and so on */
+        uint8_t* pbVal;
+        int16_t* piVal;
+        uint16_t* puiVal;
+        int32_t* plVal;
+        uint32_t* pulVal;
+        int64_t* pllVal;
+        uint64_t* pullVal;
+        int32_t* pintVal;
+        uint32_t* puintVal;
+        float* pfltVal;
+        double* pdblVal;
+        CY* pcyVal;
+        DATE* pdate;
+        VARIANT_BOOL* pboolVal;
+        SCODE* pscode;
+        BSTR* pbstrVal;
+        DECIMAL* pdecVal;           /* VT_BYREF | VT_DECIMAL */
+        struct VARIANT* pvarVal;    /* VT_BYREF | VT_VARIANT */
+        void* byref;
+      };
+    };
+    DECIMAL decVal; /* VT_DECIMAL: the whole variant, vt kept in wReserved */
   };
 } VARIANT;
 typedef VARIANT VARIANTARG;
@@ -500,14 +563,30 @@ TOLVEX3D_API uint32_t SysStringLen(BSTR text);
 
 /* VARIANT. VariantClear frees what the variant owns (a BSTR, an interface
  * reference) and leaves it VT_EMPTY. VariantChangeType converts src into
- * dest (which may be src) as the automation rules do for VT_EMPTY, VT_I4,
- * VT_INT, VT_R8, VT_BOOL and VT_BSTR, reading through VT_BYREF: R8 to an
- * integer rounds half to even; a text converts when it reads in full as a
- * number ("C" locale, blanks around allowed; for VT_BOOL also "True" and
- * "False"). Results: S_OK; DISP_E_TYPEMISMATCH when the value cannot be
- * read as the type; DISP_E_OVERFLOW when it lies outside it;
- * DISP_E_BADVARTYPE for a type outside that set. dest is unchanged on
- * failure. */
+ * dest (which may be src) as the automation rules do, between VT_EMPTY,
+ * the integers VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_I8, VT_UI8,
+ * VT_INT and VT_UINT, VT_R4, VT_R8, VT_CY, VT_DATE, VT_DECIMAL, VT_BOOL and
+ * VT_BSTR (and from VT_NULL and VT_ERROR, which convert to nothing but
+ * themselves and, for VT_ERROR, the 32-bit integers), reading through
+ * VT_BYREF and VT_BYREF | VT_VARIANT:
+ *   - to an integer, a fraction rounds to the nearest whole number, halves
+ *     to the even one (2.5 is 2, 3.5 is 4, -2.5 is -2); to VT_CY, to the
+ *     nearest ten-thousandth the same way; to VT_DECIMAL a VT_R4 or VT_R8
+ *     keeps 7 or 15 significant digits;
+ *   - VARIANT_TRUE is -1 (so no unsigned type holds it) and VARIANT_FALSE
+ *     0; to VT_BOOL any value but 0 is VARIANT_TRUE;
+ *   - a text converts when it reads in full as a number ("C" locale, blanks
+ *     around allowed; for VT_BOOL also "True" and "False"; for VT_DATE a
+ *     date "YYYY-MM-DD" or "M/D/YYYY", a time "h:mm[:ss]" with an optional
+ *     AM or PM, or both, date first); a number converts to its shortest
+ *     text (VT_R4 7 significant digits, VT_R8 15), a date to "M/D/YYYY
+ *     h:mm:ss AM" (no time at midnight, no date on 30 December 1899) and a
+ *     VT_BOOL to "-1" and "0", or with VARIANT_ALPHABOOL "True" and "False".
+ * Results: S_OK; DISP_E_TYPEMISMATCH when the value cannot be read as the
+ * type; DISP_E_OVERFLOW when it lies outside it (a VT_DATE outside the
+ * years 100 to 9999, a VT_R4 beyond its largest value, a NaN or infinity
+ * for an exact type); DISP_E_BADVARTYPE for a type outside that set.
+ * dest is unchanged on failure. */
 TOLVEX3D_API void VariantInit(VARIANT* v);
 TOLVEX3D_API HRESULT VariantClear(VARIANT* v);
 TOLVEX3D_API HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);

@@ -15,9 +15,20 @@ bool InHeightCallback() { return heightCallbacksRunning > 0; }
 
 double HostCallbacks::GroundHeight(double x, double y) const {
   if (!height || InHeightCallback()) return 0.0;
-  ++heightCallbacksRunning;
-  const double answer = height(x, y);
-  --heightCallbacksRunning;
+  // Counted down also when the host's callback throws, or every later
+  // height would be 0 without the host being asked.
+  struct Running {
+    int& count;
+    explicit Running(int& c) : count(c) { ++count; }
+    ~Running() { --count; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  };
+  double answer = 0;
+  {
+    const Running running(heightCallbacksRunning);
+    answer = height(x, y);
+  }
   if (std::isnan(answer)) return 0.0;
   return std::clamp(answer, -kGroundHeightLimit, kGroundHeightLimit);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "automation/bstr.h"
 #include "automation/variant.h"
+#include "control/module_globals.h"
 #include "support/control_fixture.h"
 #include "support/scoped_host_ground.h"
 #include "support/temp_folder.h"
@@ -165,6 +168,75 @@ TEST(Terrain3DDispatch, SetSunAngleTakesTheCallersRealRoundedHalfToEven) {
   EXPECT_DOUBLE_EQ(f.control->camera().State().SunAngle, 44 / 180.0 * std::numbers::pi);
 }
 
+// A variant of type vt holding value's bytes, as a late-bound caller fills
+// it.
+template <class T>
+VARIANT Typed(VARTYPE vt, T value) {
+  VARIANT v{};
+  std::memcpy(&v.llVal, &value, sizeof value);
+  v.vt = vt;
+  return v;
+}
+
+TEST(Terrain3DDispatch, ScalarsOfEveryTypeReachTheMethods) {
+  using Control = control::CTerrain3DCtrl;
+  const double kDegree = std::numbers::pi / 180;
+  float quarter = 0.25f;
+  VARIANT smallInteger = Typed(VT_I1, std::int8_t{-3});
+  VARIANT twoAndAHalf{};
+  twoAndAHalf.decVal.scale = 1;
+  twoAndAHalf.decVal.Lo64 = 25;
+  twoAndAHalf.vt = VT_DECIMAL;
+  struct Case {
+    const char* what;
+    DISPID id;
+    VARIANT argument;
+    HRESULT hr;
+    std::function<double(const Control&)> read;  // what the call set
+    double expected = 0;
+  };
+  auto moveMode = [](const Control& c) { return c.keyCommands().MoveMode; };
+  auto sun = [&](const Control& c) { return c.camera().State().SunAngle / kDegree; };
+  auto speed = [](const Control& c) { return c.keyCommands().MoveSpeedAdjust; };
+  auto marker = [](const Control& c) { return c.camera().State().OffsetMarker; };
+  const double freeFlight = navigation::KeyCommands::kFreeFlight;
+  const double groundFollowing = navigation::KeyCommands::kGroundFollowing;
+  Case cases[] = {
+      {"a move mode as I2", DISPID_TERRAIN3D_SetMoveMode, Typed(VT_I2, std::int16_t{2}), S_OK, moveMode, freeFlight},
+      {"a move mode as UI1 0", DISPID_TERRAIN3D_SetMoveMode, Typed(VT_UI1, std::uint8_t{0}), S_OK, moveMode,
+       groundFollowing},
+      {"a sun angle as R4, half to even", DISPID_TERRAIN3D_SetSunAngle, Typed(VT_R4, 30.5f), S_OK, sun, 30},
+      {"a sun angle as I2", DISPID_TERRAIN3D_SetSunAngle, Typed(VT_I2, std::int16_t{45}), S_OK, sun, 45},
+      {"a sun angle as CY 31.5", DISPID_TERRAIN3D_SetSunAngle, Typed(VT_CY, CY{315000}), S_OK, sun, 32},
+      {"a sun angle as DECIMAL 2.5", DISPID_TERRAIN3D_SetSunAngle, twoAndAHalf, S_OK, sun, 2},
+      {"a speed as R4", DISPID_TERRAIN3D_SetMoveSpeedAdjust, Typed(VT_R4, 1.5f), S_OK, speed, 1.5},
+      {"a speed as I8", DISPID_TERRAIN3D_SetMoveSpeedAdjust, Typed(VT_I8, std::int64_t{3}), S_OK, speed, 3},
+      {"a speed as a reference to R4", DISPID_TERRAIN3D_SetMoveSpeedAdjust, Typed(VT_BYREF | VT_R4, &quarter), S_OK,
+       speed, 0.25},
+      {"a marker as UI2", DISPID_TERRAIN3D_SetOffsetMarker, Typed(VT_UI2, std::uint16_t{60000}), S_OK, marker, 60000},
+      {"a marker as R4 2.5", DISPID_TERRAIN3D_SetOffsetMarker, Typed(VT_R4, 2.5f), S_OK, marker, 2},
+      {"a marker through a VARIANT holding I1", DISPID_TERRAIN3D_SetOffsetMarker,
+       Typed(VT_BYREF | VT_VARIANT, &smallInteger), S_OK, marker, -3},
+      {"a marker beyond I4 as I8", DISPID_TERRAIN3D_SetOffsetMarker, Typed(VT_I8, std::int64_t{1} << 31),
+       DISP_E_OVERFLOW, marker, 0},
+      {"a marker as the top UI8", DISPID_TERRAIN3D_SetOffsetMarker, Typed(VT_UI8, ~std::uint64_t{0}),
+       DISP_E_OVERFLOW, marker, 0},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ControlFixture f;
+    Outcome call;
+    Invoke(*f.control, c.id, {c.argument}, call);
+    EXPECT_EQ(call.hr, c.hr);
+    if (c.hr == S_OK) {
+      EXPECT_DOUBLE_EQ(c.read(*f.control), c.expected);
+    } else {
+      EXPECT_EQ(call.argErr, 0u);
+      EXPECT_EQ(c.read(*f.control), 0);
+    }
+  }
+}
+
 TEST(Terrain3DDispatch, OutParametersKeepTheCallersValuesWhileTheControlIsNotInitialised) {
   ControlFixture f;
   double hor = 7, vert = 8, height = 9;
@@ -257,10 +329,12 @@ TEST(Terrain3DDispatch, AnExceptionFromAHostCallbackStopsAtInvoke) {
          {VariantR8(0), VariantR8(0), VariantR8(0), VariantR8(10), VariantR8(50)}, call);
   EXPECT_EQ(call.hr, DISP_E_EXCEPTION);
   EXPECT_EQ(BstrView(call.exception.bstrDescription), u"no heights");
-  // The control goes on answering.
+  // The control goes on answering, and asks the host for heights again.
   Outcome check;
   Invoke(*f.control, DISPID_TERRAIN3D_CheckForSaveFiles, {}, check);
   EXPECT_EQ(check.hr, S_OK);
+  ground.ground = [](double, double) { return 5.0; };
+  EXPECT_EQ(control::Callbacks().GroundHeight(1, 2), 5.0);
 }
 
 TEST(Terrain3DDispatch, PrintToFileTakesIntegersAndAnswersTrue) {
