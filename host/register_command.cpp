@@ -3,9 +3,12 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "automation/error_info.h"
@@ -54,6 +57,38 @@ void PrintWhat() {
             << "  property page class " << GuidToString(CLSID_Terrain3DPropPage) << '\n';
 }
 
+// Each control class's toolbox bitmap as the store now names it
+// ("<module>, N"), looked up in the module by that number.
+void PrintToolboxBitmaps(const ModuleFile& module) {
+  using FindBitmap = HRESULT (*)(std::uint32_t, const std::uint8_t**, std::uint32_t*);
+  const auto find = module.ExportAs<FindBitmap>("TolvexFindBitmap");
+  for (const auto& [progId, clsid] : {std::pair{TOLVEX3D_PROGID_RASTERMAP, &CLSID_RasterMap},
+                                      std::pair{TOLVEX3D_PROGID_TERRAIN3D, &CLSID_Terrain3D}}) {
+    const auto key = platform::RegistryKey::Open(platform::RootKey::ClassesRoot,
+                                                 "CLSID\\" + automation::GuidToString(*clsid) + "\\ToolboxBitmap32");
+    const auto value = key ? key->QueryString("") : std::nullopt;
+    const std::size_t comma = value ? value->rfind(", ") : std::string::npos;
+    if (comma == std::string::npos) continue;
+    const std::string number = value->substr(comma + 2);
+    const std::uint8_t* dib = nullptr;
+    std::uint32_t size = 0;
+    std::cout << "  toolbox bitmap " << platform::PrintableText(number) << " of " << progId << ": ";
+    // A bitmap's info header gives its width, height and bits a pixel.
+    if (find && number.find_first_not_of("0123456789") == std::string::npos && number.size() < 10 &&
+        find(static_cast<std::uint32_t>(std::stoul(number)), &dib, &size) == S_OK && size >= 16) {
+      auto little = [dib](int at, int count) {
+        std::uint32_t v = 0;
+        for (int i = count - 1; i >= 0; --i) v = v << 8 | dib[at + i];
+        return v;
+      };
+      std::cout << little(4, 4) << " x " << little(8, 4) << " pixels, " << (1u << little(14, 2))
+                << " colours, in the module\n";
+    } else {
+      std::cout << "not in the module\n";
+    }
+  }
+}
+
 int Run(const std::vector<std::string>& args, const char* name, const char* entryPoint, const char* verb) {
   const CommandLine line(args, {"--registry"});
   if (!line.positional().empty()) throw UsageError("unexpected argument " + line.positional().front());
@@ -88,6 +123,7 @@ int Run(const std::vector<std::string>& args, const char* name, const char* entr
   std::cout << name << ": " << entryPoint << " of " << platform::PrintableText(module->path()) << ' ' << verb << ' '
             << platform::PrintableText(store) << ":\n";
   PrintWhat();
+  if (std::string(name) == "register") PrintToolboxBitmaps(*module);
   return 0;
 }
 

@@ -145,6 +145,14 @@ TOLVEX3D_API HRESULT DllGetClassObject(const CLSID* rclsid, const IID* riid, voi
 TOLVEX3D_API HRESULT DllCanUnloadNow(void);
 TOLVEX3D_API HRESULT DllRegisterServer(void);
 TOLVEX3D_API HRESULT DllUnregisterServer(void);
+/* The module's bitmaps, found by the number a registration names (a
+ * control's ToolboxBitmap32 is "<module>, 224"): *dib points at the
+ * bitmap's bytes as a bitmap resource holds them (the 40-byte
+ * BITMAPINFOHEADER, the colour table, the rows from the bottom up) and
+ * *size counts them; the bytes belong to the module and stay while it is
+ * loaded. S_OK; E_INVALIDARG, leaving both untouched, for a number the
+ * module has no bitmap of; E_POINTER for a null pointer. */
+TOLVEX3D_API HRESULT TolvexFindBitmap(uint32_t id, const uint8_t** dib, uint32_t* size);
 
 #ifdef __cplusplus
 }

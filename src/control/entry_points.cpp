@@ -2,6 +2,7 @@
 // module object. No exception leaves them.
 #include "automation/com_object.h"
 #include "control/module.h"
+#include "control/toolbox_bitmaps.h"
 #include "tolvex3d/module.h"
 
 extern "C" {
@@ -23,6 +24,17 @@ HRESULT DllRegisterServer() {
 
 HRESULT DllUnregisterServer() {
   return automation::NoThrow([] { return control::TheModule().UnregisterServer(); });
+}
+
+HRESULT TolvexFindBitmap(std::uint32_t id, const std::uint8_t** dib, std::uint32_t* size) {
+  if (!dib || !size) return E_POINTER;
+  return automation::NoThrow([&] {
+    const std::span<const std::uint8_t> bitmap = control::ToolboxBitmap(id);
+    if (bitmap.empty()) return E_INVALIDARG;
+    *dib = bitmap.data();
+    *size = static_cast<std::uint32_t>(bitmap.size());
+    return S_OK;
+  });
 }
 
 }  // extern "C"

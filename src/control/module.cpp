@@ -9,6 +9,7 @@
 #include "control/property_pages.h"
 #include "control/raster_map_ctrl.h"
 #include "control/string_table.h"
+#include "control/toolbox_bitmaps.h"
 #include "control/terrain3d_object.h"
 #include "control/type_library.h"
 #include "tolvex3d/module.h"
@@ -20,8 +21,6 @@ namespace {
 // Both controls activate when visible, want their client site first, are
 // drawn inside out, cannot link inside and recompose on resize.
 constexpr std::uint32_t kControlMiscStatus = 0x20191;
-constexpr std::int32_t kRasterMapToolboxBitmap = 1;
-constexpr std::int32_t kTerrain3DToolboxBitmap = 224;
 
 automation::ControlClass ControlClassOf(const CLSID& clsid, const char* progId, std::uint32_t typeName,
                                         std::int32_t toolboxBitmap) {
@@ -34,9 +33,11 @@ std::vector<platform::RegistryEntry> ClassEntries(const std::string& module) {
     entries.insert(entries.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   };
   append(automation::ControlClassEntries(
-      ControlClassOf(CLSID_RasterMap, TOLVEX3D_PROGID_RASTERMAP, IDS_RASTERMAP, kRasterMapToolboxBitmap), module));
+      ControlClassOf(CLSID_RasterMap, TOLVEX3D_PROGID_RASTERMAP, IDS_RASTERMAP,
+                     static_cast<std::int32_t>(kRasterMapToolboxBitmap)), module));
   append(automation::ControlClassEntries(
-      ControlClassOf(CLSID_Terrain3D, TOLVEX3D_PROGID_TERRAIN3D, IDS_TERRAIN3D, kTerrain3DToolboxBitmap), module));
+      ControlClassOf(CLSID_Terrain3D, TOLVEX3D_PROGID_TERRAIN3D, IDS_TERRAIN3D,
+                     static_cast<std::int32_t>(kTerrain3DToolboxBitmap)), module));
   append(automation::PropertyPageEntries(CLSID_RasterMapPropPage, ModuleString(IDS_RASTERMAP_PPG), module));
   append(automation::PropertyPageEntries(CLSID_Terrain3DPropPage, ModuleString(IDS_TERRAIN3D_PPG), module));
   return entries;

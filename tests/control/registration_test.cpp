@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,47 @@ class RegistrationTest : public ::testing::Test {
   std::string store_ = folder_.PathOf("registry.reg");
   ScopedEnv env_;
 };
+
+std::uint32_t Little(const std::uint8_t* bytes, int count) {
+  std::uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
+}
+
+TEST_F(RegistrationTest, EachControlsToolboxBitmapIsOneTheModuleCarries) {
+  ASSERT_EQ(DllRegisterServer(), S_OK);
+  for (const GUID* clsid : {&CLSID_RasterMap, &CLSID_Terrain3D}) {
+    SCOPED_TRACE(GuidToString(*clsid));
+    const auto value = Value("CLSID\\" + GuidToString(*clsid) + "\\ToolboxBitmap32");
+    ASSERT_TRUE(value);
+    const std::size_t comma = value->rfind(", ");
+    ASSERT_NE(comma, std::string::npos);
+    const auto number = static_cast<std::uint32_t>(std::stoul(value->substr(comma + 2)));
+    const std::uint8_t* dib = nullptr;
+    std::uint32_t size = 0;
+    ASSERT_EQ(TolvexFindBitmap(number, &dib, &size), S_OK);
+    // The info header of a bottom-up, uncompressed 16 x 15 bitmap of 4
+    // bits a pixel, its 16 colours, its rows of 8 bytes.
+    ASSERT_EQ(size, 40u + 16 * 4 + 15 * 8);
+    EXPECT_EQ(Little(dib, 4), 40u);
+    EXPECT_EQ(Little(dib + 4, 4), 16u);
+    EXPECT_EQ(Little(dib + 8, 4), 15u);
+    EXPECT_EQ(Little(dib + 12, 2), 1u);
+    EXPECT_EQ(Little(dib + 14, 2), 4u);
+    EXPECT_EQ(Little(dib + 16, 4), 0u);
+    EXPECT_EQ(Little(dib + 32, 4), 16u);
+    // A drawing, not one colour: at least four colours in its pixels.
+    std::vector<bool> used(16);
+    for (std::uint32_t i = 40 + 64; i < size; ++i) used[dib[i] >> 4] = used[dib[i] & 15] = true;
+    EXPECT_GE(std::count(used.begin(), used.end(), true), 4);
+  }
+  const std::uint8_t* untouched = nullptr;
+  std::uint32_t size = 7;
+  EXPECT_EQ(TolvexFindBitmap(225, &untouched, &size), E_INVALIDARG);
+  EXPECT_EQ(untouched, nullptr);
+  EXPECT_EQ(size, 7u);
+  EXPECT_EQ(TolvexFindBitmap(224, nullptr, &size), E_POINTER);
+}
 
 TEST_F(RegistrationTest, WritesTheTypeLibraryInterfacesAndClasses) {
   ASSERT_EQ(DllRegisterServer(), S_OK);

@@ -227,6 +227,9 @@ TEST_F(ScriptCommandTest, CreatesTheRegisteredClassThroughTheRegistry) {
   const CommandOutput reg = RunCommand("register", {});
   ASSERT_EQ(reg.status, 0) << reg.err;
   EXPECT_THAT(reg.out, HasSubstr("control class Tolvex3D.Terrain3DCtrl.1 {61FD35FE-2B9E-45D7-9987-D77D73DB11AF}"));
+  // The bitmap the registration names is one the module carries.
+  EXPECT_THAT(reg.out,
+              HasSubstr("toolbox bitmap 224 of Tolvex3D.Terrain3DCtrl.1: 16 x 15 pixels, 16 colours, in the module\n"));
   const CommandOutput raster = Script("AboutBox\nIsInitialised\n", {"--progid", "RASTERMAP.RasterMapCtrl.1"});
   EXPECT_THAT(raster.err, HasSubstr("RASTERMAP.RasterMapCtrl.1 is registered as"));
   EXPECT_EQ(raster.out,
