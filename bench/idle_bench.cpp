@@ -42,7 +42,7 @@ void BM_IdleSettledView(benchmark::State& state) {
     if (!windows) throw std::runtime_error("no SDL video: " + why);
     const host::RenderOptions o;
     const host::Region region = host::LoadRegion(o, "tolvex-bench");
-    const host::RegionBinding binding(region.heights(), region.map(), 1000.0 / o.pixelsPerKm);
+    const host::RegionBinding binding(region.heights(), region.map(), 1000.0 / region.pixelsPerKm);
     host::ViewerWindow viewer(*windows, o, binding);
     if (!viewer.ok()) throw std::runtime_error("no window: " + windows->lastError());
     control::CTerrain3DCtrl& c = viewer.control();

@@ -11,7 +11,7 @@ constexpr long long kMostFrames = 100000;
 SampleView::SampleView(const host::RenderOptions& options, bool visibleChunksAtOnce)
     : options_(options),
       region_(host::LoadRegion(options_, "tolvex-bench")),
-      binding_(region_.heights(), region_.map(), 1000.0 / options_.pixelsPerKm,
+      binding_(region_.heights(), region_.map(), 1000.0 / region_.pixelsPerKm,
                options_.stats ? host::RegionBinding::Timing::On : host::RegionBinding::Timing::Off),
       session_(options_.width, options_.height) {
   if (visibleChunksAtOnce) session_.control().LoadVisibleChunksAtOnce();

@@ -167,7 +167,7 @@ int RunFlythrough(const std::vector<std::string>& args) {
     std::fprintf(stderr, "\n");
   }
 
-  const RegionBinding binding(region.heights(), region.map(), 1000.0 / view.pixelsPerKm);
+  const RegionBinding binding(region.heights(), region.map(), 1000.0 / region.pixelsPerKm);
   ViewSession session(view.width, view.height);
   control::CTerrain3DCtrl& c = session.control();
   // Only settled frames are saved: those between need not fill in.

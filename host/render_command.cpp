@@ -34,7 +34,7 @@ int RunRender(const std::vector<std::string>& args) {
   // created or opened yet, so a pipe's reader sees only the picture.
   if (std::string error; !platform::CanWriteOutput(o.out, &error)) return Fail(kCommand, error);
 
-  const double metresPerPixel = 1000.0 / o.pixelsPerKm;
+  const double metresPerPixel = 1000.0 / region.pixelsPerKm;
   const RegionBinding binding(region.heights(), region.map(), metresPerPixel,
                               o.stats ? RegionBinding::Timing::On : RegionBinding::Timing::Off);
   std::fprintf(stderr, "render: %s, eye at (%.1f, %.1f), %.1f m above the ground, bearing %.1f, pitch %.1f, %dx%d\n",

@@ -60,7 +60,7 @@ ViewCore::~ViewCore() = default;
 
 template <class Work>
 void ViewCore::Bound(Work&& work) {
-  const host::RegionBinding binding(data_.heights(), data_.map(), 1000.0 / options_.pixelsPerKm,
+  const host::RegionBinding binding(data_.heights(), data_.map(), 1000.0 / host::ChosenPixelsPerKm(options_, data_, nullptr),
                                     options_.stats ? host::RegionBinding::Timing::On : host::RegionBinding::Timing::Off);
   // The callbacks answer from whichever region is bound: this view's, now.
   host::RegisterCallbacks(binding);

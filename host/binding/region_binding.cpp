@@ -102,6 +102,8 @@ RegionBinding::~RegionBinding() { g_bound = Bound{}; }
 
 MapPoint RegionBinding::origin() const { return {g_bound.pixels.originX, g_bound.pixels.originY}; }
 
+double RegionBinding::metresPerPixel() const { return g_bound.pixels.metresPerPixel; }
+
 MapPoint RegionBinding::ToControl(MapPoint real) const {
   return {real.x - g_bound.pixels.originX, real.y - g_bound.pixels.originY};
 }

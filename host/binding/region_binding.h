@@ -59,6 +59,8 @@ class RegionBinding {
   // among them) is drawn in its own coordinates, exactly as without one.
   static MapPoint OriginFor(const Extent& extent);
   MapPoint origin() const;
+  // The width of a map pixel, which the control's Init must be given too.
+  double metresPerPixel() const;
   MapPoint ToControl(MapPoint real) const;
   MapPoint FromControl(MapPoint local) const;
 

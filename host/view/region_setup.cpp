@@ -1,10 +1,12 @@
 #include "host/view/region_setup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
 
+#include "host/region/map_raster.h"
 #include "host/region/topographic_map.h"
 #include "platform/printable_text.h"
 #include "platform/shared_file.h"
@@ -41,6 +43,27 @@ RegionRequest RequestFor(const RenderOptions& o) {
   return request;
 }
 
+double ChosenPixelsPerKm(const RenderOptions& o, const RegionData& data, const char* command) {
+  if (o.pixelsPerKm) return *o.pixelsPerKm;
+  const MapRaster* map = data.mapRaster();
+  if (!map) return Region::kDefaultPixelsPerKm;
+  const double cell = map->placement().viewCellSize();
+  const double chosen = std::clamp(Region::kDefaultPixelsPerCell * 1000 / cell, Region::kDefaultPixelsPerKm,
+                                   Region::kFinestDefaultPixelsPerKm);
+  if (command) {
+    const double perCell = cell * chosen / 1000;
+    char share[96];
+    if (perCell >= 1) {
+      std::snprintf(share, sizeof share, "%.3g pixels a cell", perCell);
+    } else {
+      std::snprintf(share, sizeof share, "%.3g cells a pixel, the finest default the texture budget holds", 1 / perCell);
+    }
+    std::fprintf(stderr, "%s: map pixels of %.3g m (--pixels-per-km %.0f) for %s's cells of %.3g m: %s\n", command,
+                 1000 / chosen, chosen, Shown(o.map).c_str(), cell, share);
+  }
+  return chosen;
+}
+
 Region LoadRegion(const RenderOptions& o, const char* command) {
   Region region;
   region.data = std::make_unique<RegionData>(RequestFor(o));
@@ -56,6 +79,7 @@ Region LoadRegion(const RenderOptions& o, const char* command) {
     std::fprintf(stderr, "%s: note: cannot read %s; every setting takes its default\n", command,
                  Shown(o.ini).c_str());
   }
+  region.pixelsPerKm = ChosenPixelsPerKm(o, *region.data, command);
   const Extent extent = region.heights().extent();
   region.eyeX = o.eyeX.value_or(extent.CentreX());
   region.eyeY = o.eyeY.value_or(extent.CentreY());
@@ -87,7 +111,7 @@ std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOpt
   // The control sees coordinates local to the binding's origin; the user
   // sees only real ones.
   const MapPoint local = binding.ToControl(eye);
-  const std::int32_t started = c.Init(o.mapType.c_str(), o.pixelsPerKm, o.mapScale, o.ini.c_str(),
+  const std::int32_t started = c.Init(o.mapType.c_str(), 1000 / binding.metresPerPixel(), o.mapScale, o.ini.c_str(),
                                       o.section.c_str(), WholeMetres(local.x), WholeMetres(local.y));
   if (started != 0) {
     return "the graphics start failed (Init returned " + std::to_string(started) + "): " + c.LastErrorText();

@@ -23,6 +23,16 @@ struct Region {
   // else the centre of the region.
   double eyeX = 0;
   double eyeY = 0;
+  // Map pixels per kilometre: --pixels-per-km, else chosen for the map.
+  double pixelsPerKm = kDefaultPixelsPerKm;
+
+  static constexpr double kDefaultPixelsPerKm = 400;
+  // A map raster's default: two pixels a cell, so that its interpolated
+  // cells show no texels on the near ground, between the default and 1 m
+  // pixels, which the texture budget holds over a view's reach with room
+  // to spare (369 chunks for the default view, of 976 in 256 MB).
+  static constexpr double kFinestDefaultPixelsPerKm = 1000;
+  static constexpr double kDefaultPixelsPerCell = 2;
 
   const HeightSource& heights() const { return data->heights(); }
   const MapPainter& map() const { return data->map(); }
@@ -37,9 +47,16 @@ RegionRequest RequestFor(const RenderOptions& o);
 // serve, and std::invalid_argument for a --crs no view can take or an
 // --eye-lonlat the region cannot place. What the user should know of the
 // files is told as "COMMAND: note: ..." lines, and a raster's size and
-// systems as one "COMMAND: ..." line; a settings file that cannot be read
+// systems as one "COMMAND: ..." line, as is the map resolution chosen for
+// a map raster; a settings file that cannot be read
 // is only noted too: the control takes it as all defaults.
 Region LoadRegion(const RenderOptions& o, const char* command);
+
+// Map pixels a kilometre for the options over data: --pixels-per-km, else
+// for a map raster its default (Region's constants), said as a
+// "COMMAND: map pixels of ..." line unless command is null, else the
+// default.
+double ChosenPixelsPerKm(const RenderOptions& o, const RegionData& data, const char* command);
 
 // Registers the binding's Height, MapTile and PositionChanged with the
 // control this program links; the binding must stay alive while the control

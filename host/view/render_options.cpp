@@ -98,7 +98,8 @@ const char* const kViewOptionsUsage =
     "  --exaggeration F      host factor on the vertical exaggeration\n"
     "  --map-type NAME       map type (default Sample)\n"
     "  --map-scale N         map scale (default 25000)\n"
-    "  --pixels-per-km N     map pixels per kilometre (default 400: 2.5 m a pixel)\n"
+    "  --pixels-per-km N     map pixels per kilometre (default 400: 2.5 m a pixel; with --map, two a\n"
+    "                        map cell, from 400 to 1000)\n"
     "  --ini FILE            settings file (default none: every setting takes its default)\n"
     "  --section NAME        settings name in the file\n"
     "  --dem FILE            heights from any elevation raster GDAL reads (GeoTIFF, SRTM .hgt, ESRI ASCII\n"
@@ -165,8 +166,8 @@ void ReadViewOptions(const CommandLine& line, RenderOptions& o) {
   o.exaggeration = line.Real("--exaggeration");
   o.mapType = line.Value("--map-type").value_or(o.mapType);
   o.mapScale = line.Real("--map-scale").value_or(o.mapScale);
-  o.pixelsPerKm = line.Real("--pixels-per-km").value_or(o.pixelsPerKm);
-  if (!(o.pixelsPerKm > 0)) throw UsageError("--pixels-per-km: must be positive");
+  o.pixelsPerKm = line.Real("--pixels-per-km");
+  if (o.pixelsPerKm && !(*o.pixelsPerKm > 0)) throw UsageError("--pixels-per-km: must be positive");
   o.ini = line.Value("--ini").value_or("");
   o.section = line.Value("--section").value_or("");
   o.dem = line.Value("--dem").value_or("");

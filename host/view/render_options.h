@@ -30,7 +30,7 @@ struct RenderOptions {
   std::optional<double> exaggeration;
   std::string mapType = "Sample";
   double mapScale = 25000;
-  double pixelsPerKm = 400;
+  std::optional<double> pixelsPerKm;  // empty: chosen for the data (Region::pixelsPerKm)
   std::string ini;
   std::string section;
   std::string dem;

@@ -368,6 +368,40 @@ TEST_F(RenderCommand, AMapRasterColoursTheGround) {
   EXPECT_GT((ground >> 16) & 0xFF, 3 * ((ground >> 8) & 0xFF)) << std::hex << ground;
 }
 
+TEST_F(RenderCommand, TheMapResolutionFollowsTheMapRasterUnlessGiven) {
+  // Two map pixels a cell, between 400 and 1000 a kilometre; the line
+  // says what was chosen, and nothing is chosen when the user says.
+  const std::string dem = MadePlane("under.tif", 300000, 5000000, "EPSG:32633");
+  struct Case {
+    double cell;
+    std::vector<std::string> more;
+    const char* said;  // empty: no line
+  };
+  const Case cases[] = {
+      {4, {}, "map pixels of 2 m (--pixels-per-km 500) for "},
+      {30, {}, "map pixels of 2.5 m (--pixels-per-km 400) for "},
+      {0.25, {}, "map pixels of 1 m (--pixels-per-km 1000) for "},
+      {0.25, {"--pixels-per-km", "700"}, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.cell);
+    const int cells = static_cast<int>(std::min(400.0, 2000 / k.cell));
+    const std::string map = host_test::WriteRaster(
+        Made("cells.tif"),
+        host_test::RasterSpec(cells, cells, host_test::NorthUp(300000, 5002000, k.cell)).System("EPSG:32633").Bands(3).Type(GDT_Byte),
+        [](int band, int c, int) { return 50.0 * band + c % 7; });
+    std::vector<std::string> args = {"--out", Made("cells.png"), "--dem", dem, "--map", map, "--size", "40x20", "--frames", "5"};
+    args.insert(args.end(), k.more.begin(), k.more.end());
+    const auto [status, said] = Said(args);
+    ASSERT_EQ(status, 0) << said;
+    if (*k.said) {
+      EXPECT_NE(said.find(std::string("render: ") + k.said + map), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said.find("map pixels of"), std::string::npos) << said;
+    }
+  }
+}
+
 TEST_F(RenderCommand, ARasterThatFailsWhileDrawingIsOneLineAndNoPicture) {
   // Tiles cut off the end of the file fail as the control asks for them.
   const std::string dem = host_test::WriteHeights(
@@ -401,7 +435,7 @@ TEST(RenderOptions, DefaultsAndValues) {
   EXPECT_EQ(d.height, 600);
   EXPECT_EQ(d.heightAboveGround, 300);
   EXPECT_EQ(d.pitchDegrees, -10);
-  EXPECT_EQ(d.pixelsPerKm, 400);
+  EXPECT_FALSE(d.pixelsPerKm.has_value());
   EXPECT_EQ(d.mapType, "Sample");
   EXPECT_FALSE(d.eyeX.has_value());
   EXPECT_FALSE(d.stats);
@@ -434,6 +468,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadRenderOptions,
                                          std::vector<std::string>{"--out", "v.png", "--eye-lonlat", "190,2"},
                                          std::vector<std::string>{"--out", "v.png", "--crs", "EPSG:32633"},
                                          std::vector<std::string>{"--out", "v.png", "--dem", "d.tif", "--cache-mb", "8"},
-                                         std::vector<std::string>{"--out", "v.png", "extra"}));
+                                         std::vector<std::string>{"--out", "v.png", "extra"},
+                                         // The map's options need a map, and values they know.
+                                         std::vector<std::string>{"--out", "v.png", "--dem", "d.tif", "--map-bands", "1"},
+                                         std::vector<std::string>{"--out", "v.png", "--dem", "d.tif", "--map", "m.tif",
+                                                                  "--map-resampling", "lanczos"},
+                                         std::vector<std::string>{"--out", "v.png", "--dem", "d.tif", "--map", "m.tif",
+                                                                  "--map-bands", "1,2"},
+                                         std::vector<std::string>{"--out", "v.png", "--dem", "d.tif", "--map", "m.tif",
+                                                                  "--map-bands", "0"},
+                                         std::vector<std::string>{"--out", "v.png", "--dem", "d.tif", "--map", "m.tif",
+                                                                  "--map-stretch", "percent:98,2"},
+                                         std::vector<std::string>{"--out", "v.png", "--dem", "d.tif", "--map", "m.tif",
+                                                                  "--map-stretch", "percent:2"},
+                                         std::vector<std::string>{"--out", "v.png", "--dem", "d.tif", "--map", "m.tif",
+                                                                  "--map-stretch", "gamma"}));
+
+TEST(RenderOptions, MapOptions) {
+  const host::RenderOptions o = host::ParseRenderOptions({"--out", "v.png", "--dem", "d.tif", "--map", "m.tif",
+                                                          "--map-resampling", "bilinear", "--map-bands", "4,3,2",
+                                                          "--map-stretch", "percent:1,99.5"});
+  EXPECT_EQ(o.mapOptions.resampling, host::MapResampling::kBilinear);
+  EXPECT_EQ(o.mapOptions.bands, (std::vector<int>{4, 3, 2}));
+  EXPECT_EQ(o.mapOptions.stretch.kind, host::MapStretch::Kind::kPercent);
+  EXPECT_EQ(o.mapOptions.stretch.low, 1);
+  EXPECT_EQ(o.mapOptions.stretch.high, 99.5);
+  const host::RenderOptions d = host::ParseRenderOptions({"--out", "v.png", "--dem", "d.tif", "--map", "m.tif"});
+  EXPECT_EQ(d.mapOptions.resampling, host::MapResampling::kCubic);
+  EXPECT_TRUE(d.mapOptions.bands.empty());
+  EXPECT_EQ(d.mapOptions.stretch.kind, host::MapStretch::Kind::kAutomatic);
+}
 
 }  // namespace

@@ -41,7 +41,7 @@ host::RenderOptions SmallView(const TempFolder& folder) {
 
 Settled Draw(const host::RenderOptions& o, bool atOnce) {
   const host::Region region = host::LoadRegion(o, "test");
-  const host::RegionBinding binding(region.heights(), region.map(), 1000.0 / o.pixelsPerKm);
+  const host::RegionBinding binding(region.heights(), region.map(), 1000.0 / region.pixelsPerKm);
   host::ViewSession session(o.width, o.height);
   control::CTerrain3DCtrl& c = session.control();
   if (atOnce) c.LoadVisibleChunksAtOnce();
@@ -84,7 +84,7 @@ TEST(SettledView, AWindowWipedWhileChunksOutOfViewLoadIsDrawnAgain) {
   const Settled settled = Draw(o, false);
 
   const host::Region region = host::LoadRegion(o, "test");
-  const host::RegionBinding binding(region.heights(), region.map(), 1000.0 / o.pixelsPerKm);
+  const host::RegionBinding binding(region.heights(), region.map(), 1000.0 / region.pixelsPerKm);
   host::ViewSession session(o.width, o.height);
   control::CTerrain3DCtrl& c = session.control();
   ASSERT_EQ(host::StartView(c, o, region, binding), std::nullopt);
