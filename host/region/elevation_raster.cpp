@@ -136,6 +136,7 @@ std::shared_ptr<const ElevationRaster::Tile> ElevationRaster::LoadRaw(int tx, in
 }
 
 void ElevationRaster::ReadMetres(GDALRasterBand& band, const CellRect& r, float* out) const {
+  cellsRead_ += static_cast<long long>(CellCount(r));
   const std::size_t width = static_cast<std::size_t>(r.columns);
   const int step = static_cast<int>(std::max<std::size_t>(1, kReadCells / width));
   std::vector<double> values(width * static_cast<std::size_t>(std::min(step, r.rows)));

@@ -114,6 +114,8 @@ class ElevationRaster final : public HeightSource {
   const std::string& unit() const { return unit_; }
   bool unitKnown() const { return unitKnown_; }
   const char* driver() const;
+  // Cells read from GDAL so far, for tests of what a view costs.
+  long long cellsRead() const { return cellsRead_; }
 
  private:
   struct Tile;
@@ -151,6 +153,7 @@ class ElevationRaster final : public HeightSource {
   mutable std::optional<std::pair<double, double>> range_;
   mutable Held raw_, filled_;
   mutable std::optional<std::string> failure_;  // the first failed read
+  mutable long long cellsRead_ = 0;
 };
 
 // Metres per unit of a vertical unit's name as rasters write it ("m",

@@ -176,7 +176,8 @@ MapColours ChooseMapColours(GDALDataset& dataset, const MapOptions& options, con
     const std::string how = kind == MapStretch::Kind::kMinMax
                                 ? "from its least to its greatest value"
                                 : "from its " + Number(stretch.low) + " % to its " + Number(stretch.high) + " % point";
-    colours.notes.push_back(name + ": bands " + BandList(colours.bands) + " stretched " + how + " (" + points +
+    colours.notes.push_back(name + (colours.bands.size() == 1 ? ": band " : ": bands ") + BandList(colours.bands) +
+                            " stretched " + how + " (" + points +
                             "; --map-stretch none shows the values as they are)");
   }
   return colours;

@@ -9,7 +9,7 @@
 
 #include "host/region/data_file_error.h"
 #include "host/region/gdal_runtime.h"
-#include "host/region/map_vrt.h"
+#include "host/region/virtual_raster.h"
 #include "host/region/raster_tiles.h"
 
 namespace host {

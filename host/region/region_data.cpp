@@ -12,6 +12,7 @@
 #include "host/region/gdal_runtime.h"
 #include "host/region/map_raster.h"
 #include "host/region/sample_landscape.h"
+#include "host/region/virtual_raster.h"
 
 namespace host {
 
@@ -110,8 +111,27 @@ void RegionData::OpenHeights(const RegionRequest& request, OpenRaster heights) {
   try {
     const RasterPlacement plain(geo, columns, rows);
     view_ = ViewSystem(own_, request.crs, plain.rasterExtent(), path, notes_);
-    RasterPlacement placement(geo, columns, rows, Between(view_ ? &*view_ : nullptr, rasterSystem(), path),
-                              Between(rasterSystem(), view_ ? &*view_ : nullptr, path));
+    const auto place = [&](GDALDataset& d) {
+      return RasterPlacement(geo, d.GetRasterXSize(), d.GetRasterYSize(),
+                             Between(view_ ? &*view_ : nullptr, rasterSystem(), path),
+                             Between(rasterSystem(), view_ ? &*view_ : nullptr, path));
+    };
+    RasterPlacement placement = place(*dataset);
+    int factor = 1;
+    while (factor < (1 << 24) && placement.viewCellSize() * factor * 2 <= request.heightSpacing) factor *= 2;
+    if (factor > 1) {
+      // Averaging more than 8 x 8 cells a cell would read the raster's
+      // cells after all: past that a cell takes the one at its centre.
+      const double cell = placement.viewCellSize();
+      fineHeights_ = std::move(dataset);
+      dataset = Coarser(*fineHeights_, factor, factor <= 8, path);
+      dataset->GetGeoTransform(geo.data());
+      placement = place(*dataset);
+      char text[160];
+      std::snprintf(text, sizeof text, "its cells of %.3g m are far finer than map pixels of %.3g m: heights are "
+                    "read in cells of %.3g m", cell, request.heightSpacing, placement.viewCellSize());
+      notes_.push_back(path + ": " + text);
+    }
     FillOptions fill;
     fill.workspaceBytes = std::max(request.cacheBytes, kSmallestCacheBytes) / 4;
     auto raster =
@@ -169,8 +189,9 @@ void RegionData::OpenMap(OpenRaster opened, const MapOptions& options) {
 
 std::string RegionData::Describe() const {
   if (!raster_) return "built-in sample region";
-  std::string text = raster_->name() + ": " + std::to_string(raster_->columns()) + " x " +
-                     std::to_string(raster_->rows()) + " cells";
+  GDALDataset* cells = fineHeights_.get();
+  std::string text = raster_->name() + ": " + std::to_string(cells ? cells->GetRasterXSize() : raster_->columns()) +
+                     " x " + std::to_string(cells ? cells->GetRasterYSize() : raster_->rows()) + " cells";
   if (own_) text += " in " + Named(*own_);
   if (view_ && (!own_ || !view_->SameAs(*own_))) text += ", shown in " + Named(*view_);
   if (!own_ && !view_) text += " in coordinates of no known system, taken as metres";

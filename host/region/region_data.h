@@ -45,6 +45,10 @@ struct RegionRequest {
   std::size_t cacheBytes = kDefaultCacheBytes;
   MapLight mapLight;  // for the host's topographic map's shading
   MapOptions mapOptions;  // how the map raster is drawn
+  // The closest spacing, in metres, the view asks heights at (one map
+  // pixel): heights in cells of less than half of it are read from a
+  // raster of coarser cells no wider than it. 0: always the raster's own.
+  double heightSpacing = 0;
 };
 
 // A raster already open in place of a file (cells in memory, see
@@ -106,6 +110,7 @@ class RegionData {
                                                const std::string& path) const;
 
   BlockCache cache_;
+  Dataset fineHeights_;  // the raster the heights read coarser; null when they read it as it is
   std::size_t gdalBytes_;
   std::optional<CoordinateSystem> own_, view_;
   std::unique_ptr<HeightSource> heights_;

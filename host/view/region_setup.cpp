@@ -36,6 +36,10 @@ RegionRequest RequestFor(const RenderOptions& o) {
   request.map = o.map;
   request.crs = o.crs;
   request.mapOptions = o.mapOptions;
+  // Heights are never needed finer than a map pixel; with a map raster the
+  // pixel is chosen once it is open, at most the finest default.
+  request.heightSpacing =
+      1000 / o.pixelsPerKm.value_or(o.map.empty() ? Region::kDefaultPixelsPerKm : Region::kFinestDefaultPixelsPerKm);
   request.cacheBytes = static_cast<std::size_t>(o.cacheMb) << 20;
   // The map is draped under the control's sun, which shines from the
   // east: shaded from there too, its hills show the view's own light.

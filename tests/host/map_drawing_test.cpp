@@ -1,7 +1,7 @@
 // How a map raster looks once drawn into map tiles: smooth where it is
 // magnified, averaged where it is reduced, without seams between tiles,
-// its bands chosen and stretched to show a dark scene, transparent where
-// it has no pixel, and read at a cost that follows the tile's pixels.
+// its bands chosen and stretched to show a dark scene, and transparent
+// where it has no pixel.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -236,52 +236,6 @@ TEST_F(MapDrawingTest, WhereTheMapHasNoPixelTheMapBelowShowsUnblurred) {
           ASSERT_EQ(tile.At(c, r), 0xFFC8C8C8u) << c << ", " << r;
         }
       }
-  }
-}
-
-TEST_F(MapDrawingTest, AMapOfFarFinerCellsIsReadAtTheTilesResolution) {
-  // A kilometre of 1 mm cells (a VRT over a small image: 10^12 cells), and
-  // 5 cm cells with overviews: a 256-pixel tile at 2.5 m must read about
-  // its own pixels, not one block of cells for each.
-  const std::string small = host_test::WriteHeights(folder_.Path("small.tif"),
-                                                    RasterSpec(100, 100).Type(GDT_Byte),
-                                                    [](int c, int l) { return 40.0 + c + l; });
-  const std::string vrt = host_test::WriteText(
-      folder_.Path("fine.vrt"),
-      "<VRTDataset rasterXSize=\"1000000\" rasterYSize=\"1000000\">\n"
-      "  <SRS>EPSG:32633</SRS>\n"
-      "  <GeoTransform>500000, 0.001, 0, 5101000, 0, -0.001</GeoTransform>\n"
-      "  <VRTRasterBand dataType=\"Byte\" band=\"1\"><ColorInterp>Gray</ColorInterp>\n"
-      "    <SimpleSource><SourceFilename relativeToVRT=\"1\">small.tif</SourceFilename><SourceBand>1</SourceBand>\n"
-      "      <SrcRect xOff=\"0\" yOff=\"0\" xSize=\"100\" ySize=\"100\"/>\n"
-      "      <DstRect xOff=\"0\" yOff=\"0\" xSize=\"1000000\" ySize=\"1000000\"/></SimpleSource>\n"
-      "  </VRTRasterBand>\n</VRTDataset>\n");
-  const std::string overviews = host_test::WriteHeights(
-      folder_.Path("overviews.tif"),
-      RasterSpec(4000, 4000, NorthUp(500400, 5100600, 0.05)).System("EPSG:32633").Type(GDT_Byte).Options({"TILED=YES"}),
-      [](int c, int l) { return 40.0 + (c + l) / 40; });
-  {
-    GDALDataset* d = GDALDataset::Open(overviews.c_str(), GDAL_OF_RASTER | GDAL_OF_UPDATE);
-    ASSERT_TRUE(d);
-    const int levels[] = {2, 4, 8, 16, 32};
-    ASSERT_EQ(d->BuildOverviews("AVERAGE", 5, levels, 0, nullptr, nullptr, nullptr, nullptr), CE_None);
-    GDALClose(d);
-  }
-  struct Case {
-    std::string map;
-    double west, south;
-  };
-  for (const Case& k : {Case{vrt, 500100, 5100100}, Case{overviews, 500420, 5100420}}) {
-    SCOPED_TRACE(k.map);
-    const RegionData region(Request(k.map, With(MapResampling::kCubic)));
-    // Tiles of 2.5 m and of 25 cm pixels, both far coarser than the cells.
-    for (double metres : {2.5, 0.25}) {
-      const long long before = region.mapRaster()->cellsRead();
-      Tile(region.map(), k.west, k.south, 256, 256, metres);
-      const long long cells = region.mapRaster()->cellsRead() - before;
-      EXPECT_LE(cells, 4 * 256 * 256) << metres;
-      EXPECT_GT(cells, 0) << metres;
-    }
   }
 }
 

@@ -1,4 +1,4 @@
-#include "host/region/map_vrt.h"
+#include "host/region/virtual_raster.h"
 
 #include <memory>
 #include <vector>
@@ -92,6 +92,18 @@ Dataset WarpNorthUp(GDALDataset& source, const CoordinateSystem* from, const Coo
   int usageError = 0;
   return Made(GDALWarp("", nullptr, 1, &handle, options.get(), &usageError), name,
               "warp it into the view's system");
+}
+
+Dataset Coarser(GDALDataset& source, int factor, bool average, const std::string& name) {
+  const auto cells = [factor](int n) { return std::to_string((n + factor - 1) / factor); };
+  Arguments args;
+  for (const char* a : {"-of", "VRT", "-r", average ? "average" : "near", "-outsize"}) args.Add(a);
+  args.Add(cells(source.GetRasterXSize()));
+  args.Add(cells(source.GetRasterYSize()));
+  ClearGdalMessage();
+  std::unique_ptr<GDALTranslateOptions, TranslateOptionsFree> options(GDALTranslateOptionsNew(args.Get(), nullptr));
+  return Made(GDALTranslate("", GDALDataset::ToHandle(&source), options.get(), nullptr), name,
+              "read it at a coarser resolution");
 }
 
 }  // namespace host
