@@ -7,6 +7,9 @@
 // ratio of at most 1. Medians of several runs; saving the view from
 // Python is shown beside them.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,10 +18,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "bench/floor_table.h"
 #include "bench/run_options.h"
@@ -62,11 +61,14 @@ std::vector<double> PythonFigures(int runs, const std::string& out) {
       "tolvex3d.View(terrain).render()\n"  // the process's graphics start, which the CLI pays each run
       "def timed(work):\n"
       "    times = []\n"
-      "    for _ in range(" + std::to_string(runs) + "):\n"
+      "    for _ in range(" +
+      std::to_string(runs) +
+      "):\n"
       "        start = time.perf_counter(); work(); times.append(time.perf_counter() - start)\n"
       "    return statistics.median(times)\n"
       "print(timed(lambda: tolvex3d.View(terrain).render()))\n"
-      "print(timed(lambda: tolvex3d.View(terrain).save('" + out + "')))\n";
+      "print(timed(lambda: tolvex3d.View(terrain).save('" +
+      out + "')))\n";
   const std::string command = std::string("PYTHONPATH=") + TOLVEX_BENCH_PYTHONPATH + " " + TOLVEX_BENCH_PYTHON +
                               " -c \"$TOLVEX_BENCH_SCRIPT\" 2>/dev/null";
   setenv("TOLVEX_BENCH_SCRIPT", script.c_str(), 1);

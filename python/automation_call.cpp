@@ -21,12 +21,18 @@ VARTYPE Base(VARTYPE type) { return static_cast<VARTYPE>(type & ~VT_BYREF); }
 const char* PythonType(VARTYPE type) {
   switch (Base(type)) {
     case VT_I4:
-    case VT_INT: return "int";
-    case VT_R8: return "float";
-    case VT_BOOL: return "bool";
-    case VT_BSTR: return "str";
-    case VT_EMPTY: return "None";
-    default: return "object";
+    case VT_INT:
+      return "int";
+    case VT_R8:
+      return "float";
+    case VT_BOOL:
+      return "bool";
+    case VT_BSTR:
+      return "str";
+    case VT_EMPTY:
+      return "None";
+    default:
+      return "object";
   }
 }
 
@@ -49,15 +55,24 @@ VARIANT ToVariant(const AutomationValue& value) {
 
 AutomationValue FromVariant(const VARIANT& v) {
   switch (v.vt) {
-    case VT_I4: return std::int64_t{v.lVal};
-    case VT_INT: return std::int64_t{v.intVal};
-    case VT_R8: return v.dblVal;
-    case VT_BOOL: return v.boolVal != 0;
-    case VT_BSTR: return automation::Utf8FromUtf16(automation::BstrView(v.bstrVal));
-    case VT_BYREF | VT_I4: return std::int64_t{*v.plVal};
-    case VT_BYREF | VT_R8: return *v.pdblVal;
-    case VT_BYREF | VT_BOOL: return *v.pboolVal != 0;
-    default: return std::monostate{};
+    case VT_I4:
+      return std::int64_t{v.lVal};
+    case VT_INT:
+      return std::int64_t{v.intVal};
+    case VT_R8:
+      return v.dblVal;
+    case VT_BOOL:
+      return v.boolVal != 0;
+    case VT_BSTR:
+      return automation::Utf8FromUtf16(automation::BstrView(v.bstrVal));
+    case VT_BYREF | VT_I4:
+      return std::int64_t{*v.plVal};
+    case VT_BYREF | VT_R8:
+      return *v.pdblVal;
+    case VT_BYREF | VT_BOOL:
+      return *v.pboolVal != 0;
+    default:
+      return std::monostate{};
   }
 }
 
@@ -84,7 +99,8 @@ CallOutcome CallByName(control::CTerrain3DCtrl& control, const std::string& name
   const automation::Bstr wide(automation::BstrFromUtf8(name));
   OLECHAR* names[] = {wide.get()};
   DISPID id = DISPID_UNKNOWN;
-  if (const HRESULT hr = Table().GetIDsOfNames(names, 1, &id); hr != S_OK) Fail(name, hr, std::nullopt, "no such method");
+  if (const HRESULT hr = Table().GetIDsOfNames(names, 1, &id); hr != S_OK)
+    Fail(name, hr, std::nullopt, "no such method");
   automation::FuncInfo declared;
   for (const automation::FuncInfo& f : Table().Functions())
     if (f.id == id) declared = f;
@@ -141,7 +157,8 @@ CallOutcome CallByName(control::CTerrain3DCtrl& control, const std::string& name
   const HRESULT hr = Table().Invoke(control, id, &IID_NULL, DISPATCH_METHOD, &params, &result, &exception, &argErr);
   if (hr != S_OK) {
     std::string description;
-    if (exception.bstrDescription) description = automation::Utf8FromUtf16(automation::BstrView(exception.bstrDescription));
+    if (exception.bstrDescription)
+      description = automation::Utf8FromUtf16(automation::BstrView(exception.bstrDescription));
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
@@ -166,7 +183,8 @@ std::vector<std::pair<std::string, std::string>> MethodSignatures() {
     std::string signature = f.name + "(";
     for (std::size_t i = 0; i < f.params.size(); ++i) {
       const automation::ParamInfo& p = f.params[i];
-      signature += (i ? ", " : "") + std::string(ByReference(p.type) ? "out " : "") + p.name + ": " + PythonType(p.type);
+      signature +=
+          (i ? ", " : "") + std::string(ByReference(p.type) ? "out " : "") + p.name + ": " + PythonType(p.type);
     }
     signature += std::string(") -> ") + PythonType(f.result);
     methods.emplace_back(f.name, signature);

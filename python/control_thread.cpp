@@ -1,11 +1,11 @@
 #include "control_thread.h"
 
+#include <pybind11/pybind11.h>
+
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
-
-#include <pybind11/pybind11.h>
 
 namespace tolvex_python {
 

@@ -1,8 +1,9 @@
 #include "errors.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <exception>
-#include <sys/stat.h>
 
 #include "host/cli/command_line.h"
 #include "host/region/data_file_error.h"
@@ -64,10 +65,18 @@ void RegisterExceptions(py::module_& m) {
       RaiseAutomation(e);
     } catch (const PackageError& e) {
       switch (e.kind()) {
-        case PackageError::Kind::kFileNotFound: Raise(PyExc_FileNotFoundError, e.what()); break;
-        case PackageError::Kind::kValue: Raise(PyExc_ValueError, e.what()); break;
-        case PackageError::Kind::kType: Raise(PyExc_TypeError, e.what()); break;
-        case PackageError::Kind::kError: Raise(g_error, e.what()); break;
+        case PackageError::Kind::kFileNotFound:
+          Raise(PyExc_FileNotFoundError, e.what());
+          break;
+        case PackageError::Kind::kValue:
+          Raise(PyExc_ValueError, e.what());
+          break;
+        case PackageError::Kind::kType:
+          Raise(PyExc_TypeError, e.what());
+          break;
+        case PackageError::Kind::kError:
+          Raise(g_error, e.what());
+          break;
       }
     } catch (const host::UsageError& e) {
       Raise(PyExc_ValueError, e.what());

@@ -4,13 +4,13 @@
 // call tolvex3d.AutomationError; each carries the host's one-line message.
 #pragma once
 
+#include <pybind11/pybind11.h>
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <pybind11/pybind11.h>
 
 namespace tolvex_python {
 

@@ -71,8 +71,7 @@ void DefineView(py::module_& m) {
       .def("render", &View::Render,
            "Draws until the view has settled; the picture as a (height, width, 3) uint8 array, RGB. "
            "tolvex3d.Error when the graphics cannot start or the data fails to read.")
-      .def("save", &View::Save, py::arg("path"),
-           "Saves the settled view as a PNG file, replaced whole once complete.")
+      .def("save", &View::Save, py::arg("path"), "Saves the settled view as a PNG file, replaced whole once complete.")
       .def("stats", &View::Stats,
            "Where the last render's time went, in seconds, as the command line's render --stats prints it; the view "
            "must be made with stats=True.")
@@ -98,14 +97,16 @@ void DefineView(py::module_& m) {
           "looking ahead seconds ahead; yields each settled frame, fps a second, as the flythrough command "
           "saves them.")
       .def_property_readonly("terrain", &View::terrain)
-      .def_property_readonly("size", [](const View& v) { return py::make_tuple(v.width(), v.height()); },
-                             "(width, height) in pixels.")
+      .def_property_readonly(
+          "size", [](const View& v) { return py::make_tuple(v.width(), v.height()); }, "(width, height) in pixels.")
       .def_property_readonly("origin", &View::Origin, "Where the control's coordinates have their 0, 0.");
-  Property(view, "eye", "--eye", [](const View& v) {
+  Property(
+      view, "eye", "--eye",
+      [](const View& v) {
         const tolvex_python::Eye eye = v.eye();
         return py::make_tuple(eye.x, eye.y);
       },
-           "(x, y) of the eye in the terrain's coordinates.");
+      "(x, y) of the eye in the terrain's coordinates.");
   Property(
       view, "eye_lonlat", "--eye-lonlat",
       [](const View& v) {
@@ -113,16 +114,22 @@ void DefineView(py::module_& m) {
         return v.terrain()->ToLonLat(eye.x, eye.y);
       },
       "(longitude, latitude) of the eye on WGS 84.");
-  Property(view, "height", "--height", [](const View& v) { return v.eye().heightAboveGround; },
-           "The eye's height above the ground, metres.");
-  Property(view, "bearing", "--bearing", [](const View& v) { return v.eye().bearing; },
-           "Degrees clockwise from north.");
-  Property(view, "pitch", "--pitch", [](const View& v) { return v.eye().pitch; }, "Degrees; negative looks down.");
-  Property(view, "exaggeration", "--exaggeration", [](const View& v) { return v.Options().exaggeration; },
-           "The host's factor on the vertical exaggeration, or None for the settings'.");
-  Property(view, "info_mode", "--info-mode", [](const View& v) { return v.Options().infoMode; },
-           "The information text, 0 to 4, or None for the settings'.");
-  Property(view, "sun", "--sun", [](const View& v) { return v.Options().sunDegrees; }, "The sun's elevation in whole degrees.");
+  Property(
+      view, "height", "--height", [](const View& v) { return v.eye().heightAboveGround; },
+      "The eye's height above the ground, metres.");
+  Property(
+      view, "bearing", "--bearing", [](const View& v) { return v.eye().bearing; }, "Degrees clockwise from north.");
+  Property(
+      view, "pitch", "--pitch", [](const View& v) { return v.eye().pitch; }, "Degrees; negative looks down.");
+  Property(
+      view, "exaggeration", "--exaggeration", [](const View& v) { return v.Options().exaggeration; },
+      "The host's factor on the vertical exaggeration, or None for the settings'.");
+  Property(
+      view, "info_mode", "--info-mode", [](const View& v) { return v.Options().infoMode; },
+      "The information text, 0 to 4, or None for the settings'.");
+  Property(
+      view, "sun", "--sun", [](const View& v) { return v.Options().sunDegrees; },
+      "The sun's elevation in whole degrees.");
   Property(
       view, "sky", "--sky",
       [](const View& v) -> py::object {

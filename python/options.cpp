@@ -67,9 +67,10 @@ std::string Text(const py::handle& value) {
     return text;
   }
   // NumPy's scalars and the like are numbers too.
-  if (py::hasattr(value, "__float__")) return py::repr(py::float_(py::reinterpret_borrow<py::object>(value))).cast<std::string>();
-  throw PackageError(PackageError::Kind::kType,
-                     "expected a number, a text or a tuple, not " + py::type::of(value).attr("__name__").cast<std::string>());
+  if (py::hasattr(value, "__float__"))
+    return py::repr(py::float_(py::reinterpret_borrow<py::object>(value))).cast<std::string>();
+  throw PackageError(PackageError::Kind::kType, "expected a number, a text or a tuple, not " +
+                                                    py::type::of(value).attr("__name__").cast<std::string>());
 }
 
 // The command line's words for a message's first word, "--info-mode:".
@@ -105,7 +106,8 @@ std::vector<std::string> ViewArguments(const py::dict& keywords) {
   for (const auto& [key, value] : keywords) {
     const std::string keyword = key.cast<std::string>();
     const ViewKeyword* known = FindViewKeyword(keyword);
-    if (!known) throw PackageError(PackageError::Kind::kType, "View got an unexpected keyword argument '" + keyword + "'");
+    if (!known)
+      throw PackageError(PackageError::Kind::kType, "View got an unexpected keyword argument '" + keyword + "'");
     AddArgument(args, known->option, value);
   }
   return args;
@@ -129,8 +131,9 @@ namespace {
 [[noreturn]] void Rethrown(const host::UsageError& e) {
   const std::string message = e.what();
   const bool unknown = message.rfind("unknown option ", 0) == 0;
-  throw PackageError(unknown ? PackageError::Kind::kType : PackageError::Kind::kValue,
-                     unknown ? "unexpected keyword argument '" + KeywordOf(message.substr(15)) + "'" : Renamed(message));
+  throw PackageError(
+      unknown ? PackageError::Kind::kType : PackageError::Kind::kValue,
+      unknown ? "unexpected keyword argument '" + KeywordOf(message.substr(15)) + "'" : Renamed(message));
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 // messages name the keyword instead of the option.
 #pragma once
 
+#include <pybind11/pybind11.h>
+
 #include <string>
 #include <vector>
-
-#include <pybind11/pybind11.h>
 
 #include "host/view/flythrough_options.h"
 #include "host/view/render_options.h"

@@ -1,9 +1,9 @@
 #include "terrain.h"
 
+#include <pybind11/stl.h>
+
 #include <array>
 #include <cmath>
-
-#include <pybind11/stl.h>
 
 #include "control_thread.h"
 #include "errors.h"
@@ -18,7 +18,9 @@ namespace py = pybind11;
 
 namespace {
 
-std::string PathText(const py::object& path) { return py::module_::import("os").attr("fspath")(path).cast<std::string>(); }
+std::string PathText(const py::object& path) {
+  return py::module_::import("os").attr("fspath")(path).cast<std::string>();
+}
 
 bool IsPath(const py::object& value) { return py::isinstance<py::str>(value) || py::hasattr(value, "__fspath__"); }
 
@@ -31,10 +33,11 @@ host::CellArray Cells(py::array& a, const std::string& what) {
   if (kind == 'i' && size == 1) a = py::array(a.attr("astype")("int16"));
   if (kind == 'f' && size == 2) a = py::array(a.attr("astype")("float32"));
   if (kind != 'i' && kind != 'u' && kind != 'f') {
-    throw PackageError(PackageError::Kind::kType,
-                       what + ": expected an array of numbers, not of " + py::str(py::handle(type)).cast<std::string>());
+    throw PackageError(PackageError::Kind::kType, what + ": expected an array of numbers, not of " +
+                                                      py::str(py::handle(type)).cast<std::string>());
   }
-  if (type.attr("byteorder").cast<std::string>() == ">") a = py::array(a.attr("astype")(type.attr("newbyteorder")("=")));
+  if (type.attr("byteorder").cast<std::string>() == ">")
+    a = py::array(a.attr("astype")(type.attr("newbyteorder")("=")));
   const char k = a.dtype().kind();
   const auto bytes = a.dtype().itemsize();
   host::CellArray cells;
@@ -86,7 +89,8 @@ host::GeoTransform Transform(const py::object& transform) {
 
 }  // namespace
 
-Terrain::Terrain(std::string name, std::vector<py::object> arrays) : arrays_(std::move(arrays)), name_(std::move(name)) {}
+Terrain::Terrain(std::string name, std::vector<py::object> arrays)
+    : arrays_(std::move(arrays)), name_(std::move(name)) {}
 
 Terrain::~Terrain() {
   // The region reads the arrays' memory: it goes first, on its thread.
@@ -135,8 +139,10 @@ std::shared_ptr<Terrain> Terrain::Open(const py::object& dem, const py::object& 
 std::shared_ptr<Terrain> Terrain::FromArray(py::array heights, const py::object& transform, const py::object& crs,
                                             const py::object& map, const py::object& nodata) {
   if (heights.ndim() != 2) {
-    throw PackageError(PackageError::Kind::kValue, "heights: expected rows and columns, an array of 2 dimensions, got "
-                                                   "the shape " + Shape(heights));
+    throw PackageError(PackageError::Kind::kValue,
+                       "heights: expected rows and columns, an array of 2 dimensions, got "
+                       "the shape " +
+                           Shape(heights));
   }
   const host::CellArray heightCells = Cells(heights, "heights");
   host::MemoryRasterOptions heightOptions;

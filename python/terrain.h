@@ -4,12 +4,12 @@
 // thread; the arrays are let go after it, with the interpreter held.
 #pragma once
 
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <pybind11/numpy.h>
-#include <pybind11/pybind11.h>
 
 #include "host/region/region_data.h"
 

@@ -1,11 +1,10 @@
 #include "view.h"
 
-#include <algorithm>
-#include <filesystem>
-
+#include <pybind11/stl.h>
 #include <sys/stat.h>
 
-#include <pybind11/stl.h>
+#include <algorithm>
+#include <filesystem>
 
 #include "control_thread.h"
 #include "errors.h"
@@ -39,9 +38,9 @@ AutomationValue Argument(const py::handle& value, std::size_t index) {
   }
   if (py::isinstance<py::float_>(value)) return value.cast<double>();
   if (py::isinstance<py::str>(value)) return value.cast<std::string>();
-  throw PackageError(PackageError::Kind::kType,
-                     "argument " + std::to_string(index) + ": expected an int, float, str or bool, not " +
-                         py::type::of(value).attr("__name__").cast<std::string>());
+  throw PackageError(PackageError::Kind::kType, "argument " + std::to_string(index) +
+                                                    ": expected an int, float, str or bool, not " +
+                                                    py::type::of(value).attr("__name__").cast<std::string>());
 }
 
 // A property's name from its option's: "--eye-lonlat" is eye_lonlat.
@@ -57,8 +56,7 @@ std::string PathText(const py::handle& path) {
 
 }  // namespace
 
-View::View(std::shared_ptr<Terrain> terrain, int width, int height, const py::object& settings,
-           const py::dict& options)
+View::View(std::shared_ptr<Terrain> terrain, int width, int height, const py::object& settings, const py::dict& options)
     : terrain_(std::move(terrain)), width_(width), height_(height) {
   std::vector<std::string> args{"--size", std::to_string(width) + "x" + std::to_string(height)};
   AddArgument(args, "--ini", settings);
@@ -72,7 +70,7 @@ View::View(std::shared_ptr<Terrain> terrain, int width, int height, const py::ob
   o.stats = stats;
   // The control takes a settings file it cannot read as all defaults; a
   // typo in the path deserves a word.
-  if (struct stat info {}; !o.ini.empty() && stat(o.ini.c_str(), &info) != 0) {
+  if (struct stat info{}; !o.ini.empty() && stat(o.ini.c_str(), &info) != 0) {
     const std::string note = "cannot read " + o.ini + "; every setting takes its default";
     if (PyErr_WarnEx(PyExc_UserWarning, note.c_str(), 2) != 0) throw py::error_already_set();
   }
@@ -84,8 +82,8 @@ View::~View() {
 }
 
 py::array_t<std::uint8_t> View::NewPicture() const {
-  return py::array_t<std::uint8_t>({static_cast<py::ssize_t>(height_), static_cast<py::ssize_t>(width_),
-                                    py::ssize_t{3}});
+  return py::array_t<std::uint8_t>(
+      {static_cast<py::ssize_t>(height_), static_cast<py::ssize_t>(width_), py::ssize_t{3}});
 }
 
 py::array_t<std::uint8_t> View::Render() {
@@ -150,8 +148,8 @@ void View::Set(const char* option, const py::handle& value) {
     if (o.exaggeration) core_->SetExaggeration(*o.exaggeration);
     Eye eye = core_->eye();
     if (name == "--eye" || name == "--eye-lonlat") {
-      const host::MapPoint at = o.eyeLon ? terrain_->data().FromLonLat(*o.eyeLon, *o.eyeLat)
-                                         : host::MapPoint{*o.eyeX, *o.eyeY};
+      const host::MapPoint at =
+          o.eyeLon ? terrain_->data().FromLonLat(*o.eyeLon, *o.eyeLat) : host::MapPoint{*o.eyeX, *o.eyeY};
       eye.x = at.x;
       eye.y = at.y;
     } else if (name == "--height") {
@@ -219,7 +217,8 @@ int View::StartFlight(const py::object& path, const py::dict& options, long long
   } else {
     for (const py::handle point : path) {
       const auto xy = point.cast<std::vector<double>>();
-      if (xy.size() != 2) throw PackageError(PackageError::Kind::kValue, "path: expected points of two numbers, x and y");
+      if (xy.size() != 2)
+        throw PackageError(PackageError::Kind::kValue, "path: expected points of two numbers, x and y");
       points.push_back({xy[0], xy[1]});
     }
   }

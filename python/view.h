@@ -3,12 +3,12 @@
 // lock, and turns pictures into NumPy arrays.
 #pragma once
 
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <pybind11/numpy.h>
-#include <pybind11/pybind11.h>
 
 #include "terrain.h"
 #include "view_core.h"

@@ -60,8 +60,9 @@ ViewCore::~ViewCore() = default;
 
 template <class Work>
 void ViewCore::Bound(Work&& work) {
-  const host::RegionBinding binding(data_.heights(), data_.map(), 1000.0 / host::ChosenPixelsPerKm(options_, data_, nullptr),
-                                    options_.stats ? host::RegionBinding::Timing::On : host::RegionBinding::Timing::Off);
+  const host::RegionBinding binding(
+      data_.heights(), data_.map(), 1000.0 / host::ChosenPixelsPerKm(options_, data_, nullptr),
+      options_.stats ? host::RegionBinding::Timing::On : host::RegionBinding::Timing::Off);
   // The callbacks answer from whichever region is bound: this view's, now.
   host::RegisterCallbacks(binding);
   if (!session_) {
@@ -161,8 +162,8 @@ const platform::Bitmap& ViewCore::Draw(const host::RegionBinding& binding) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
   control::CTerrain3DCtrl& c = session_->control();
   if (!options_.stats) return picture;
-  stats_ = host::SplitTime(Less(c.frameTimes(), before), binding, seconds, c.framesDrawn() - framesBefore,
-                           c.chunksLoaded());
+  stats_ =
+      host::SplitTime(Less(c.frameTimes(), before), binding, seconds, c.framesDrawn() - framesBefore, c.chunksLoaded());
   return picture;
 }
 
@@ -194,7 +195,8 @@ int ViewCore::StartFlight(const std::vector<host::PathPoint>& path, int speed, i
   // max_frames bounds any walk; without it the whole walk must be countable.
   if (!walkFrames && !maxFrames) {
     char why[160];
-    std::snprintf(why, sizeof why, "path: %.6g m at %d m/s and %d fps is more than %lld frames; pass max_frames, or a higher speed",
+    std::snprintf(why, sizeof why,
+                  "path: %.6g m at %d m/s and %d fps is more than %lld frames; pass max_frames, or a higher speed",
                   length, speed, fps, host::kMostFrames);
     throw PackageError(PackageError::Kind::kValue, why);
   }

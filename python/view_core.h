@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "automation_call.h"
+#include "host/binding/region_binding.h"
 #include "host/region/region_data.h"
 #include "host/view/path_file.h"
-#include "host/binding/region_binding.h"
 #include "host/view/render_options.h"
 #include "host/view/time_split.h"
 #include "host/view/view_session.h"

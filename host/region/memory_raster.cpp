@@ -1,11 +1,11 @@
 #include "host/region/memory_raster.h"
 
+#include <gdal_priv.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
-
-#include <gdal_priv.h>
 
 #include "host/region/coordinate_system.h"
 #include "host/region/gdal_runtime.h"
@@ -16,15 +16,24 @@ namespace {
 
 GDALDataType GdalType(CellType type) {
   switch (type) {
-    case CellType::kUInt8: return GDT_Byte;
-    case CellType::kInt16: return GDT_Int16;
-    case CellType::kUInt16: return GDT_UInt16;
-    case CellType::kInt32: return GDT_Int32;
-    case CellType::kUInt32: return GDT_UInt32;
-    case CellType::kInt64: return GDT_Int64;
-    case CellType::kUInt64: return GDT_UInt64;
-    case CellType::kFloat32: return GDT_Float32;
-    case CellType::kFloat64: return GDT_Float64;
+    case CellType::kUInt8:
+      return GDT_Byte;
+    case CellType::kInt16:
+      return GDT_Int16;
+    case CellType::kUInt16:
+      return GDT_UInt16;
+    case CellType::kInt32:
+      return GDT_Int32;
+    case CellType::kUInt32:
+      return GDT_UInt32;
+    case CellType::kInt64:
+      return GDT_Int64;
+    case CellType::kUInt64:
+      return GDT_UInt64;
+    case CellType::kFloat32:
+      return GDT_Float32;
+    case CellType::kFloat64:
+      return GDT_Float64;
   }
   return GDT_Unknown;
 }
