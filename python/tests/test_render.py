@@ -4,6 +4,7 @@ line's options do."""
 
 import numpy as np
 import pytest
+from PIL import Image
 
 import tolvex3d
 from conftest import CRS, SIZE, TRANSFORM, eye_of, hills, read_png, run_cli, write_bil, write_flt
@@ -106,3 +107,23 @@ def test_stats_tell_where_the_render_went(sample):
     assert stats["frames"] >= 1 and stats["chunks"] > 0 and stats["seconds"] > 0
     parts = sum(stats[k] for k in ("map_drawing", "heights", "chunk_building", "drawing", "presenting", "other"))
     assert parts == pytest.approx(stats["seconds"], rel=1e-6)
+
+
+def test_map_options_are_the_command_lines(tmp_path):
+    dem = write_flt(str(tmp_path), hills())
+    stripes = np.zeros((12, 16, 3), np.uint8)
+    stripes[::2] = (230, 40, 40)
+    stripes[1::2] = (40, 40, 230)
+    png = tmp_path / "stripes.png"
+    Image.fromarray(stripes).save(png)
+    eye = eye_of()
+    drawn = {}
+    for resampling in ("nearest", "cubic"):
+        expected = cli_picture(tmp_path, dem, eye, "--map", str(png), "--map-resampling", resampling)
+        with pytest.warns(UserWarning, match="has no coordinate system of its own"):
+            terrain = tolvex3d.Terrain.open(dem, map=png, crs=CRS, map_resampling=resampling)
+        drawn[resampling] = tolvex3d.View(terrain, *SIZE, eye=eye).render()
+        assert np.array_equal(drawn[resampling], expected)
+    assert (drawn["nearest"] != drawn["cubic"]).any()
+    with pytest.raises(ValueError, match="^map_resampling: "):
+        tolvex3d.Terrain.open(dem, map=png, crs=CRS, map_resampling="sideways")

@@ -37,12 +37,17 @@ class Terrain:
         *,
         cache_mb: int = 256,
         sun: Optional[int] = None,
+        map_resampling: str = "cubic",
+        map_bands: Optional[Union[int, Tuple[int, int, int]]] = None,
+        map_stretch: Optional[str] = None,
         **options: Any,
     ) -> Terrain:
         """Heights from band 1 of any raster GDAL reads, under a map raster if
         given, shown in the system crs names (else the raster's own, or the
         UTM zone of a raster in longitude and latitude). The other keywords
-        are the command line's region and map options. Raises
+        are the command line's region and map options (--cache-mb,
+        --map-resampling nearest|bilinear|cubic|average, --map-bands,
+        --map-stretch, ...), checked as it checks them. Raises
         FileNotFoundError, tolvex3d.Error for a file that cannot serve,
         ValueError for a bad option."""
     @staticmethod
