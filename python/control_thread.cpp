@@ -2,10 +2,14 @@
 
 #include <pybind11/pybind11.h>
 
+#include "errors.h"
+
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
+
+#include <unistd.h>
 
 namespace tolvex_python {
 
@@ -13,8 +17,13 @@ namespace {
 
 class ControlThread {
  public:
-  ControlThread() : thread_([this] { Loop(); }) {}
+  ControlThread() : process_(getpid()), thread_([this] { Loop(); }) {}
   ~ControlThread() {
+    if (Forked()) {
+      // The thread is the parent's: nothing here to stop or join.
+      thread_.detach();
+      return;
+    }
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
@@ -25,7 +34,16 @@ class ControlThread {
   ControlThread(const ControlThread&) = delete;
   ControlThread& operator=(const ControlThread&) = delete;
 
+  bool Forked() const { return getpid() != process_; }
+
   void Run(const std::function<void()>& work) {
+    // A process forked from this one has the thread's memory but not the
+    // thread (nor a GL context it can use): waiting would be for ever.
+    if (Forked()) {
+      throw PackageError(PackageError::Kind::kError,
+                         "this process was forked from one that had drawn, and cannot draw itself; start worker "
+                         "processes with multiprocessing's \"spawn\" or \"forkserver\" method");
+    }
     if (std::this_thread::get_id() == thread_.get_id()) {
       work();
       return;
@@ -68,6 +86,7 @@ class ControlThread {
   std::exception_ptr error_;
   bool done_ = false;
   bool stop_ = false;
+  const pid_t process_;
   std::thread thread_;
 };
 
@@ -84,6 +103,10 @@ void RunOnControlThread(const std::function<void()>& work) { TheThread().Run(wor
 void RunReleased(const std::function<void()>& work) {
   const pybind11::gil_scoped_release released;
   RunOnControlThread(work);
+}
+
+void ReleaseOnControlThread(const std::function<void()>& work) noexcept {
+  if (!TheThread().Forked()) RunReleased(work);
 }
 
 }  // namespace tolvex_python

@@ -21,4 +21,9 @@ void RunOnControlThread(const std::function<void()>& work);
 // while the work runs.
 void RunReleased(const std::function<void()>& work);
 
+// For destructors, which must not throw: lets go of what the work lets go
+// of, on the control thread; in a process forked from one that drew, where
+// there is no such thread, it leaves it be.
+void ReleaseOnControlThread(const std::function<void()>& work) noexcept;
+
 }  // namespace tolvex_python

@@ -94,7 +94,7 @@ Terrain::Terrain(std::string name, std::vector<py::object> arrays)
 
 Terrain::~Terrain() {
   // The region reads the arrays' memory: it goes first, on its thread.
-  RunReleased([this] { data_.reset(); });
+  ReleaseOnControlThread([this] { data_.reset(); });
 }
 
 void Terrain::Make(const std::function<std::unique_ptr<host::RegionData>()>& make) {

@@ -78,7 +78,7 @@ View::View(std::shared_ptr<Terrain> terrain, int width, int height, const py::ob
 }
 
 View::~View() {
-  RunReleased([this] { core_.reset(); });
+  ReleaseOnControlThread([this] { core_.reset(); });
 }
 
 py::array_t<std::uint8_t> View::NewPicture() const {

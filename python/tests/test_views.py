@@ -1,6 +1,9 @@
 """Several views in one process: each keeps its own control and region,
 one after another and from threads, without holding the interpreter."""
 
+import os
+import select
+import signal
 import threading
 import time
 
@@ -64,3 +67,24 @@ def test_a_render_lets_other_python_threads_run(sample):
     # Held, the interpreter's lock would have let the counter in at most
     # at the start and the end.
     assert len(during) >= 5, f"{len(during)} ticks in a render of {finished - started:.3f} s"
+
+
+def test_a_process_forked_after_drawing_is_told_and_not_left_waiting(sample):
+    tolvex3d.View(sample, 64, 32).render()
+    reader, writer = os.pipe()
+    child = os.fork()
+    if child == 0:
+        try:
+            tolvex3d.View(sample, 64, 32).render()
+            os.write(writer, b"drew")
+        except tolvex3d.Error as e:
+            os.write(writer, str(e).encode())
+        finally:
+            os._exit(0)
+    os.close(writer)
+    ready, _, _ = select.select([reader], [], [], 60)
+    said = os.read(reader, 4096).decode() if ready else ""
+    if not ready:
+        os.kill(child, signal.SIGKILL)
+    os.waitpid(child, 0)
+    assert "forked from one that had drawn" in said and "spawn" in said
