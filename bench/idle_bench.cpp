@@ -48,7 +48,7 @@ void BM_IdleSettledView(benchmark::State& state) {
     control::CTerrain3DCtrl& c = viewer.control();
     // Settles sooner; a settled control idles the same however it loaded.
     c.LoadVisibleChunksAtOnce();
-    if (const auto failure = host::StartView(c, o, region, binding)) throw std::runtime_error(*failure);
+    if (const auto failure = host::StartView(c, o, region, binding, "bench")) throw std::runtime_error(*failure);
     viewer.Watch();
     const Clock::time_point settling = Clock::now();
     windows->Turn(0);

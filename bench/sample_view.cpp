@@ -16,7 +16,7 @@ SampleView::SampleView(const host::RenderOptions& options, bool visibleChunksAtO
       session_(options_.width, options_.height) {
   if (visibleChunksAtOnce) session_.control().LoadVisibleChunksAtOnce();
   started_ = std::chrono::steady_clock::now();
-  if (const auto failure = host::StartView(session_.control(), options_, region_, binding_))
+  if (const auto failure = host::StartView(session_.control(), options_, region_, binding_, "bench"))
     throw std::runtime_error(*failure);
 }
 

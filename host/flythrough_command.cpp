@@ -18,11 +18,13 @@
 #include "host/cli/interruption.h"
 #include "host/cli/progress.h"
 #include "host/commands.h"
+#include "host/region/coordinate_system.h"
 #include "host/region/gpx_path.h"
 #include "host/video/video_file.h"
 #include "host/view/flythrough_options.h"
 #include "host/view/path_file.h"
 #include "host/view/region_setup.h"
+#include "host/view/view_reach.h"
 #include "host/view/view_session.h"
 #include "host/view/walk_frames.h"
 #include "platform/file_output.h"
@@ -90,6 +92,57 @@ std::optional<std::string> PrepareFolder(const std::string& dir, bool overwrite,
   return std::nullopt;
 }
 
+// A text path's points from the system --path-crs names into the view's.
+std::optional<std::string> IntoView(std::vector<PathPoint>& path, const std::string& crs, const Region& region) {
+  const CoordinateSystem* view = region.data->viewSystem();
+  if (!view) {
+    return "--path-crs: the " + (region.data->raster() ? Shown(region.data->raster()->name()) + " has" :
+                                                          std::string("built-in sample region has")) +
+           " no coordinate system to place the path in";
+  }
+  std::optional<CoordinateSystem> from;
+  try {
+    from = CoordinateSystem::FromDefinition(crs);
+  } catch (const std::invalid_argument& e) {
+    return std::string("--path-crs: ") + e.what();
+  }
+  const CoordinateTransform toView(from->Horizontal(), *view);
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (!toView.Transform(path[i].x, path[i].y)) {
+      return "--path-crs: point " + std::to_string(i + 1) + " of the path lies outside " + view->Name();
+    }
+  }
+  return std::nullopt;
+}
+
+// A path over a raster that nowhere comes near its data is refused, with
+// both extents; one whose numbers look like degrees while the view is in
+// metres is most likely in longitude and latitude.
+std::optional<std::string> OutsideTheData(const std::vector<PathPoint>& path, const FlythroughOptions& o,
+                                          const Region& region) {
+  if (!region.data->raster()) return std::nullopt;
+  Extent walked{path.front().x, path.front().y, path.front().x, path.front().y};
+  for (const PathPoint& p : path) {
+    walked.west = std::min(walked.west, p.x), walked.east = std::max(walked.east, p.x);
+    walked.south = std::min(walked.south, p.y), walked.north = std::max(walked.north, p.y);
+  }
+  const Extent data = region.heights().extent();
+  if (walked.west <= data.east && data.west <= walked.east && walked.south <= data.north &&
+      data.south <= walked.north) {
+    return std::nullopt;
+  }
+  const CoordinateSystem* system = region.data->viewSystem();
+  std::string why = Shown(o.path) + ": the path (" + ExtentText(walked) + ") lies entirely outside the data (" +
+                    ExtentText(data) + (system ? " in " + system->Name() : std::string()) + ")";
+  const bool degrees = std::abs(walked.west) <= 180 && std::abs(walked.east) <= 180 && std::abs(walked.south) <= 90 &&
+                       std::abs(walked.north) <= 90;
+  if (degrees && system && o.pathCrs.empty()) {
+    why += "; its numbers look like longitude and latitude, while the view is in metres: give --path-crs EPSG:4326 "
+           "to read them so";
+  }
+  return why;
+}
+
 int RunFlythrough(const std::vector<std::string>& args) {
   const FlythroughOptions o = ParseFlythroughOptions(args);
   std::vector<PathPoint> path;
@@ -106,7 +159,7 @@ int RunFlythrough(const std::vector<std::string>& args) {
   RenderOptions view = o.view;
   Region region;
   try {
-    region = LoadRegion(view, kCommand);
+    region = LoadRegion(view, kCommand, false);
     // A GPX path is in longitude and latitude, placed where the region is.
     if (gpx) {
       const CoordinateSystem* system = region.data->viewSystem();
@@ -119,12 +172,14 @@ int RunFlythrough(const std::vector<std::string>& args) {
                                        : o.view.dem + " has no coordinate system; give it one (--crs)"));
       }
       for (const MapPoint& p : ReadGpxPath(o.path, *system)) path.push_back({p.x, p.y});
+    } else if (!o.pathCrs.empty()) {
+      if (std::optional<std::string> problem = IntoView(path, o.pathCrs, region)) return Fail(kCommand, *problem);
     }
+    if (std::optional<std::string> problem = OutsideTheData(path, o, region)) return Fail(kCommand, *problem);
+    PlaceRegionEye(view, region, {path.front().x, path.front().y}, kCommand);
   } catch (const std::exception& e) {
     return Fail(kCommand, e.what());
   }
-  region.eyeX = path.front().x;
-  region.eyeY = path.front().y;
   const double length = PathLength(path);
   const std::optional<long long> walkFrames = FramesToTheEnd(length, o.speed, o.fps);
   // --max-frames bounds any walk; without it the whole walk must be countable.
@@ -172,7 +227,7 @@ int RunFlythrough(const std::vector<std::string>& args) {
   control::CTerrain3DCtrl& c = session.control();
   // Only settled frames are saved: those between need not fill in.
   c.LoadVisibleChunksAtOnce();
-  if (const std::optional<std::string> failure = StartView(c, view, region, binding)) return Fail(kCommand, *failure);
+  if (const std::optional<std::string> failure = StartView(c, view, region, binding, kCommand)) return Fail(kCommand, *failure);
 
   std::vector<double> xy;
   for (const PathPoint& p : path) {

@@ -47,7 +47,7 @@ int RunRender(const std::vector<std::string>& args) {
   // the view filling in.
   c.LoadVisibleChunksAtOnce();
   const auto started = std::chrono::steady_clock::now();
-  if (const std::optional<std::string> failure = StartView(c, o, region, binding)) return Fail(kCommand, *failure);
+  if (const std::optional<std::string> failure = StartView(c, o, region, binding, kCommand)) return Fail(kCommand, *failure);
 
   std::fprintf(stderr, "render: drawing until the view has settled (at most %lld frames)\n", o.frames);
   const long long frames = session.DrawUntilSettled(o.frames);
@@ -70,6 +70,11 @@ int RunRender(const std::vector<std::string>& args) {
   if (session.Print(o.out, o.width, o.height)) {
     if (c.PrintResult() != 0) return Fail(kCommand, "the control could not write " + o.out);
     std::fprintf(stderr, "render: wrote %s\n", Shown(o.out).c_str());
+    if (const platform::Bitmap* picture = session.WindowPicture()) {
+      if (const std::optional<std::string> why = NoGroundReason(*picture, c.sky().SkyClearColour(), o, region)) {
+        std::fprintf(stderr, "render: %s\n", why->c_str());
+      }
+    }
     return 0;
   }
   // Only a frame that reached the window leaves a picture there; while the

@@ -46,7 +46,7 @@ int RunView(const std::vector<std::string>& args) {
 
   ViewerWindow viewer(*windows, o, binding);
   if (!viewer.ok()) return Fail("view", "cannot open a window: " + windows->lastError());
-  if (const std::optional<std::string> failure = StartView(viewer.control(), o, region, binding)) {
+  if (const std::optional<std::string> failure = StartView(viewer.control(), o, region, binding, "view")) {
     return Fail("view", *failure);
   }
   viewer.Watch();

@@ -215,30 +215,23 @@ std::shared_ptr<const ElevationRaster::Tile> ElevationRaster::LoadFilled(int rx,
                         std::min(side, rows() - ry * side)};
   auto filled = std::make_shared<Tile>();
   filled->rect = region;
-  for (std::size_t i = 0; i < fill_.margins.size(); ++i) {
-    const int margin = fill_.margins[i];
-    const CellRect window = Grown(region, margin, columns(), rows());
-    // The first margin is always tried: without it no hole is filled.
-    if (i > 0 && CellCount(window) * 8 > fill_.workspaceBytes) break;
-    bool anyValid = false;
-    std::vector<float> cells = ReadWindow(window, anyValid);
-    const bool whole = CellCount(window) == CellCount(CellRect{0, 0, columns(), rows()});
-    if (!anyValid) {
-      if (whole) break;
-      continue;
+  const CellRect window = Grown(region, 3 * fill_.largestHole, columns(), rows());
+  bool anyValid = false;
+  std::vector<float> cells = ReadWindow(window, anyValid);
+  const CellRect inner{region.column - window.column, region.row - window.row, region.columns, region.rows};
+  if (anyValid) {
+    try {
+      FillSmallHoles(cells, window.columns, window.rows, inner, fill_.largestHole);
+    } catch (const std::runtime_error& e) {
+      throw DataFileError(name_ + ": " + e.what());
     }
-    const CellRect inner{region.column - window.column, region.row - window.row, region.columns, region.rows};
-    const std::int64_t farthest = FillFromNearest(cells, window.columns, window.rows, inner);
-    filled->cells.resize(CellCount(region));
-    for (int line = 0; line < region.rows; ++line) {
-      const float* from = &cells[static_cast<std::size_t>(inner.row + line) * static_cast<std::size_t>(window.columns) +
-                                 static_cast<std::size_t>(inner.column)];
-      std::copy(from, from + region.columns,
-                filled->cells.begin() + static_cast<std::ptrdiff_t>(line) * region.columns);
-    }
-    if (whole || farthest <= static_cast<std::int64_t>(margin) * margin) break;
   }
-  if (filled->cells.empty()) filled->cells.assign(CellCount(region), static_cast<float>(ApproximateRange().first));
+  filled->cells.resize(CellCount(region));
+  for (int line = 0; line < region.rows; ++line) {
+    const float* from = &cells[static_cast<std::size_t>(inner.row + line) * static_cast<std::size_t>(window.columns) +
+                               static_cast<std::size_t>(inner.column)];
+    std::copy(from, from + region.columns, filled->cells.begin() + static_cast<std::ptrdiff_t>(line) * region.columns);
+  }
   return filled;
 }
 
@@ -256,14 +249,24 @@ std::pair<double, double> ElevationRaster::ApproximateRange() const {
   return *range_;
 }
 
-double ElevationRaster::Cell(int column, int line) const {
+float ElevationRaster::Filled(int column, int line) const {
   const float raw = RawAt(column, line).At(column, line);
   if (!std::isnan(raw)) return raw;
   return Hold(filled_, kFilled, column / fill_.regionCells, line / fill_.regionCells).At(column, line);
 }
 
+double ElevationRaster::Cell(int column, int line) const {
+  const float h = Filled(column, line);
+  return std::isnan(h) ? NoDataHeight() : h;
+}
+
+bool ElevationRaster::HasData(int column, int line) const { return !std::isnan(Filled(column, line)); }
+
 double ElevationRaster::Sample(double column, double line) const {
-  // Continuous cell coordinates with cell centres at whole numbers.
+  // Beyond the extent (or nowhere at all) there is no data.
+  if (!(column >= 0 && column <= columns() && line >= 0 && line <= rows())) return NoDataHeight();
+  // Continuous cell coordinates with cell centres at whole numbers; the
+  // outer half cells keep the edge cells' heights.
   const double u = Onto(column - 0.5, columns() - 1.0);
   const double v = Onto(line - 0.5, rows() - 1.0);
   const int c = static_cast<int>(u), r = static_cast<int>(v);
@@ -285,6 +288,16 @@ void ElevationRaster::HeightsAlongRow(double west, double y, double step, std::s
   std::vector<double> columns(out.size()), lines(out.size());
   placement_.ToPixelsAlongRow(west, y, step, columns, lines);
   for (std::size_t i = 0; i < out.size(); ++i) out[i] = Sample(columns[i], lines[i]);
+}
+
+void ElevationRaster::DataAlongRow(double west, double y, double step, std::span<std::uint8_t> out) const {
+  std::vector<double> columns(out.size()), lines(out.size());
+  placement_.ToPixelsAlongRow(west, y, step, columns, lines);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double u = std::floor(columns[i]), v = std::floor(lines[i]);
+    const bool inside = u >= 0 && v >= 0 && u < this->columns() && v < rows();
+    out[i] = inside && HasData(static_cast<int>(u), static_cast<int>(v)) ? 1 : 0;
+  }
 }
 
 ElevationRaster::Summary ElevationRaster::Summarise(const std::function<void(double)>& progress,

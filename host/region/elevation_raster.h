@@ -1,14 +1,18 @@
 // Heights from band 1 of a raster GDAL reads (GeoTIFF, SRTM .hgt, ESRI
 // ASCII and binary grids, VRT, ...), in metres: its scale and offset
 // applied, and its vertical unit (feet, US survey feet) turned into
-// metres. Heights are bilinear between cell centres; outside the raster a
-// point takes the nearest edge cell, and a no-data cell (the band's
-// no-data value, its mask, or NaN) the nearest valid cell.
+// metres. Heights are bilinear between cell centres. A small hole of
+// no-data cells (the band's no-data value, its mask, or NaN) is filled
+// smoothly from its border; a large one, and everything beyond the
+// raster's extent, is no data: level ground at the raster's lowest height
+// (GDAL's estimate), so that no wall or streak is invented there, and
+// DataAlongRow tells the map to draw it as no data.
 //
 // Cells are read in tiles through a BlockCache, never the whole raster:
 // opening reads no cell, and memory stays within the cache's capacity, a
 // tile or two held by the raster itself, GDAL's own block cache and one
-// hole-filling workspace (see FillOptions), whatever the raster's size.
+// hole-filling window (see FillOptions; about 2 MB), whatever the
+// raster's size.
 // Consecutive points mostly fall in the tile of the point before, which
 // the raster keeps at hand, so a height costs no cache look-up at all.
 //
@@ -27,6 +31,7 @@
 #include "host/region/block_cache.h"
 #include "host/region/data_file.h"
 #include "host/region/height_source.h"
+#include "host/region/hole_fill.h"
 #include "host/region/raster_placement.h"
 #include "host/region/raster_tiles.h"
 
@@ -35,18 +40,12 @@ class GDALRasterBand;
 namespace host {
 
 // How holes are filled. Squares of regionCells cells are filled at once,
-// each from the cells within a margin around it: the first margin, and
-// the next where a hole's nearest valid cell in the window is farther than
-// the margin (a nearer one might then lie outside), while the window's
-// workspace (8 bytes a cell) fits in workspaceBytes. So a hole gets its
-// very nearest valid cell whenever one lies within the widest margin
-// tried; beyond, the nearest within that window, and with no valid cell in
-// the window at all, the raster's lowest height (GDAL's estimate from a
-// sample of its blocks, or 0 when the sample holds none).
+// each from a window of 3 x largestHole cells around it: holes that fit in
+// a square of largestHole cells are filled smoothly from their borders
+// (see hole_fill.h); larger ones are no data.
 struct FillOptions {
   int regionCells = 256;
-  std::vector<int> margins = {256, 1024};
-  std::size_t workspaceBytes = std::size_t{64} << 20;
+  int largestHole = kLargestFilledHole;
 };
 
 class ElevationRaster final : public HeightSource {
@@ -68,12 +67,18 @@ class ElevationRaster final : public HeightSource {
   // first line for every line asked), and a drawing asks thousands.
   double HeightAt(double x, double y) const override;
   void HeightsAlongRow(double west, double y, double step, std::span<double> out) const override;
+  void DataAlongRow(double west, double y, double step, std::span<std::uint8_t> out) const override;
   Extent extent() const override { return placement_.viewExtent(); }
   double sampleSpacing() const override { return placement_.viewCellSize(); }
 
-  // The height of a cell, holes filled: column from the raster's first
-  // (western) column, line from its first (northern) line.
+  // The height of a cell, small holes filled, large ones at the no-data
+  // height: column from the raster's first (western) column, line from its
+  // first (northern) line.
   double Cell(int column, int line) const;
+  // Whether a cell has a height of its own or one filled from around.
+  bool HasData(int column, int line) const;
+  // The height of the ground where there is no data.
+  double NoDataHeight() const { return ApproximateRange().first; }
 
   // Most cells Summarise reads: 256 MiB of heights.
   static constexpr std::int64_t kSummaryCells = std::int64_t{1} << 26;
@@ -134,6 +139,8 @@ class ElevationRaster final : public HeightSource {
   void ReadMetres(GDALRasterBand& band, const CellRect& r, float* out) const;
   std::shared_ptr<const Tile> LoadFilled(int rx, int ry) const;
   std::vector<float> ReadWindow(const CellRect& window, bool& anyValid) const;
+  // The cell's height, NaN in a large hole.
+  float Filled(int column, int line) const;
   float ToMetres(double raw) const;
 
   std::string name_;

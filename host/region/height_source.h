@@ -3,6 +3,8 @@
 // it, in the view's coordinates.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
 
 namespace host {
@@ -32,6 +34,14 @@ class HeightSource {
   // of its sample spacing of HeightAt's points where that is much faster.
   virtual void HeightsAlongRow(double west, double y, double step, std::span<double> out) const {
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = HeightAt(west + static_cast<double>(i) * step, y);
+  }
+  // Whether the data describes the ground at out.size() points eastward
+  // from (west, y), step metres apart: 1 where it does, 0 where there is
+  // no data (beyond a raster's edge, in its large no-data areas), which
+  // the map draws as no data.
+  virtual void DataAlongRow(double west, double y, double step, std::span<std::uint8_t> out) const {
+    (void)west, (void)y, (void)step;
+    std::fill(out.begin(), out.end(), std::uint8_t{1});
   }
   // The area the data describes.
   virtual Extent extent() const = 0;

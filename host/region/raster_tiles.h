@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "host/region/nearest_fill.h"
+#include "host/region/cell_rect.h"
 
 class GDALRasterBand;
 

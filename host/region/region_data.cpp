@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 #include <gdal_priv.h>
 
@@ -11,8 +14,10 @@
 #include "host/region/data_file_error.h"
 #include "host/region/gdal_runtime.h"
 #include "host/region/map_raster.h"
+#include "host/region/relief_map.h"
 #include "host/region/sample_landscape.h"
 #include "host/region/virtual_raster.h"
+#include "host/region/topographic_map.h"
 
 namespace host {
 
@@ -57,33 +62,65 @@ bool Overlap(const Extent& a, const Extent& b) {
 }  // namespace
 
 RegionData::RegionData(const RegionRequest& request)
-    : cache_(std::max(request.cacheBytes, kSmallestCacheBytes) / 2),
+    : cache_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4 * 3),
       gdalBytes_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4) {
   if (request.dem.empty()) {
     heights_ = std::make_unique<SampleLandscape>();
-    topographic_ = std::make_unique<TopographicMap>(*heights_, TopographicMap::kLow, TopographicMap::kHigh,
-                                                    request.mapLight);
+    MakeHostMap(request.hostMap);
     return;
   }
   StartGdal();
   GDALSetCacheMax64(static_cast<GIntBig>(gdalBytes_));
   OpenHeights(request, OpenRaster{request.dem, OpenDataFile(request.dem, DataKind::kRaster)});
+  MakeHostMap(request.hostMap);
   if (!request.map.empty()) {
     OpenMap(OpenRaster{request.map, OpenDataFile(request.map, DataKind::kRaster)}, request.mapOptions);
   }
 }
 
 RegionData::RegionData(const RegionRequest& request, OpenRaster heights, std::optional<OpenRaster> map)
-    : cache_(std::max(request.cacheBytes, kSmallestCacheBytes) / 2),
+    : cache_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4 * 3),
       gdalBytes_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4) {
   StartGdal();
   GDALSetCacheMax64(static_cast<GIntBig>(gdalBytes_));
   OpenHeights(request, std::move(heights));
+  MakeHostMap(request.hostMap);
   if (map) {
     OpenMap(std::move(*map), request.mapOptions);
   } else if (!request.map.empty()) {
     OpenMap(OpenRaster{request.map, OpenDataFile(request.map, DataKind::kRaster)}, request.mapOptions);
   }
+}
+
+void RegionData::MakeHostMap(const HostMap& look) {
+  // The colours span the raster's heights, at least 50 m of them; the
+  // sample's are its own.
+  double low = TopographicMap::kLow, high = TopographicMap::kHigh;
+  if (raster_) {
+    std::tie(low, high) = raster_->ApproximateRange();
+    high = std::max(high, low + 50);
+  }
+  const MapStyle style = look.style.value_or(raster_ ? MapStyle::kRelief : MapStyle::kTopographic);
+  ColourRamp ramp = ColourRamp::Default();
+  if (!look.reliefColours.empty()) {
+    std::ifstream file(look.reliefColours, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file) throw DataFileError(look.reliefColours + ": cannot be read as a colour-relief file");
+    try {
+      ramp = ColourRamp::Parse(text.str());
+    } catch (const std::invalid_argument& e) {
+      throw DataFileError(look.reliefColours + ": " + e.what());
+    }
+  }
+  const std::uint32_t noData = look.noDataColour.value_or(ramp.noDataColour().value_or(TopographicMap::kNoDataColour));
+  if (style == MapStyle::kTopographic) {
+    hostMap_ = std::make_unique<TopographicMap>(*heights_, low, high, look.light, noData);
+    return;
+  }
+  ReliefLook relief{ramp.Over(low, high), style == MapStyle::kRelief, look.contours, look.exaggeration, look.light,
+                    noData};
+  hostMap_ = std::make_unique<ReliefMap>(*heights_, std::move(relief));
 }
 
 RegionData::~RegionData() = default;
@@ -132,10 +169,7 @@ void RegionData::OpenHeights(const RegionRequest& request, OpenRaster heights) {
                     "read in cells of %.3g m", cell, request.heightSpacing, placement.viewCellSize());
       notes_.push_back(path + ": " + text);
     }
-    FillOptions fill;
-    fill.workspaceBytes = std::max(request.cacheBytes, kSmallestCacheBytes) / 4;
-    auto raster =
-        std::make_unique<ElevationRaster>(path, std::move(dataset), std::move(placement), cache_, gdalBytes_, fill);
+    auto raster = std::make_unique<ElevationRaster>(path, std::move(dataset), std::move(placement), cache_, gdalBytes_);
     raster_ = raster.get();
     heights_ = std::move(raster);
   } catch (const std::invalid_argument& e) {
@@ -146,9 +180,6 @@ void RegionData::OpenHeights(const RegionRequest& request, OpenRaster heights) {
   if (!raster_->unitKnown()) {
     notes_.push_back(path + ": its heights are in '" + raster_->unit() + "', a unit not known here; taken as metres");
   }
-  // The tints span the raster's heights, at least 50 m of them.
-  const auto [low, high] = raster_->ApproximateRange();
-  topographic_ = std::make_unique<TopographicMap>(*heights_, low, std::max(high, low + 50), request.mapLight);
 }
 
 void RegionData::OpenMap(OpenRaster opened, const MapOptions& options) {
@@ -178,7 +209,7 @@ void RegionData::OpenMap(OpenRaster opened, const MapOptions& options) {
       notes_.push_back(path + " does not overlap the heights; the host's own map is drawn instead");
     }
     auto map = std::make_unique<MapRaster>(path, std::move(dataset), geo, std::move(placement), options,
-                                           own ? &*own : nullptr, view, gdalBytes_, *topographic_);
+                                           own ? &*own : nullptr, view, gdalBytes_, *hostMap_);
     for (const std::string& note : map->colours().notes) notes_.push_back(note);
     mapRaster_ = map.get();
     map_ = std::move(map);

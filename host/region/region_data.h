@@ -1,6 +1,7 @@
 // The region a drawing command shows: the built-in sample, or the heights
 // of an elevation raster under a map (a raster of its own, else the host's
-// topographic map drawn from the heights), all in the view's coordinates.
+// shaded relief or topographic map drawn from the heights), all in the
+// view's coordinates.
 //
 // The view's system: the one --crs names (any definition PROJ accepts,
 // projected, its axes taken in metres); else a raster's own when that is
@@ -11,9 +12,9 @@
 // served in the view's coordinates, so distances, slopes and the camera
 // are true.
 //
-// Memory: one budget, cacheBytes, holds all the region reads: half of it
-// is the block cache of heights and map pixels, a quarter GDAL's own
-// block cache, a quarter the workspace for filling no-data holes.
+// Memory: one budget, cacheBytes, holds all the region reads: three
+// quarters of it are the block cache of heights and map pixels (filled
+// holes among them), a quarter GDAL's own block cache.
 #pragma once
 
 #include <cstddef>
@@ -27,9 +28,9 @@
 #include "host/region/data_file.h"
 #include "host/region/elevation_raster.h"
 #include "host/region/height_source.h"
+#include "host/region/host_map.h"
 #include "host/region/map_options.h"
 #include "host/region/map_painter.h"
-#include "host/region/topographic_map.h"
 
 namespace host {
 
@@ -40,10 +41,10 @@ inline constexpr std::size_t kSmallestCacheBytes = std::size_t{32} << 20;
 
 struct RegionRequest {
   std::string dem;  // empty: the built-in sample
-  std::string map;  // empty: the host's topographic map; needs dem
+  std::string map;  // empty: the host's own map; needs dem
   std::string crs;  // empty: chosen as above
   std::size_t cacheBytes = kDefaultCacheBytes;
-  MapLight mapLight;  // for the host's topographic map's shading
+  HostMap hostMap;  // how the host draws its own map
   MapOptions mapOptions;  // how the map raster is drawn
   // The closest spacing, in metres, the view asks heights at (one map
   // pixel): heights in cells of less than half of it are read from a
@@ -61,7 +62,8 @@ struct OpenRaster {
 class RegionData {
  public:
   // Opens the request's files; reads no cell yet but a sample for the map's
-  // colours. Throws DataFileError naming a file that cannot be used, and
+  // colours. Throws DataFileError naming a file that cannot be used (a
+  // relief colour file among them), and
   // std::invalid_argument, its text beginning "--crs: ", for a --crs that
   // names no system a view can take.
   explicit RegionData(const RegionRequest& request);
@@ -73,7 +75,7 @@ class RegionData {
   RegionData& operator=(const RegionData&) = delete;
 
   const HeightSource& heights() const { return *heights_; }
-  const MapPainter& map() const { return map_ ? *map_ : *topographic_; }
+  const MapPainter& map() const { return map_ ? *map_ : *hostMap_; }
   // Null for the built-in sample and for a raster without a system.
   const CoordinateSystem* viewSystem() const { return view_ ? &*view_ : nullptr; }
   // The raster's own system; null for the sample and a raster without.
@@ -105,6 +107,7 @@ class RegionData {
 
  private:
   void OpenHeights(const RegionRequest& request, OpenRaster heights);
+  void MakeHostMap(const HostMap& look);
   void OpenMap(OpenRaster opened, const MapOptions& options);
   std::unique_ptr<CoordinateTransform> Between(const CoordinateSystem* from, const CoordinateSystem* to,
                                                const std::string& path) const;
@@ -115,7 +118,7 @@ class RegionData {
   std::optional<CoordinateSystem> own_, view_;
   std::unique_ptr<HeightSource> heights_;
   const ElevationRaster* raster_ = nullptr;
-  std::unique_ptr<MapPainter> topographic_;
+  std::unique_ptr<MapPainter> hostMap_;  // drawn where the map raster has no pixel
   std::unique_ptr<MapPainter> map_;
   const MapRaster* mapRaster_ = nullptr;
   std::vector<std::string> notes_;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <span>
-#include <vector>
+
+#include "host/region/tile_heights.h"
 
 namespace host {
 
@@ -47,10 +47,6 @@ std::uint32_t Pack(double r, double g, double b) {
 // Grid lines every kilometre, every ten when a kilometre is under 8 pixels.
 double GridSpacing(double metresPerPixel) { return metresPerPixel > 125 ? 10000.0 : 1000.0; }
 
-// A coarse grid seen at a fine scale would need a wide margin of heights
-// around every tile; beyond this many pixels the slopes show the facets.
-constexpr int kMaxSlopeStep = 64;
-
 // Lines are drawn a few metres wide, not one pixel, so they survive being
 // seen at a slant in the 3D view; never narrower than a pixel.
 constexpr double kGridHalfWidth = 6.0;     // metres
@@ -71,48 +67,21 @@ void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, cons
   const int height = std::min(rect.height, target.height);
   if (width <= 0 || height <= 0 || metresPerPixel <= 0) return;
 
-  // Slopes are measured over a step of whole pixels no shorter than the
-  // data's own spacing, so a grid's cells do not show as flat facets.
-  const int step = static_cast<int>(
-      std::clamp(std::ceil(heights_.sampleSpacing() / metresPerPixel), 1.0, static_cast<double>(kMaxSlopeStep)));
-  // Heights at the pixel centres with a margin of one step, for the shading
-  // and contour neighbours.
-  const int gridW = width + 2 * step;
-  const auto stride = static_cast<std::size_t>(gridW);
-  std::vector<double> h(stride * static_cast<std::size_t>(height + 2 * step));
-  // c and r start at -step.
-  const auto at = [&](int c, int r) -> double& {
-    return h[static_cast<std::size_t>(r + step) * stride + static_cast<std::size_t>(c + step)];
-  };
-  for (int r = -step; r < height + step; ++r) {
-    heights_.HeightsAlongRow(TileEasting(rect, -step, grid), TileNorthing(rect, r, grid), metresPerPixel,
-                             std::span(&at(-step, r), stride));
-  }
-  const double across = 2 * step * metresPerPixel;
-
-  constexpr double kDegree = 3.14159265358979323846 / 180;
-  // A sun at or below the horizon would light nothing; shading then takes
-  // it a little above.
-  const double elevation = std::clamp(light_.elevation, 5.0, 90.0) * kDegree;
-  const double lx = std::sin(light_.azimuth * kDegree) * std::cos(elevation);
-  const double ly = std::cos(light_.azimuth * kDegree) * std::cos(elevation);
-  const double lz = std::sin(elevation);
+  const TileHeights tile(heights_, rect, grid, width, height);
   const double gridSpacing = GridSpacing(metresPerPixel);
   const double indexInterval = 5 * kContourInterval;
 
   for (int r = 0; r < height; ++r) {
     const double y = TileNorthing(rect, r, grid);
     for (int c = 0; c < width; ++c) {
+      if (!tile.HasData(c, r)) {
+        target.At(c, r) = noDataColour_;
+        continue;
+      }
       const double x = TileEasting(rect, c, grid);
-      const double here = at(c, r);
-      // Rows run south as r grows, so north is r - step.
-      const double dzdx = (at(c + step, r) - at(c - step, r)) / across;
-      const double dzdy = (at(c, r - step) - at(c, r + step)) / across;
-      const double length = std::sqrt(dzdx * dzdx + dzdy * dzdy + 1);
-      const double lambert = (-dzdx * lx - dzdy * ly + lz) / length;
-      // Level ground keeps its tint whatever the light's elevation; slopes
-      // toward the light brighten, slopes away darken.
-      const double shade = std::clamp(0.2 + 0.8 * lambert / lz, 0.3, 1.25);
+      const double here = tile.At(c, r);
+      const auto [dzdx, dzdy] = tile.SlopeAt(c, r);
+      const double shade = Shade({dzdx, dzdy}, light_);
       auto [red, green, blue] = TintAt((here - low_) / (high_ - low_));
       red *= shade;
       green *= shade;

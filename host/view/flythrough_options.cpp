@@ -58,9 +58,10 @@ void ReadWalkOptions(const CommandLine& line, FlythroughOptions& o) {
 }
 
 FlythroughOptions ParseFlythroughOptions(const std::vector<std::string>& args) {
-  const CommandLine line = ViewOptionsLine(args, {"--path", "--out", "--video", "--quality", "--speed", "--ahead", "--fps", "--max-frames"}, {"--overwrite"});
+  const CommandLine line = ViewOptionsLine(args, {"--path", "--out", "--video", "--quality", "--speed", "--ahead", "--fps", "--max-frames", "--path-crs"}, {"--overwrite"});
   FlythroughOptions o;
   o.path = line.Required("--path");
+  o.pathCrs = line.Value("--path-crs").value_or("");
   o.outDir = line.Value("--out").value_or("");
   o.video = line.Value("--video").value_or("");
   if (line.Has("--out") && o.outDir.empty()) throw UsageError("--out: needs a folder");

@@ -15,6 +15,7 @@ namespace host {
 struct FlythroughOptions {
   RenderOptions view;
   std::string path;
+  std::string pathCrs;  // the system of a text path's numbers; empty: the view's
   std::string outDir;  // empty: no PNG frames
   std::string video;   // empty: no video
   std::optional<int> quality;  // the video's constant rate factor

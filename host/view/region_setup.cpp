@@ -8,8 +8,12 @@
 
 #include "host/region/map_raster.h"
 #include "host/region/topographic_map.h"
+#include "host/view/view_reach.h"
 #include "platform/printable_text.h"
 #include "platform/shared_file.h"
+#include "settings/display_settings.h"
+#include "settings/terrain_settings.h"
+#include "terrain/terrain_chunk.h"
 #include "tolvex3d/host_callbacks.h"
 
 namespace host {
@@ -28,6 +32,53 @@ std::int32_t WholeMetres(double metres) {
   return rounded < INT32_MAX ? static_cast<std::int32_t>(rounded) : INT32_MAX;
 }
 
+// The longest far clipping distance the host chooses by itself: past it the
+// control would consider far more chunks than it may load.
+constexpr double kLongestChosenReach = 150000;  // metres
+
+// The settings' factor on the far clipping distance.
+double FarAdjustment(const RenderOptions& o) {
+  return settings::ReadDisplaySettings(o.ini, o.section).FarClippingPlaneAdjustment;
+}
+
+// The control keeps the eye within its hover band above the ground; an
+// eye asked outside it is moved, which the user should hear of once, with
+// the settings that set the band.
+void TellHoverBand(const RenderOptions& o, const Region& region, const char* command) {
+  const double scale = std::clamp(o.mapScale, -2147483648.0, 2147483647.0);
+  const settings::TerrainSettings band(static_cast<std::int32_t>(scale), o.mapType, region.settings->path());
+  const double asked = o.heightAboveGround;
+  const double used = std::clamp(asked, band.MinHoverHeight, std::max(band.MinHoverHeight, band.MaxHoverHeight));
+  if (used == asked) return;
+  std::fprintf(stderr,
+               "%s: note: the eye was asked %.0f m above the ground and is %.0f m above it: the control keeps it "
+               "from MinHoverHeight (%.0f m) to MaxHoverHeight (%.0f m) above the ground, which the settings of "
+               "the map type \"%s\" set (by default a hundredth of the map scale and the map scale, %.0f)\n",
+               command, asked, used, band.MinHoverHeight, band.MaxHoverHeight,
+               platform::PrintableText(o.mapType).c_str(), scale);
+}
+
+// Init at eye (real coordinates) with the settings file ini, then the
+// sky, sun, information mode, exaggeration and the eye's place.
+std::optional<std::string> StartAt(control::CTerrain3DCtrl& c, const RenderOptions& o, MapPoint eye,
+                                   const std::string& ini, const RegionBinding& binding) {
+  RegisterCallbacks(binding);
+  // The control sees coordinates local to the binding's origin; the user
+  // sees only real ones.
+  const MapPoint local = binding.ToControl(eye);
+  const std::int32_t started = c.Init(o.mapType.c_str(), 1000 / binding.metresPerPixel(), o.mapScale, ini.c_str(),
+                                      o.section.c_str(), WholeMetres(local.x), WholeMetres(local.y));
+  if (started != 0) {
+    return "the graphics start failed (Init returned " + std::to_string(started) + "): " + c.LastErrorText();
+  }
+  if (o.sky) c.SetSkyColour(o.sky->red, o.sky->green, o.sky->blue);
+  if (o.sunDegrees) c.SetSunAngle(*o.sunDegrees);
+  if (o.infoMode) c.SetInfoDisplayMode(*o.infoMode);
+  if (o.exaggeration) c.SetVertExageration(*o.exaggeration);
+  PlaceEye(c, o, eye, binding);
+  return std::nullopt;
+}
+
 }  // namespace
 
 RegionRequest RequestFor(const RenderOptions& o) {
@@ -42,8 +93,11 @@ RegionRequest RequestFor(const RenderOptions& o) {
       1000 / o.pixelsPerKm.value_or(o.map.empty() ? Region::kDefaultPixelsPerKm : Region::kFinestDefaultPixelsPerKm);
   request.cacheBytes = static_cast<std::size_t>(o.cacheMb) << 20;
   // The map is draped under the control's sun, which shines from the
-  // east: shaded from there too, its hills show the view's own light.
-  request.mapLight = MapLight{90, o.sunDegrees ? static_cast<double>(*o.sunDegrees) : kControlSunDegrees};
+  // east: shaded from there too, its hills show the view's own light, and
+  // on heights exaggerated as the view's are.
+  request.hostMap = o.hostMap;
+  request.hostMap.light = MapLight{90, o.sunDegrees ? static_cast<double>(*o.sunDegrees) : kControlSunDegrees};
+  request.hostMap.exaggeration = o.exaggeration.value_or(1);
   return request;
 }
 
@@ -68,7 +122,7 @@ double ChosenPixelsPerKm(const RenderOptions& o, const RegionData& data, const c
   return chosen;
 }
 
-Region LoadRegion(const RenderOptions& o, const char* command) {
+Region LoadRegion(const RenderOptions& o, const char* command, bool placeEye) {
   Region region;
   region.data = std::make_unique<RegionData>(RequestFor(o));
   for (const std::string& note : region.data->notes()) {
@@ -85,17 +139,69 @@ Region LoadRegion(const RenderOptions& o, const char* command) {
   }
   region.pixelsPerKm = ChosenPixelsPerKm(o, *region.data, command);
   const Extent extent = region.heights().extent();
-  region.eyeX = o.eyeX.value_or(extent.CentreX());
-  region.eyeY = o.eyeY.value_or(extent.CentreY());
-  if (o.eyeLon) {
-    const MapPoint eye = region.data->FromLonLat(*o.eyeLon, *o.eyeLat);
-    region.eyeX = eye.x;
-    region.eyeY = eye.y;
-  }
-  if (const std::optional<std::string> far = region.data->FarEyeNote({region.eyeX, region.eyeY})) {
+  MapPoint eye{o.eyeX.value_or(extent.CentreX()), o.eyeY.value_or(extent.CentreY())};
+  if (o.eyeLon) eye = region.data->FromLonLat(*o.eyeLon, *o.eyeLat);
+  region.eyeX = eye.x;
+  region.eyeY = eye.y;
+  if (placeEye) PlaceRegionEye(o, region, eye, command);
+  return region;
+}
+
+void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const char* command) {
+  region.eyeX = eye.x;
+  region.eyeY = eye.y;
+  if (const std::optional<std::string> far = region.data->FarEyeNote(eye)) {
     std::fprintf(stderr, "%s: note: %s\n", command, platform::PrintableText(*far).c_str());
   }
-  return region;
+  const std::optional<double> set = SettingsFarClippingPlane(o.ini, o.mapType);
+  std::optional<double> written;
+  if (o.far) {
+    region.far = *o.far;
+    region.farSource = "--far";
+    written = o.far;
+  } else if (set) {
+    region.far = *set;
+    region.farSource = "FarClippingPlane in " + o.ini;
+  } else {
+    // As the control derives it.
+    region.far = static_cast<double>(static_cast<std::int32_t>(o.mapScale)) / 5;
+    region.farSource = o.mapScaleGiven ? "--map-scale" : "the default map scale";
+  }
+  const ElevationRaster* raster = region.data->raster();
+  if (raster && !o.far && !set && !o.mapScaleGiven) {
+    const Extent extent = region.heights().extent();
+    const double ground = raster->NoDataHeight();
+    const ViewPose pose{eye, region.heights().HeightAt(eye.x, eye.y) + o.heightAboveGround, o.pitchDegrees * kDegrees,
+                        o.bearingDegrees * kDegrees, static_cast<double>(o.width) / o.height};
+    // A little beyond what is needed, so the farthest chunk is whole.
+    const double chosen = std::min(ReachFor(pose, extent, ground).needed * 1.1 + 1000, kLongestChosenReach);
+    if (chosen > region.far) {
+      region.far = std::ceil(chosen);
+      region.farSource = "the host's choice for the data and the eye";
+      written = region.far;
+    }
+  }
+  region.settings = std::make_unique<ViewSettingsFile>(o.ini, o.mapType, written);
+  if (raster) {
+    const double adjustment = FarAdjustment(o);
+    const double away = DistanceToData({region.eyeX, region.eyeY}, region.heights().extent());
+    if (away > region.far * adjustment) {
+      char text[400];
+      std::snprintf(text, sizeof text,
+                    "the eye at (%.0f, %.0f) is %.0f m from the data, farther than the view reaches (%.0f m, "
+                    "from %s); the data covers %s",
+                    region.eyeX, region.eyeY, away, region.far * adjustment, region.farSource.c_str(),
+                    ExtentText(region.heights().extent()).c_str());
+      throw std::invalid_argument(std::string(text) + (region.data->viewSystem()
+                                                           ? " in " + region.data->viewSystem()->Name()
+                                                           : std::string()) +
+                                  "; place the eye nearer (--eye, --eye-lonlat) or give --far");
+    }
+  }
+  if (region.settings->path() != o.ini && !o.far) {
+    std::fprintf(stderr, "%s: the view reaches %.0f m, chosen for the data and the eye (--far sets it)\n", command,
+                 region.far);
+  }
 }
 
 void RegisterCallbacks(const RegionBinding&) {
@@ -105,27 +211,26 @@ void RegisterCallbacks(const RegionBinding&) {
 }
 
 std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, const Region& region,
-                                     const RegionBinding& binding) {
-  return StartView(c, o, MapPoint{region.eyeX, region.eyeY}, binding);
+                                     const RegionBinding& binding, const char* command) {
+  // The control would stop at its first frame, naming the eye in its own
+  // coordinates; the user knows only the real ones.
+  const MapPoint local = binding.ToControl({region.eyeX, region.eyeY});
+  if (!(terrain::InWorldRange(local.x) && terrain::InWorldRange(local.y))) {
+    const MapPoint origin = binding.origin();
+    char text[300];
+    std::snprintf(text, sizeof text,
+                  "the eye at (%.0f, %.0f) is beyond the control's reach, which is %.0f m either way from the "
+                  "region's middle at (%.0f, %.0f)",
+                  region.eyeX, region.eyeY, terrain::kWorldLimitMetres, origin.x, origin.y);
+    return std::string(text);
+  }
+  TellHoverBand(o, region, command);
+  return StartAt(c, o, {region.eyeX, region.eyeY}, region.settings->path(), binding);
 }
 
 std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, MapPoint eye,
                                      const RegionBinding& binding) {
-  RegisterCallbacks(binding);
-  // The control sees coordinates local to the binding's origin; the user
-  // sees only real ones.
-  const MapPoint local = binding.ToControl(eye);
-  const std::int32_t started = c.Init(o.mapType.c_str(), 1000 / binding.metresPerPixel(), o.mapScale, o.ini.c_str(),
-                                      o.section.c_str(), WholeMetres(local.x), WholeMetres(local.y));
-  if (started != 0) {
-    return "the graphics start failed (Init returned " + std::to_string(started) + "): " + c.LastErrorText();
-  }
-  if (o.sky) c.SetSkyColour(o.sky->red, o.sky->green, o.sky->blue);
-  if (o.sunDegrees) c.SetSunAngle(*o.sunDegrees);
-  if (o.infoMode) c.SetInfoDisplayMode(*o.infoMode);
-  if (o.exaggeration) c.SetVertExageration(*o.exaggeration);
-  PlaceEye(c, o, eye, binding);
-  return std::nullopt;
+  return StartAt(c, o, eye, o.ini, binding);
 }
 
 void PlaceEye(control::CTerrain3DCtrl& c, const RenderOptions& o, MapPoint eye, const RegionBinding& binding) {
@@ -134,6 +239,34 @@ void PlaceEye(control::CTerrain3DCtrl& c, const RenderOptions& o, MapPoint eye, 
   c.SetCameraFromTwoPoints(local.x, local.y, local.x + std::sin(bearing), local.y + std::cos(bearing),
                            o.heightAboveGround);
   c.SetPositionValues(bearing, o.pitchDegrees * kDegrees, o.heightAboveGround);
+}
+
+std::optional<std::string> NoGroundReason(const platform::Bitmap& picture, std::uint32_t sky, const RenderOptions& o,
+                                          const Region& region) {
+  if (!(o.pitchDegrees < 0)) return std::nullopt;
+  for (const std::uint32_t p : picture.pixels)
+    if ((p & 0xFFFFFFu) != (sky & 0xFFFFFFu)) return std::nullopt;
+  const MapPoint eye{region.eyeX, region.eyeY};
+  const double ground = region.data->raster() ? region.data->raster()->NoDataHeight() : region.heights().HeightAt(eye.x, eye.y);
+  const ViewPose pose{eye, region.heights().HeightAt(eye.x, eye.y) + o.heightAboveGround, o.pitchDegrees * kDegrees,
+                      o.bearingDegrees * kDegrees, static_cast<double>(o.width) / o.height};
+  const Reach reach = ReachFor(pose, region.heights().extent(), ground);
+  const double far = region.far * FarAdjustment(o);
+  char text[300];
+  if (reach.footOfView && *reach.footOfView > far) {
+    std::snprintf(text, sizeof text,
+                  "the picture shows no ground: looking down %.1f degrees from %.0f m above it, the ground at the "
+                  "foot of the view is %.0f m away, beyond the view's reach of %.0f m (from %s); give --far %.0f "
+                  "or more",
+                  -o.pitchDegrees, o.heightAboveGround, *reach.footOfView, far, region.farSource.c_str(),
+                  std::ceil(*reach.footOfView * 1.1));
+  } else {
+    std::snprintf(text, sizeof text,
+                  "the picture shows no ground although the view looks down %.1f degrees; the view reaches %.0f m "
+                  "(from %s): give a larger --far, or look down more steeply (--pitch)",
+                  -o.pitchDegrees, far, region.farSource.c_str());
+  }
+  return text;
 }
 
 std::string Shown(const std::string& name) { return platform::PrintableText(name); }

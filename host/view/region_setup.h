@@ -13,6 +13,8 @@
 #include "host/region/map_painter.h"
 #include "host/region/region_data.h"
 #include "host/view/render_options.h"
+#include "host/view/view_settings_file.h"
+#include "platform/bitmap.h"
 
 namespace host {
 
@@ -33,13 +35,19 @@ struct Region {
   // to spare (369 chunks for the default view, of 976 in 256 MB).
   static constexpr double kFinestDefaultPixelsPerKm = 1000;
   static constexpr double kDefaultPixelsPerCell = 2;
+  // The settings file the control reads.
+  std::unique_ptr<ViewSettingsFile> settings;
+  // The far clipping distance in effect, in metres before the settings'
+  // FarClippingPlaneAdjustment, and what set it, for messages.
+  double far = 0;
+  std::string farSource;
 
   const HeightSource& heights() const { return data->heights(); }
   const MapPainter& map() const { return data->map(); }
 };
 
-// What the options ask of the region's data: files, system, cache and the
-// light its own map is shaded by.
+// What the options ask of the region's data: files, system, cache and how
+// the host draws its own map (in the view's light).
 RegionRequest RequestFor(const RenderOptions& o);
 
 // The built-in sample, or the options' raster and map. Throws
@@ -50,7 +58,20 @@ RegionRequest RequestFor(const RenderOptions& o);
 // systems as one "COMMAND: ..." line, as is the map resolution chosen for
 // a map raster; a settings file that cannot be read
 // is only noted too: the control takes it as all defaults.
-Region LoadRegion(const RenderOptions& o, const char* command);
+// The eye is placed as PlaceRegionEye places it, unless placeEye is false:
+// a command that places it elsewhere (a fly-through at its path's start)
+// then calls PlaceRegionEye itself before the view starts.
+Region LoadRegion(const RenderOptions& o, const char* command, bool placeEye = true);
+
+// Puts the region's eye at eye (view coordinates) and chooses how far the
+// view reaches: --far; else the settings' (FarClippingPlane, or one
+// derived from --map-scale); else, for a raster, the host's choice, far
+// enough for all the ground a steep view meets, or for the data's far
+// edge and the ground at the foot and the middle of the view, told on
+// standard error as "COMMAND: ..."; the settings file the control is to
+// read then carries it. An eye farther from a raster's data than the view
+// reaches is refused with std::invalid_argument naming the data's extent.
+void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const char* command);
 
 // Map pixels a kilometre for the options over data: --pixels-per-km, else
 // for a map raster its default (Region's constants), said as a
@@ -63,19 +84,28 @@ double ChosenPixelsPerKm(const RenderOptions& o, const RegionData& data, const c
 // may call them. StartView does it first.
 void RegisterCallbacks(const RegionBinding& binding);
 
-// Init with the options' map type, scale and settings at the region's eye
-// (in the binding's coordinates for the control), then the sky, sun,
-// information mode, exaggeration and the eye's height, bearing and pitch.
-// When Init fails nothing more is done and the failure is returned as a
-// text.
+// Init with the options' map type, scale and the region's settings file at
+// the region's eye (in the binding's coordinates for the control), then the
+// sky, sun, information mode, exaggeration and the eye's height, bearing
+// and pitch. When Init fails nothing more is done and the failure is
+// returned as a text. An eye asked outside the control's hover band is
+// told of once as a "COMMAND: note: ..." line; one beyond the control's
+// reach from the binding's origin is refused before Init, in real
+// coordinates.
 std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, const Region& region,
-                                     const RegionBinding& binding);
-// The same at eye, in real coordinates.
+                                     const RegionBinding& binding, const char* command);
+// The same at eye, in real coordinates, with the options' settings file.
 std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, MapPoint eye,
                                      const RegionBinding& binding);
 // Places the eye at eye (real coordinates), the options' height above the
 // ground, bearing and pitch.
 void PlaceEye(control::CTerrain3DCtrl& c, const RenderOptions& o, MapPoint eye, const RegionBinding& binding);
+
+// When a finished picture shows no ground at all although the view looks
+// down, why, and the option that helps; empty otherwise (and for a view
+// that looks level or up, where sky alone is what one sees).
+std::optional<std::string> NoGroundReason(const platform::Bitmap& picture, std::uint32_t sky, const RenderOptions& o,
+                                          const Region& region);
 
 // A name from the command line as messages show it: control characters
 // escaped.

@@ -1,6 +1,7 @@
 #include "host/view/render_options.h"
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -86,6 +87,35 @@ const char* const kEyeOptionsUsage =
     "  --eye-lonlat LON,LAT  eye position in degrees of longitude and latitude (WGS 84), instead of --eye\n"
     "  --bearing DEG         view bearing clockwise from north (default 0)\n";
 
+// The look of the host's own map.
+void ReadHostMapOptions(const CommandLine& line, HostMap& map) {
+  if (const auto style = line.Value("--map-style")) {
+    if (*style == "relief") {
+      map.style = MapStyle::kRelief;
+    } else if (*style == "topographic") {
+      map.style = MapStyle::kTopographic;
+    } else if (*style == "plain") {
+      map.style = MapStyle::kPlain;
+    } else {
+      throw UsageError("--map-style: expected relief, topographic or plain, got '" + *style + "'");
+    }
+  }
+  map.reliefColours = line.Value("--relief-colours").value_or("");
+  if (line.Has("--relief-colours") && map.reliefColours.empty()) throw UsageError("--relief-colours: needs a file");
+  if (const auto contours = line.Real("--contours")) {
+    if (!(*contours > 0)) throw UsageError("--contours: must be a positive number of metres");
+    map.contours = *contours;
+  }
+  if (const auto colour = line.Value("--nodata-colour")) {
+    const std::vector<double> c = ParseList(*colour, 3, "--nodata-colour");
+    std::uint32_t packed = 0xFF000000u;
+    for (int i = 0; i < 3; ++i)
+      packed |= static_cast<std::uint32_t>(WholeNumber(c[static_cast<std::size_t>(i)], "--nodata-colour", 0, 255))
+                << (16 - 8 * i);
+    map.noDataColour = packed;
+  }
+}
+
 }  // namespace
 
 const char* const kViewOptionsUsage =
@@ -123,7 +153,8 @@ CommandLine ViewOptionsLine(const std::vector<std::string>& args, std::set<std::
                             const std::set<std::string>& flags) {
   more.insert({"--size", "--height", "--pitch", "--sky", "--sun", "--info-mode", "--exaggeration", "--map-type",
                "--map-scale", "--pixels-per-km", "--ini", "--section", "--dem", "--map", "--frames", "--crs",
-               "--cache-mb", "--map-resampling", "--map-bands", "--map-stretch"});
+               "--cache-mb", "--map-resampling", "--map-bands", "--map-stretch", "--far", "--map-style",
+               "--relief-colours", "--contours", "--nodata-colour"});
   CommandLine line(args, more, flags);
   if (!line.positional().empty()) throw UsageError("unexpected argument " + line.positional().front());
   return line;
@@ -166,6 +197,12 @@ void ReadViewOptions(const CommandLine& line, RenderOptions& o) {
   o.exaggeration = line.Real("--exaggeration");
   o.mapType = line.Value("--map-type").value_or(o.mapType);
   o.mapScale = line.Real("--map-scale").value_or(o.mapScale);
+  o.mapScaleGiven = line.Has("--map-scale");
+  if (const auto far = line.Real("--far")) {
+    if (!(*far > 0)) throw UsageError("--far: must be a positive number of metres");
+    o.far = *far;
+  }
+  ReadHostMapOptions(line, o.hostMap);
   o.pixelsPerKm = line.Real("--pixels-per-km");
   if (o.pixelsPerKm && !(*o.pixelsPerKm > 0)) throw UsageError("--pixels-per-km: must be positive");
   o.ini = line.Value("--ini").value_or("");

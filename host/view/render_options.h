@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/cli/command_line.h"
+#include "host/region/host_map.h"
 #include "host/region/map_options.h"
 
 namespace host {
@@ -30,7 +31,14 @@ struct RenderOptions {
   std::optional<double> exaggeration;
   std::string mapType = "Sample";
   double mapScale = 25000;
+  bool mapScaleGiven = false;  // --map-scale on the command line
   std::optional<double> pixelsPerKm;  // empty: chosen for the data (Region::pixelsPerKm)
+  // The far clipping distance in metres (--far); empty: the settings', or
+  // where they give none, the host's choice for the data and the eye.
+  std::optional<double> far;
+  // The host's own map: its style, relief colours, contours and no-data
+  // colour (the light and exaggeration follow the view).
+  HostMap hostMap;
   std::string ini;
   std::string section;
   std::string dem;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -45,24 +47,20 @@ TEST_F(ElevationRasterTest, SamplesBilinearlyBetweenCellCentres) {
   EXPECT_DOUBLE_EQ(h.HeightAt(1015, 2005), 5);
   EXPECT_DOUBLE_EQ(h.HeightAt(1010, 2010), (1 + 2 + 4 + 5) / 4.0);
   EXPECT_DOUBLE_EQ(h.HeightAt(1012.5, 2015), 1.75);
-  // Outside the raster: the nearest edge cell, whatever the distance.
+  // Beyond the raster there is no data: level ground at its lowest height.
   const double inf = std::numeric_limits<double>::infinity();
   EXPECT_DOUBLE_EQ(h.HeightAt(0, 5000), 1);
-  EXPECT_DOUBLE_EQ(h.HeightAt(900, 0), 4);
+  EXPECT_DOUBLE_EQ(h.HeightAt(900, 0), 1);
   EXPECT_DOUBLE_EQ(h.HeightAt(-inf, inf), 1);
-  // The no-data cell takes its nearest valid neighbour's height.
+  EXPECT_DOUBLE_EQ(h.HeightAt(inf, -inf), 1);
+  // The one no-data cell is a small hole, filled from the cells around it.
   const double filled = h.HeightAt(1025, 2005);
-  EXPECT_TRUE(filled == 3 || filled == 5) << filled;
-  EXPECT_DOUBLE_EQ(h.HeightAt(inf, -inf), filled);
-}
-
-TEST_F(ElevationRasterTest, DiagonalNeighboursAreFartherThanEdgeNeighbours) {
-  const RasterSpec spec = RasterSpec(3, 3, NorthUp(0, 3, 1)).NoData(0);
-  const double cells[3][3] = {{9, 0, 0}, {0, 0, 0}, {0, 0, 4}};
-  const RegionData region(
-      host_test::Dem(WriteHeights(folder_.Path("corner.tif"), spec, [&](int c, int l) { return cells[l][c]; })));
-  EXPECT_DOUBLE_EQ(region.heights().HeightAt(0.5, 1.5), 9);  // west middle: one from 9, two from 4
-  EXPECT_DOUBLE_EQ(region.heights().HeightAt(2.5, 1.5), 4);
+  EXPECT_GE(filled, 2);
+  EXPECT_LE(filled, 5);
+  // The data describes the cells, the hole among them, and nothing beyond.
+  std::vector<std::uint8_t> data(5);
+  h.DataAlongRow(995, 2005, 10, data);
+  EXPECT_EQ(data, (std::vector<std::uint8_t>{0, 1, 1, 1, 0}));
 }
 
 // The same plane in every format: heights rise 2 m a column eastward and
@@ -182,105 +180,107 @@ TEST_F(ElevationRasterTest, TheRowHeightsOfAReprojectedRasterMatchItsPointHeight
   }
 }
 
-// Every valid cell holds its own index, so a filled cell names its source.
-class HoleFill : public ElevationRasterTest {
+// Holes in a plane that rises 2 m a column eastward and 3 m a line
+// southward, from 100 m: a small one is filled smoothly from its border, a
+// large one is no data.
+class NoData : public ElevationRasterTest {
  protected:
-  static constexpr int kColumns = 60, kRows = 50;
+  static constexpr int kColumns = 80, kRows = 70;
+  static double Plane(int c, int l) { return 100 + 2 * c + 3 * l; }
 
-  std::string WriteHoles(const std::vector<bool>& valid) {
+  // Cells for which hole is true are no data.
+  template <typename Hole>
+  std::string WriteHoles(const std::string& name, Hole hole) {
     const RasterSpec spec = RasterSpec(kColumns, kRows, NorthUp(0, kRows, 1)).NoData(-1);
-    return WriteHeights(folder_.Path("holes.tif"), spec, [&](int c, int l) {
-      const int i = l * kColumns + c;
-      return valid[static_cast<std::size_t>(i)] ? i : -1.0;
-    });
+    return WriteHeights(folder_.Path(name), spec, [&](int c, int l) { return hole(c, l) ? -1.0 : Plane(c, l); });
   }
-
-  // The squared distance from cell i to the nearest valid cell.
-  static long long NearestSq(const std::vector<bool>& valid, int i) {
-    long long best = std::numeric_limits<long long>::max();
-    for (int j = 0; j < kColumns * kRows; ++j) {
-      if (!valid[static_cast<std::size_t>(j)]) continue;
-      const long long dc = j % kColumns - i % kColumns, dl = j / kColumns - i / kColumns;
-      best = std::min(best, dc * dc + dl * dl);
-    }
-    return best;
-  }
-
-  static long long SourceSq(int i, double value) {
-    const int j = static_cast<int>(value);
-    const long long dc = j % kColumns - i % kColumns, dl = j / kColumns - i / kColumns;
-    return dc * dc + dl * dl;
+  static ElevationRaster Open(const std::string& path, BlockCache& cache, FillOptions fill = {}) {
+    return ElevationRaster(path, OpenDataFile(path, DataKind::kRaster),
+                           RasterPlacement(NorthUp(0, kRows, 1), kColumns, kRows), cache, 1 << 20, fill);
   }
 };
 
-TEST_F(HoleFill, EveryHoleTakesItsNearestValidCell) {
-  std::mt19937 random(7);
-  std::vector<bool> valid(kColumns * kRows);
-  for (std::size_t i = 0; i < valid.size(); ++i) valid[i] = random() % 10 == 0;
-  // A wide hole in the middle.
-  for (int l = 10; l < 40; ++l)
-    for (int c = 15; c < 45; ++c) valid[static_cast<std::size_t>(l * kColumns + c)] = false;
-  const RegionData region(host_test::Dem(WriteHoles(valid)));
-  const ElevationRaster& raster = *region.raster();
-  for (int i = 0; i < kColumns * kRows; ++i) {
-    const double h = raster.Cell(i % kColumns, i / kColumns);
-    if (valid[static_cast<std::size_t>(i)]) {
-      ASSERT_EQ(h, i);
-    } else {
-      ASSERT_TRUE(valid[static_cast<std::size_t>(h)]) << "cell " << i << " filled from a hole";
-      ASSERT_EQ(SourceSq(i, h), NearestSq(valid, i)) << "cell " << i;
+TEST_F(NoData, ASmallHoleIsFilledSmoothlyFromItsBorder) {
+  const auto hole = [](int c, int l) { return c >= 30 && c < 34 && l >= 20 && l < 23; };
+  const std::string path = WriteHoles("small.tif", hole);
+  BlockCache cache(1 << 20);
+  const ElevationRaster raster = Open(path, cache);
+  for (int l = 18; l < 25; ++l)
+    for (int c = 28; c < 36; ++c) {
+      SCOPED_TRACE("cell " + std::to_string(c) + ", " + std::to_string(l));
+      EXPECT_TRUE(raster.HasData(c, l));
+      // Within a cell's rise of the plane: no pit, no step, no copy of one
+      // neighbour.
+      EXPECT_NEAR(raster.Cell(c, l), Plane(c, l), hole(c, l) ? 3.0 : 0.0);
     }
+}
+
+TEST_F(NoData, ALargeAreaAndTheWorldBeyondAreLevelAndWithoutData) {
+  // The south-east quarter is no data.
+  const std::string path = WriteHoles("large.tif", [](int c, int l) { return c >= 40 && l >= 35; });
+  BlockCache cache(1 << 20);
+  const ElevationRaster raster = Open(path, cache);
+  const double lowest = raster.ApproximateRange().first;
+  EXPECT_EQ(lowest, Plane(0, 0));
+  EXPECT_EQ(raster.NoDataHeight(), lowest);
+  for (const auto& [c, l] : {std::pair{40, 35}, std::pair{60, 50}, std::pair{79, 69}}) {
+    EXPECT_FALSE(raster.HasData(c, l));
+    EXPECT_EQ(raster.Cell(c, l), lowest);
+  }
+  EXPECT_TRUE(raster.HasData(39, 69));
+  EXPECT_EQ(raster.Cell(39, 69), Plane(39, 69));
+  // Level inside the area and beyond the edge: the same height everywhere.
+  for (const MapPoint p : {MapPoint{60.5, 10.5}, MapPoint{-500, 30}, MapPoint{200, 200}, MapPoint{40, -1e6}}) {
+    EXPECT_EQ(raster.HeightAt(p.x, p.y), lowest) << p.x << ", " << p.y;
+  }
+  std::vector<std::uint8_t> data(6);
+  raster.DataAlongRow(-15, 20.5, 20, data);  // x -15, 5, 25, 45, 65, 85 across the area
+  EXPECT_EQ(data, (std::vector<std::uint8_t>{0, 1, 1, 0, 0, 0}));
+}
+
+TEST_F(NoData, AHoleIsSmallUpToTheLargestSide) {
+  struct Case {
+    int side;
+    bool filled;
+  };
+  for (const Case& k : {Case{1, true}, Case{5, true}, Case{6, true}, Case{7, false}}) {
+    SCOPED_TRACE("a square hole of " + std::to_string(k.side));
+    const std::string path = WriteHoles("side" + std::to_string(k.side) + ".tif", [&](int c, int l) {
+      return c >= 20 && c < 20 + k.side && l >= 20 && l < 20 + k.side;
+    });
+    BlockCache cache(1 << 20);
+    const ElevationRaster raster = Open(path, cache, FillOptions{256, 6});
+    EXPECT_EQ(raster.HasData(20 + k.side / 2, 20 + k.side / 2), k.filled);
+  }
+  // A thin hole as long as the largest side is small; one cell longer, it
+  // is not.
+  for (const auto& [length, filled] : {std::pair{6, true}, std::pair{7, false}}) {
+    const std::string path = WriteHoles("thin" + std::to_string(length) + ".tif",
+                                        [&](int c, int l) { return l == 30 && c >= 10 && c < 10 + length; });
+    BlockCache cache(1 << 20);
+    EXPECT_EQ(Open(path, cache, FillOptions{256, 6}).HasData(10, 30), filled) << length;
   }
 }
 
-// Filled in squares of 8 cells from windows 2, then 6 cells wider: a hole
-// gets its nearest valid cell whenever that is within 6 cells, the nearest
-// in the wider window otherwise, and the raster's lowest height where the
-// window has no valid cell at all.
-TEST_F(HoleFill, BeyondTheWidestWindowAHoleTakesWhatTheWindowHolds) {
-  std::vector<bool> valid(kColumns * kRows, false);
-  for (int l = 0; l < kRows; ++l) valid[static_cast<std::size_t>(l * kColumns)] = true;  // the west column
-  valid[static_cast<std::size_t>(25 * kColumns + 30)] = true;  // one cell in the middle
-  const std::string path = WriteHoles(valid);
-  BlockCache cache(1 << 20);
-  ElevationRaster raster(path, OpenDataFile(path, DataKind::kRaster),
-                         RasterPlacement(NorthUp(0, kRows, 1), kColumns, kRows), cache, 1 << 20,
-                         FillOptions{8, {2, 6}, 1 << 20});
-  const double lowest = raster.ApproximateRange().first;
-  int exact = 0, window = 0, none = 0;
-  for (int i = 0; i < kColumns * kRows; ++i) {
-    if (valid[static_cast<std::size_t>(i)]) continue;
-    const int c = i % kColumns, l = i / kColumns;
-    const double h = raster.Cell(c, l);
-    const long long nearest = NearestSq(valid, i);
-    if (nearest <= 36) {
-      ASSERT_EQ(SourceSq(i, h), nearest) << "cell " << i;
-      ++exact;
-      continue;
+// Holes are filled a square of cells at a time; one lying across squares
+// takes the same heights in each.
+TEST_F(NoData, HolesAcrossTheFillingSquaresShowNoSeam) {
+  const std::string path = WriteHoles("across.tif", [](int c, int l) {
+    const bool a = c >= 13 && c < 19 && l >= 13 && l < 18;  // across the corner of four squares of 16
+    const bool b = c >= 30 && c < 34 && l >= 40 && l < 46;  // across two
+    const bool large = c >= 50 && l >= 50;
+    return a || b || large;
+  });
+  BlockCache small(1 << 20), whole(1 << 20);
+  const ElevationRaster inSquares = Open(path, small, FillOptions{16, 6});
+  const ElevationRaster atOnce = Open(path, whole, FillOptions{256, 6});
+  for (int l = 0; l < kRows; ++l)
+    for (int c = 0; c < kColumns; ++c) {
+      ASSERT_EQ(inSquares.HasData(c, l), atOnce.HasData(c, l)) << c << ", " << l;
+      ASSERT_EQ(inSquares.Cell(c, l), atOnce.Cell(c, l)) << c << ", " << l;
     }
-    // The square of 8 holding the cell, and 6 around it.
-    const int west = std::max(0, c / 8 * 8 - 6), east = std::min(kColumns, c / 8 * 8 + 14);
-    const int north = std::max(0, l / 8 * 8 - 6), south = std::min(kRows, l / 8 * 8 + 14);
-    bool anyInWindow = false;
-    long long best = std::numeric_limits<long long>::max();
-    for (int ll = north; ll < south; ++ll)
-      for (int cc = west; cc < east; ++cc)
-        if (valid[static_cast<std::size_t>(ll * kColumns + cc)]) {
-          anyInWindow = true;
-          best = std::min(best, static_cast<long long>(cc - c) * (cc - c) + static_cast<long long>(ll - l) * (ll - l));
-        }
-    if (anyInWindow) {
-      ASSERT_TRUE(valid[static_cast<std::size_t>(h)]) << "cell " << i;
-      ASSERT_EQ(SourceSq(i, h), best) << "cell " << i;
-      ++window;
-    } else {
-      ASSERT_EQ(h, lowest) << "cell " << i;
-      ++none;
-    }
-  }
-  EXPECT_GT(exact, 0);
-  EXPECT_GT(window, 0);
-  EXPECT_GT(none, 0);
+  EXPECT_TRUE(atOnce.HasData(15, 15));
+  EXPECT_FALSE(atOnce.HasData(60, 60));
 }
 
 TEST_F(ElevationRasterTest, NaNCellsAndMaskedCellsAreHolesToo) {
@@ -288,7 +288,9 @@ TEST_F(ElevationRasterTest, NaNCellsAndMaskedCellsAreHolesToo) {
   const RasterSpec nan(3, 1, NorthUp(0, 1, 1));
   const RegionData nans(host_test::Dem(
       WriteHeights(folder_.Path("nan.tif"), nan, [](int c, int) { return c == 1 ? NAN : 10.0 * (c + 1); })));
-  EXPECT_TRUE(nans.raster()->Cell(1, 0) == 10 || nans.raster()->Cell(1, 0) == 30);
+  EXPECT_GE(nans.raster()->Cell(1, 0), 10);
+  EXPECT_LE(nans.raster()->Cell(1, 0), 30);
+  EXPECT_TRUE(nans.raster()->HasData(1, 0));
 
   const std::string masked = folder_.Path("masked.tif");
   {
@@ -306,7 +308,8 @@ TEST_F(ElevationRasterTest, NaNCellsAndMaskedCellsAreHolesToo) {
     GDALClose(d);
   }
   const RegionData region(host_test::Dem(masked));
-  EXPECT_TRUE(region.raster()->Cell(1, 0) == 5 || region.raster()->Cell(1, 0) == 7) << region.raster()->Cell(1, 0);
+  EXPECT_GE(region.raster()->Cell(1, 0), 5);
+  EXPECT_LE(region.raster()->Cell(1, 0), 7);
 }
 
 // The range and holes come from at most the budget's cells: every cell,

@@ -298,6 +298,60 @@ TEST_F(Flythrough, AnInterruptedRunLeavesNoVideo) {
   for (const std::string& frame : frames) EXPECT_EQ(host::LoadPng(out + "/" + frame).width, 96) << frame;
 }
 
+// A text path is in the view's metres, or in the system --path-crs names;
+// one that nowhere comes near the data is refused with both extents, and a
+// hint where its numbers look like degrees.
+TEST_F(Flythrough, ATextPathOutsideTheDataIsRefusedWithAHintForDegrees) {
+  const std::array<double, 2> centre = host_test::ProjectLonLat(15.1, 46.1, "EPSG:32633");
+  const std::string dem = host_test::WriteHeights(
+      folder.PathOf("dem.tif"),
+      host_test::RasterSpec(100, 100, host_test::NorthUp(centre[0] - 1500, centre[1] + 1500, 30)).System("EPSG:32633"),
+      [](int c, int l) { return 300.0 + c - l; });
+  const std::string degrees = folder.Write("degrees.txt", "15.1 46.1\n15.102 46.1\n");
+  const std::string far = folder.Write("far.txt", "100000 100000\n100500 100000\n");
+  struct Case {
+    std::string path;
+    std::vector<std::string> more;
+    std::vector<std::string> said;  // pieces of the one line
+    std::vector<std::string> unsaid;
+  };
+  const Case cases[] = {
+      {degrees,
+       {},
+       {"flythrough: " + degrees + ": the path (15.1 to 15.102 east, 46.1 to 46.1 north) lies entirely outside the data (",
+        " in WGS 84 / UTM zone 33N); its numbers look like longitude and latitude, while the view is in metres: give "
+        "--path-crs EPSG:4326 to read them so\n"},
+       {}},
+      {far, {}, {"flythrough: " + far + ": the path (100000 to 100500 east, 100000 to 100000 north) lies entirely"}, {"longitude"}},
+      {degrees, {"--path-crs", "EPSG:4326"}, {}, {"outside"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string out = folder.PathOf("frames-" + std::to_string(&c - cases));
+    std::vector<std::string> args = {"--path", c.path, "--out", out, "--dem", dem, "--size", "48x32",
+                                     "--frames", "10", "--max-frames", "2"};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    testing::internal::CaptureStderr();
+    const int status = RunFlythrough(args);
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const std::string& piece : c.said) EXPECT_NE(said.find(piece), std::string::npos) << piece << "\n" << said;
+    for (const std::string& piece : c.unsaid) EXPECT_EQ(said.find(piece), std::string::npos) << piece << "\n" << said;
+    if (c.said.empty()) {
+      EXPECT_EQ(status, 0) << said;
+      EXPECT_EQ(FrameFiles(out), (std::vector<std::string>{"frame-00001.png", "frame-00002.png"}));
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;  // the raster's line and the refusal
+      EXPECT_FALSE(fs::exists(out));
+    }
+  }
+  // The built-in sample lies nowhere, so no system places a path there.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunFlythrough({"--path", degrees, "--out", folder.PathOf("none"), "--path-crs", "EPSG:4326"}), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "flythrough: --path-crs: the built-in sample region has no coordinate system to place the path in\n");
+}
+
 TEST_F(Flythrough, FramesOfAnEarlierRunAreReplacedOnlyWhenAsked) {
   const std::string out = folder.PathOf("again");
   folder.Write("again/frame-00001.png", "old");

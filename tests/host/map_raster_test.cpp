@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include <ogr_spatialref.h>
@@ -45,12 +46,14 @@ class MapRasterTest : public testing::Test {
   std::string Map(const std::string& name, const RasterSpec& spec) {
     return host_test::WriteRaster(folder_.Path(name), RasterSpec(spec).Bands(3).Type(GDT_Byte), Channel);
   }
-  // Placement is tested cell by cell: nearest cells, values as they are.
+  // Placement is tested cell by cell: nearest cells, values as they are;
+  // the host's own map topographic, as the tests compare with one.
   RegionRequest Request(const std::string& map) {
     RegionRequest request = host_test::Dem(Heights());
     request.map = map;
     request.mapOptions.resampling = MapResampling::kNearest;
     request.mapOptions.stretch.kind = MapStretch::Kind::kNone;
+    request.hostMap.style = MapStyle::kTopographic;
     return request;
   }
   // A tile of w x h map pixels, metresPerPixel wide, whose south-west
@@ -203,6 +206,41 @@ TEST_F(MapRasterTest, PalettesGreysAndMasks) {
         Tile(TopographicMap(region.heights(), low, std::max(high, low + 50)), 500000, 5100750, 4, 1, 250);
     EXPECT_EQ(tile.At(3, 0), own.At(3, 0));
   }
+}
+
+// A map's holes show the host's own map (shaded relief by default) over
+// the heights, and the colour of no data beyond them.
+TEST_F(MapRasterTest, AMapsHolesShowTheHostsMapOverTheHeightsAndNoDataBeyond) {
+  // Four 250 m pixels from 500500 east; the heights end at 501000.
+  const std::string grey = host_test::WriteHeights(
+      folder_.Path("across.tif"),
+      RasterSpec(4, 1, NorthUp(500500, 5101000, 250)).System("EPSG:32633").Type(GDT_Byte).NoData(0),
+      [](int c, int) { return c % 2 ? 0 : 100.0 + c; });
+  RegionRequest request = host_test::Dem(Heights());
+  const RegionData own(request);
+  request.map = grey;
+  request.mapOptions.resampling = MapResampling::kNearest;
+  request.mapOptions.stretch.kind = MapStretch::Kind::kNone;
+  const RegionData region(request);
+  const platform::Bitmap tile = Tile(region.map(), 500500, 5100750, 4, 1, 250);
+  const platform::Bitmap under = Tile(own.map(), 500500, 5100750, 4, 1, 250);
+  EXPECT_EQ(tile.At(0, 0), 0xFF646464u);
+  EXPECT_EQ(tile.At(1, 0), under.At(1, 0));
+  EXPECT_NE(tile.At(1, 0), TopographicMap::kNoDataColour);
+  EXPECT_EQ(tile.At(2, 0), 0xFF666666u);  // the map goes on beyond the heights
+  EXPECT_EQ(tile.At(3, 0), TopographicMap::kNoDataColour);
+  EXPECT_EQ(under.At(3, 0), TopographicMap::kNoDataColour);
+  // The user's colour for no data, here from the ramp file's nv entry.
+  const std::string ramp = folder_.Path("ramp.txt");
+  {
+    std::FILE* f = std::fopen(ramp.c_str(), "w");
+    std::fputs("0% 0 0 0\n100% 255 255 255\nnv 0 0 200\n", f);
+    std::fclose(f);
+  }
+  request.hostMap.reliefColours = ramp;
+  EXPECT_EQ(Tile(RegionData(request).map(), 500500, 5100750, 4, 1, 250).At(3, 0), 0xFF0000C8u);
+  request.hostMap.noDataColour = 0xFF102030u;
+  EXPECT_EQ(Tile(RegionData(request).map(), 500500, 5100750, 4, 1, 250).At(3, 0), 0xFF102030u);
 }
 
 }  // namespace

@@ -106,7 +106,9 @@ Outcome RunHost(std::vector<std::string> args, const std::string& log) {
 class RasterMemory : public testing::Test {
  protected:
   std::vector<std::string> View(const std::string& out) {
-    return {"render", "--out", out, "--size", "400x200", "--pitch", "-20", "--frames", "80"};
+    // The sample's reach for every view, so that only the region's own
+    // memory differs.
+    return {"render", "--out", out, "--size", "400x200", "--pitch", "-20", "--frames", "80", "--far", "5000"};
   }
   host_test::Folder folder_{"raster_memory_test"};
 };
@@ -151,7 +153,7 @@ std::string WriteLargeRaster(const std::string& path) {
 }
 
 // 2000 x 2000 cells of 10 m as ESRI ASCII text, nearly all no-data: valid
-// cells only on lines every 300 cells, so almost every cell is filled.
+// cells only on lines every 300 cells, so almost every cell is a hole.
 std::string WriteHoleyGrid(const std::string& path) {
   std::ofstream out(path);
   out << "ncols 2000\nnrows 2000\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -1\n";

@@ -45,7 +45,7 @@ Settled Draw(const host::RenderOptions& o, bool atOnce) {
   host::ViewSession session(o.width, o.height);
   control::CTerrain3DCtrl& c = session.control();
   if (atOnce) c.LoadVisibleChunksAtOnce();
-  EXPECT_EQ(host::StartView(c, o, region, binding), std::nullopt);
+  EXPECT_EQ(host::StartView(c, o, region, binding, "test"), std::nullopt);
   Settled settled;
   settled.frames = session.DrawUntilSettled(5000);
   EXPECT_FALSE(c.FramePending());
@@ -87,7 +87,7 @@ TEST(SettledView, AWindowWipedWhileChunksOutOfViewLoadIsDrawnAgain) {
   const host::RegionBinding binding(region.heights(), region.map(), 1000.0 / region.pixelsPerKm);
   host::ViewSession session(o.width, o.height);
   control::CTerrain3DCtrl& c = session.control();
-  ASSERT_EQ(host::StartView(c, o, region, binding), std::nullopt);
+  ASSERT_EQ(host::StartView(c, o, region, binding, "test"), std::nullopt);
   session.DrawUntilSettled(settled.frames - 3);
   ASSERT_TRUE(c.FramePending());
   ASSERT_TRUE(session.WindowPicture()->pixels == settled.picture.pixels) << "what is in view is not loaded yet";
