@@ -12,7 +12,6 @@
 #include "host/region/data_file_error.h"
 #include "host/region/map_raster.h"
 #include "host/region/region_data.h"
-#include "host/region/topographic_map.h"
 #include "support/picture_measures.h"
 
 namespace host {
@@ -56,9 +55,10 @@ class MapDrawingTest : public testing::Test {
     return tile;
   }
   // The outside painter's tile, for pixels where the map has none.
+  // The host's own map of the region's heights, as drawn without a map.
   static platform::Bitmap Own(const RegionData& region, double west, double south, int w, int h, double mpp) {
-    const auto [low, high] = region.raster()->ApproximateRange();
-    return Tile(TopographicMap(region.heights(), low, std::max(high, low + 50)), west, south, w, h, mpp);
+    const RegionData heights(host_test::Dem(region.raster()->name()));
+    return Tile(heights.map(), west, south, w, h, mpp);
   }
   // 40 x 40 cells of 25 m, each a colour of its own, over the heights.
   std::string Blocks() {
