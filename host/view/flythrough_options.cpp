@@ -34,16 +34,24 @@ const char* FlythroughUsage() {
           "map metres; # starts a comment. Or FILE is GPX (its name ends in .gpx, or it begins with '<'):\n"
           "the points of its tracks, or where it has none of its routes, placed in the view's system, which\n"
           "--dem (or --crs) gives.\n"
+          "\nwalk:\n"
+          "  --path FILE           the path: text in the view's metres, or GPX\n"
+          "  --path-crs DEFINITION the system of a text path's numbers (EPSG:4326 for longitude and\n"
+          "                        latitude; default the view's)\n"
           "  --speed M/S           walking speed in whole metres per second (default 200)\n"
           "  --ahead SECONDS       the view turns toward the point this many seconds ahead (default 2)\n"
           "  --fps N               frames per second of walking, 1 to 1000 (default 25)\n"
-          "  --max-frames N        stop after N frames\n"
-          "  --video FILE          write a video: .mp4 (H.264), .webm (VP9), .mkv (H.264) or .gif; an odd\n"
-          "                        width or height is padded to even for H.264 by repeating the edge\n"
-          "  --quality N           the video's constant rate factor, lower is better: H.264 0 to 51\n"
-          "                        (default 20), VP9 0 to 63 (default 31); a GIF takes none\n"
-          "  --overwrite           replace frame files already in DIR (otherwise they stop the run)\n") +
-      kViewOptionsUsage + kFramesOptionUsage;
+          "  --max-frames N        stop after N frames (default: at the end of the path)\n") +
+      OptionGroupsUsage("",
+                        std::string("  --out DIR             the frames as DIR/frame-00001.png and on\n"
+                                    "  --video FILE          write a video: .mp4 (H.264), .webm (VP9), .mkv (H.264) or\n"
+                                    "                        .gif; an odd width or height is padded to even for H.264\n"
+                                    "                        by repeating the edge\n"
+                                    "  --quality N           the video's constant rate factor, lower is better: H.264 0\n"
+                                    "                        to 51 (default 20), VP9 0 to 63 (default 31); a GIF takes none\n"
+                                    "  --overwrite           replace frame files already in DIR (otherwise they stop the\n"
+                                    "                        run)\n") +
+                            kFramesOptionUsage);
   return usage.c_str();
 }
 

@@ -81,12 +81,6 @@ MapStretch ParseStretch(const std::string& text) {
   return s;
 }
 
-// Render and view take the eye from the command line.
-const char* const kEyeOptionsUsage =
-    "  --eye X,Y             eye position in metres (default the centre of the region)\n"
-    "  --eye-lonlat LON,LAT  eye position in degrees of longitude and latitude (WGS 84), instead of --eye\n"
-    "  --bearing DEG         view bearing clockwise from north (default 0)\n";
-
 // The look of the host's own map.
 void ReadHostMapOptions(const CommandLine& line, HostMap& map) {
   if (const auto style = line.Value("--map-style")) {
@@ -116,36 +110,62 @@ void ReadHostMapOptions(const CommandLine& line, HostMap& map) {
   }
 }
 
+// Render and view take the eye from the command line.
+const char* const kEyeOptionsUsage =
+    "  --eye X,Y             eye position in the view's metres (default the centre of the region)\n"
+    "  --eye-lonlat LON,LAT  eye position in degrees of longitude and latitude (WGS 84), instead of --eye\n"
+    "  --bearing DEG         view bearing clockwise from north (default 0)\n";
+
 }  // namespace
 
-const char* const kViewOptionsUsage =
-    "  --size WxH            control and picture size, 1 to 8192 each way (default 1200x600)\n"
-    "  --height M            eye height above the ground (default 300)\n"
-    "  --pitch DEG           view pitch, negative looks down (default -10)\n"
-    "  --sky R,G,B           sky colour\n"
-    "  --sun DEG             sun elevation in whole degrees, -360 to 360\n"
-    "  --info-mode N         information text, 0 to 4\n"
-    "  --exaggeration F      host factor on the vertical exaggeration\n"
-    "  --map-type NAME       map type (default Sample)\n"
-    "  --map-scale N         map scale (default 25000)\n"
-    "  --pixels-per-km N     map pixels per kilometre (default 400: 2.5 m a pixel; with --map, two a\n"
-    "                        map cell, from 400 to 1000)\n"
-    "  --ini FILE            settings file (default none: every setting takes its default)\n"
-    "  --section NAME        settings name in the file\n"
-    "  --dem FILE            heights from any elevation raster GDAL reads (GeoTIFF, SRTM .hgt, ESRI ASCII\n"
-    "                        or binary grid, VRT, ...) instead of the built-in sample; a file or a\n"
-    "                        stream (--dem <(zcat grid.asc.gz)), read in blocks through the cache\n"
-    "  --map FILE            a map raster GDAL reads: placed by its georeferencing (GeoTIFF, or PNG or\n"
-    "                        JPEG with a world file), else stretched over the heights' extent\n"
-    "  --map-resampling F    how a magnified map is filtered: nearest, bilinear, cubic or average (default\n"
-    "                        cubic); a reduced map is averaged but with nearest\n"
-    "  --map-bands R,G,B     the map's bands shown as red, green and blue, or one band for grey (default\n"
-    "                        the bands it names so, else 1,2,3)\n"
-    "  --map-stretch S       none, minmax, percent or percent:LOW,HIGH, each band's values to 0..255\n"
-    "                        (default percent:2,98, none for a palette and Byte red, green, blue or grey)\n"
-    "  --crs DEFINITION      the view's coordinate system (EPSG:32633, a PROJ string, WKT); default the\n"
-    "                        raster's own, or for longitude and latitude the UTM zone of its centre\n"
-    "  --cache-mb N          memory for the raster data read, in MiB (default 256, at least 32)\n";
+std::string OptionGroupsUsage(const std::string& viewFirst, const std::string& outputLines) {
+  return "\nview:\n" + viewFirst +
+         "  --height M            eye height above the ground, within the hover band (default 300)\n"
+         "  --pitch DEG           view pitch, negative looks down (default -10)\n"
+         "  --far M               how far the view reaches (default: for a raster, chosen for the data\n"
+         "                        and the eye; else the settings' FarClippingPlane, or the map scale / 5)\n"
+         "  --sky R,G,B           sky colour (default 58,99,163)\n"
+         "  --sun DEG             sun elevation in whole degrees, -360 to 360 (default 22.5, from the east)\n"
+         "  --info-mode N         information text, 0 to 4 (default 0: none)\n"
+         "  --exaggeration F      host factor on the vertical exaggeration (default 1)\n"
+         "  --map-type NAME       map type, the settings section of the view (default Sample)\n"
+         "  --map-scale N         map scale: sets the hover band, step and reach the settings leave\n"
+         "                        unset (default 25000)\n"
+         "  --ini FILE            settings file (default none: every setting takes its default)\n"
+         "  --section NAME        settings name in the file (default none)\n"
+         "\ndata:\n"
+         "  --dem FILE            heights from any elevation raster GDAL reads (GeoTIFF, SRTM .hgt, ESRI ASCII\n"
+         "                        or binary grid, VRT, ...); a file or a stream (--dem <(zcat grid.asc.gz)),\n"
+         "                        read in blocks through the cache (default none: the built-in sample)\n"
+         "  --crs DEFINITION      the view's coordinate system (EPSG:32633, a PROJ string, WKT); default the\n"
+         "                        raster's own, or for longitude and latitude the UTM zone of its centre\n"
+         "  --cache-mb N          memory for the raster data read, in MiB (default 256, at least 32)\n"
+         "\nmap:\n"
+         "  --map FILE            a map raster GDAL reads: placed by its georeferencing (GeoTIFF, or PNG or\n"
+         "                        JPEG with a world file), else stretched over the heights' extent (default\n"
+         "                        none: the host's own map)\n"
+         "  --map-resampling F    how a magnified map is filtered: nearest, bilinear, cubic or average (default\n"
+         "                        cubic); a reduced map is averaged but with nearest\n"
+         "  --map-bands R,G,B     the map's bands shown as red, green and blue, or one band for grey (default\n"
+         "                        the bands it names so, else 1,2,3)\n"
+         "  --map-stretch S       none, minmax, percent or percent:LOW,HIGH, each band's values to 0..255\n"
+         "                        (default percent:2,98, none for a palette and Byte red, green, blue or grey)\n"
+         "  --pixels-per-km N     map pixels per kilometre (default 400: 2.5 m a pixel; with --map, two a\n"
+         "                        map cell, from 400 to 1000)\n"
+         "  --map-style S         the host's own map, under --map's holes too: relief (colours by height\n"
+         "                        times a hillshade), topographic (tints, contours, kilometre grid) or plain\n"
+         "                        (colours by height) (default relief for a raster, topographic for the sample)\n"
+         "  --relief-colours FILE colours by height in the format of gdaldem color-relief: HEIGHT R G B, the\n"
+         "                        height in metres, N% of the data's range, or nv for no data (default the\n"
+         "                        host's greens, ochres, browns and pale summits over the data's range)\n"
+         "  --contours M          contour lines every M metres on relief and plain (default none)\n"
+         "  --nodata-colour R,G,B where the heights have no data and beyond them (default the colour file's\n"
+         "                        nv, else 154,154,154)\n"
+         "\noutput:\n"
+         "  --size WxH            control and picture size, 1 to 8192 each way (default 1200x600)\n" +
+         outputLines;
+}
+
 const char* const kFramesOptionUsage =
     "  --frames N            most frames drawn before a picture is taken (default 20000)\n";
 
@@ -234,10 +254,11 @@ const char* RenderUsage() {
                   "Renders one view of the region through the control, headless, and saves it as a PNG.\n"
                   "A file at FILE.png is replaced whole once the picture is complete; a link is followed\n"
                   "to its target; a device or named pipe is written to, not replaced.\n") +
-      kEyeOptionsUsage + kViewOptionsUsage + kFramesOptionUsage +
-      "  --stats               once the view has settled, where the time went (frames, the host's\n"
-      "                        map drawing and heights, chunk building, drawing, presenting) as one\n"
-      "                        JSON line of seconds on standard error\n";
+      OptionGroupsUsage(kEyeOptionsUsage,
+                        std::string("  --out FILE.png        the picture\n") + kFramesOptionUsage +
+                            "  --stats               once the view has settled, where the time went (frames, the\n"
+                            "                        host's map drawing and heights, chunk building, drawing,\n"
+                            "                        presenting) as one JSON line of seconds on standard error\n");
   return usage.c_str();
 }
 
@@ -248,8 +269,8 @@ const char* ViewUsage() {
                   "map them), drag with the left button to look around. F2 saves the view as a PNG and prints\n"
                   "its name, I cycles the information text, M toggles ground-following and free flight, P\n"
                   "pauses loading, Esc or closing the window quits.\n") +
-      kEyeOptionsUsage + kViewOptionsUsage +
-      "  --pictures DIR        folder of the pictures F2 saves, view-001.png and on (default .)\n";
+      OptionGroupsUsage(kEyeOptionsUsage,
+                        "  --pictures DIR        folder of the pictures F2 saves, view-001.png and on (default .)\n");
   return usage.c_str();
 }
 

@@ -51,9 +51,11 @@ struct RenderOptions {
   bool stats = false;          // render: where the time went, on standard error
 };
 
-// The lines of --help for the options every drawing command takes, and for
-// --frames, which those that take pictures of a settled view add.
-extern const char* const kViewOptionsUsage;
+// The --help of the options every drawing command takes, in groups (view,
+// data, map, output) with their defaults: viewFirst opens the view group
+// and outputLines close the output group with the command's own. And the
+// line of --frames, which those that take pictures of a settled view add.
+std::string OptionGroupsUsage(const std::string& viewFirst, const std::string& outputLines);
 extern const char* const kFramesOptionUsage;
 // A command line of those options, more value options and flags; throws
 // UsageError for an unknown option or any positional argument.

@@ -129,4 +129,52 @@ TEST(CommandLineOptions, EqualsSpellingIsRefusedWhereItCannotApply) {
   }
 }
 
+// The drawing commands list their options in groups, each once, with
+// their defaults.
+TEST(CommandHelp, ListsTheOptionsInGroupsWithTheirDefaults) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> groups = {
+      {"view", {"--height", "--pitch", "--far", "--sky", "--sun", "--info-mode", "--exaggeration", "--map-type",
+                "--map-scale", "--ini", "--section"}},
+      {"data", {"--dem", "--crs", "--cache-mb"}},
+      {"map", {"--map", "--map-resampling", "--map-bands", "--map-stretch", "--pixels-per-km", "--map-style",
+               "--relief-colours", "--contours", "--nodata-colour"}},
+      {"output", {"--size"}},
+  };
+  struct Case {
+    std::string command;
+    std::vector<std::string> own;  // options of the command alone, in its groups
+  };
+  const std::vector<Case> cases = {
+      {"render", {"--eye", "--eye-lonlat", "--bearing", "--out", "--frames", "--stats"}},
+      {"view", {"--eye", "--eye-lonlat", "--bearing", "--pictures"}},
+      {"flythrough", {"--path", "--path-crs", "--speed", "--ahead", "--fps", "--max-frames", "--out", "--video",
+                      "--quality", "--overwrite", "--frames"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::string usage;
+    for (const host::Command& command : host::Commands())
+      if (c.command == command.name) usage = command.usage;
+    std::size_t previous = 0;
+    for (const auto& [group, options] : groups) {
+      const std::size_t at = usage.find("\n" + group + ":\n");
+      ASSERT_NE(at, std::string::npos) << group << "\n" << usage;
+      EXPECT_GT(at, previous) << group;
+      const std::size_t end = usage.find("\n\n", at + 1);
+      for (const std::string& option : options) {
+        const std::size_t line = usage.find("\n  " + option + " ");
+        ASSERT_NE(line, std::string::npos) << option;
+        EXPECT_GT(line, at) << option << " in " << group;
+        EXPECT_LT(line, end) << option << " in " << group;
+        EXPECT_EQ(usage.find("\n  " + option + " ", line + 1), std::string::npos) << option << " twice";
+        // Its text, to the next option, says its default.
+        const std::size_t next = usage.find("\n  --", line + 1);
+        EXPECT_NE(usage.substr(line, next - line).find("default"), std::string::npos) << option;
+      }
+      previous = at;
+    }
+    for (const std::string& option : c.own) EXPECT_NE(usage.find("\n  " + option + " "), std::string::npos) << option;
+  }
+}
+
 }  // namespace
