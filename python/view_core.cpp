@@ -84,8 +84,15 @@ void ViewCore::Bound(Work&& work) {
 
 void ViewCore::Start(const host::RegionBinding& binding) {
   if (started_) return;
-  if (const std::optional<std::string> failure =
-          host::StartView(session_->control(), options_, host::MapPoint{*options_.eyeX, *options_.eyeY}, binding)) {
+  // The view reaches as far as the command line's would.
+  const host::MapPoint eye{*options_.eyeX, *options_.eyeY};
+  try {
+    settings_ = std::make_unique<host::ViewSettingsFile>(options_.ini, options_.mapType,
+                                                         host::ChooseReach(options_, data_, eye).written);
+  } catch (const std::exception& e) {
+    Failed(e.what());
+  }
+  if (const std::optional<std::string> failure = host::StartView(session_->control(), options_, eye, *settings_, binding)) {
     Failed(*failure);
   }
   started_ = true;

@@ -147,60 +147,63 @@ Region LoadRegion(const RenderOptions& o, const char* command, bool placeEye) {
   return region;
 }
 
+ViewReach ChooseReach(const RenderOptions& o, const RegionData& data, MapPoint eye) {
+  ViewReach reach;
+  const std::optional<double> set = SettingsFarClippingPlane(o.ini, o.mapType);
+  if (o.far) {
+    reach.far = *o.far;
+    reach.source = "--far";
+    reach.written = o.far;
+  } else if (set) {
+    reach.far = *set;
+    reach.source = "FarClippingPlane in " + o.ini;
+  } else {
+    // As the control derives it.
+    reach.far = static_cast<double>(static_cast<std::int32_t>(std::clamp(o.mapScale, -2147483648.0, 2147483647.0))) / 5;
+    reach.source = o.mapScaleGiven ? "--map-scale" : "the default map scale";
+  }
+  const ElevationRaster* raster = data.raster();
+  if (raster && !o.far && !set && !o.mapScaleGiven) {
+    const ViewPose pose{eye, data.heights().HeightAt(eye.x, eye.y) + o.heightAboveGround, o.pitchDegrees * kDegrees,
+                        o.bearingDegrees * kDegrees, static_cast<double>(o.width) / o.height};
+    // A little beyond what is needed, so the farthest chunk is whole.
+    const double chosen =
+        std::min(ReachFor(pose, data.heights().extent(), raster->NoDataHeight()).needed * 1.1 + 1000,
+                 kLongestChosenReach);
+    if (chosen > reach.far) {
+      reach.far = std::ceil(chosen);
+      reach.source = "the host's choice for the data and the eye";
+      reach.written = reach.far;
+    }
+  }
+  reach.far *= FarAdjustment(o);
+  if (raster) {
+    const double away = DistanceToData(eye, data.heights().extent());
+    if (away > reach.far) {
+      char text[400];
+      std::snprintf(text, sizeof text,
+                    "the eye at (%.0f, %.0f) is %.0f m from the data, farther than the view reaches (%.0f m, "
+                    "from %s); the data covers %s",
+                    eye.x, eye.y, away, reach.far, reach.source.c_str(), ExtentText(data.heights().extent()).c_str());
+      throw std::invalid_argument(std::string(text) +
+                                  (data.viewSystem() ? " in " + data.viewSystem()->Name() : std::string()) +
+                                  "; place the eye nearer (--eye, --eye-lonlat) or give --far");
+    }
+  }
+  return reach;
+}
+
 void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const char* command) {
   region.eyeX = eye.x;
   region.eyeY = eye.y;
   if (const std::optional<std::string> far = region.data->FarEyeNote(eye)) {
     std::fprintf(stderr, "%s: note: %s\n", command, platform::PrintableText(*far).c_str());
   }
-  const std::optional<double> set = SettingsFarClippingPlane(o.ini, o.mapType);
-  std::optional<double> written;
-  if (o.far) {
-    region.far = *o.far;
-    region.farSource = "--far";
-    written = o.far;
-  } else if (set) {
-    region.far = *set;
-    region.farSource = "FarClippingPlane in " + o.ini;
-  } else {
-    // As the control derives it.
-    region.far = static_cast<double>(static_cast<std::int32_t>(o.mapScale)) / 5;
-    region.farSource = o.mapScaleGiven ? "--map-scale" : "the default map scale";
-  }
-  const ElevationRaster* raster = region.data->raster();
-  if (raster && !o.far && !set && !o.mapScaleGiven) {
-    const Extent extent = region.heights().extent();
-    const double ground = raster->NoDataHeight();
-    const ViewPose pose{eye, region.heights().HeightAt(eye.x, eye.y) + o.heightAboveGround, o.pitchDegrees * kDegrees,
-                        o.bearingDegrees * kDegrees, static_cast<double>(o.width) / o.height};
-    // A little beyond what is needed, so the farthest chunk is whole.
-    const double chosen = std::min(ReachFor(pose, extent, ground).needed * 1.1 + 1000, kLongestChosenReach);
-    if (chosen > region.far) {
-      region.far = std::ceil(chosen);
-      region.farSource = "the host's choice for the data and the eye";
-      written = region.far;
-    }
-  }
-  region.settings = std::make_unique<ViewSettingsFile>(o.ini, o.mapType, written);
-  if (raster) {
-    const double adjustment = FarAdjustment(o);
-    const double away = DistanceToData({region.eyeX, region.eyeY}, region.heights().extent());
-    if (away > region.far * adjustment) {
-      char text[400];
-      std::snprintf(text, sizeof text,
-                    "the eye at (%.0f, %.0f) is %.0f m from the data, farther than the view reaches (%.0f m, "
-                    "from %s); the data covers %s",
-                    region.eyeX, region.eyeY, away, region.far * adjustment, region.farSource.c_str(),
-                    ExtentText(region.heights().extent()).c_str());
-      throw std::invalid_argument(std::string(text) + (region.data->viewSystem()
-                                                           ? " in " + region.data->viewSystem()->Name()
-                                                           : std::string()) +
-                                  "; place the eye nearer (--eye, --eye-lonlat) or give --far");
-    }
-  }
-  if (region.settings->path() != o.ini && !o.far) {
+  region.reach = ChooseReach(o, *region.data, eye);
+  region.settings = std::make_unique<ViewSettingsFile>(o.ini, o.mapType, region.reach.written);
+  if (region.reach.written && !o.far) {
     std::fprintf(stderr, "%s: the view reaches %.0f m, chosen for the data and the eye (--far sets it)\n", command,
-                 region.far);
+                 *region.reach.written);
   }
 }
 
@@ -229,8 +232,8 @@ std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOpt
 }
 
 std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, MapPoint eye,
-                                     const RegionBinding& binding) {
-  return StartAt(c, o, eye, o.ini, binding);
+                                     const ViewSettingsFile& settings, const RegionBinding& binding) {
+  return StartAt(c, o, eye, settings.path(), binding);
 }
 
 void PlaceEye(control::CTerrain3DCtrl& c, const RenderOptions& o, MapPoint eye, const RegionBinding& binding) {
@@ -251,20 +254,20 @@ std::optional<std::string> NoGroundReason(const platform::Bitmap& picture, std::
   const ViewPose pose{eye, region.heights().HeightAt(eye.x, eye.y) + o.heightAboveGround, o.pitchDegrees * kDegrees,
                       o.bearingDegrees * kDegrees, static_cast<double>(o.width) / o.height};
   const Reach reach = ReachFor(pose, region.heights().extent(), ground);
-  const double far = region.far * FarAdjustment(o);
+  const double far = region.reach.far;
   char text[300];
   if (reach.footOfView && *reach.footOfView > far) {
     std::snprintf(text, sizeof text,
                   "the picture shows no ground: looking down %.1f degrees from %.0f m above it, the ground at the "
                   "foot of the view is %.0f m away, beyond the view's reach of %.0f m (from %s); give --far %.0f "
                   "or more",
-                  -o.pitchDegrees, o.heightAboveGround, *reach.footOfView, far, region.farSource.c_str(),
+                  -o.pitchDegrees, o.heightAboveGround, *reach.footOfView, far, region.reach.source.c_str(),
                   std::ceil(*reach.footOfView * 1.1));
   } else {
     std::snprintf(text, sizeof text,
                   "the picture shows no ground although the view looks down %.1f degrees; the view reaches %.0f m "
                   "(from %s): give a larger --far, or look down more steeply (--pitch)",
-                  -o.pitchDegrees, far, region.farSource.c_str());
+                  -o.pitchDegrees, far, region.reach.source.c_str());
   }
   return text;
 }

@@ -18,6 +18,16 @@
 
 namespace host {
 
+// How far a view reaches: the far clipping distance in effect (the
+// settings' FarClippingPlaneAdjustment applied), what set it, for
+// messages, and the FarClippingPlane the control's settings file must
+// carry, where the host sets one.
+struct ViewReach {
+  double far = 0;
+  std::string source;
+  std::optional<double> written;
+};
+
 struct Region {
   // The heights, the map and the view's coordinate system.
   std::unique_ptr<RegionData> data;
@@ -35,12 +45,10 @@ struct Region {
   // to spare (369 chunks for the default view, of 976 in 256 MB).
   static constexpr double kFinestDefaultPixelsPerKm = 1000;
   static constexpr double kDefaultPixelsPerCell = 2;
-  // The settings file the control reads.
+
+  // How far the view reaches, and the settings file the control reads.
+  ViewReach reach;
   std::unique_ptr<ViewSettingsFile> settings;
-  // The far clipping distance in effect, in metres before the settings'
-  // FarClippingPlaneAdjustment, and what set it, for messages.
-  double far = 0;
-  std::string farSource;
 
   const HeightSource& heights() const { return data->heights(); }
   const MapPainter& map() const { return data->map(); }
@@ -63,14 +71,18 @@ RegionRequest RequestFor(const RenderOptions& o);
 // then calls PlaceRegionEye itself before the view starts.
 Region LoadRegion(const RenderOptions& o, const char* command, bool placeEye = true);
 
-// Puts the region's eye at eye (view coordinates) and chooses how far the
-// view reaches: --far; else the settings' (FarClippingPlane, or one
-// derived from --map-scale); else, for a raster, the host's choice, far
-// enough for all the ground a steep view meets, or for the data's far
-// edge and the ground at the foot and the middle of the view, told on
-// standard error as "COMMAND: ..."; the settings file the control is to
-// read then carries it. An eye farther from a raster's data than the view
-// reaches is refused with std::invalid_argument naming the data's extent.
+// How far a view of data from eye (view coordinates) reaches: --far;
+// else the settings' (FarClippingPlane, or one derived from --map-scale);
+// else, for a raster, the host's choice, far enough for all the ground a
+// steep view meets, or for the data's far edge and the ground at the foot
+// and the middle of the view, at most 150 km. An eye farther from a
+// raster's data than that is refused with std::invalid_argument naming
+// the data's extent.
+ViewReach ChooseReach(const RenderOptions& o, const RegionData& data, MapPoint eye);
+
+// Puts the region's eye at eye (view coordinates), with its reach and the
+// settings file that carries it; a reach the host chose is told on
+// standard error as "COMMAND: ...". Throws as ChooseReach.
 void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const char* command);
 
 // Map pixels a kilometre for the options over data: --pixels-per-km, else
@@ -94,9 +106,9 @@ void RegisterCallbacks(const RegionBinding& binding);
 // coordinates.
 std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, const Region& region,
                                      const RegionBinding& binding, const char* command);
-// The same at eye, in real coordinates, with the options' settings file.
+// The same at eye, in real coordinates, with that settings file.
 std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOptions& o, MapPoint eye,
-                                     const RegionBinding& binding);
+                                     const ViewSettingsFile& settings, const RegionBinding& binding);
 // Places the eye at eye (real coordinates), the options' height above the
 // ground, bearing and pitch.
 void PlaceEye(control::CTerrain3DCtrl& c, const RenderOptions& o, MapPoint eye, const RegionBinding& binding);

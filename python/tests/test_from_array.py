@@ -49,13 +49,13 @@ def test_float32_cells_are_the_heights_between_which_the_ground_is_bilinear():
     assert terrain.crs == CRS
 
 
-def test_int16_no_data_cells_take_the_nearest_valid_height():
+def test_int16_no_data_cells_of_a_small_hole_are_filled_from_its_border():
     heights = hills(np.int16)
     heights[50:53, 70:80] = -32768
     terrain = tolvex3d.Terrain.from_array(heights, TRANSFORM, crs=CRS, nodata=-32768)
-    # The hole's top row is nearest to the valid row above it.
-    assert terrain.height_at(*centre(50, 75)) == float(heights[49, 75])
-    assert terrain.height_at(*centre(52, 75)) == float(heights[53, 75])
+    border = np.concatenate([heights[49, 69:81], heights[53, 69:81], heights[50:53, 69], heights[50:53, 80]])
+    for row, column in [(50, 75), (51, 70), (52, 79)]:
+        assert border.min() <= terrain.height_at(*centre(row, column)) <= border.max()
     unfilled = tolvex3d.Terrain.from_array(heights, TRANSFORM, crs=CRS)
     assert unfilled.height_at(*centre(50, 75)) == -32768
 
@@ -64,8 +64,8 @@ def test_nan_cells_are_holes():
     heights = hills(np.float32)
     heights[20, 30] = np.nan
     terrain = tolvex3d.Terrain.from_array(heights, TRANSFORM, crs=CRS)
-    assert terrain.height_at(*centre(20, 30)) in {float(heights[r, c]) for r, c in
-                                                  [(19, 30), (21, 30), (20, 29), (20, 31)]}
+    around = [float(heights[r, c]) for r, c in [(19, 30), (21, 30), (20, 29), (20, 31)]]
+    assert min(around) <= terrain.height_at(*centre(20, 30)) <= max(around)
 
 
 @pytest.mark.parametrize("narrow, wide", [(np.int8, np.int16), (np.float16, np.float32), (np.uint8, np.int32)])

@@ -190,15 +190,19 @@ TEST_F(RenderCommand, AGridFarFromTheOriginShowsGroundAtItsRealCoordinates) {
   }
 }
 
-// Over heights in US survey feet, --eye takes view metres: the raster's
-// own feet numbers still draw (the eye may lie anywhere), but the user is
-// told where they put it and what they may have meant.
+// Over heights in US survey feet, --eye takes view metres: the user is
+// told where they put it and what they may have meant; 700 km from the
+// data, beyond the view's reach, nothing is drawn.
 TEST_F(RenderCommand, AnEyeFarFromHeightsInFeetIsNoted) {
   const std::string feet = MadePlane("feet.tif", 980000, 198000, "EPSG:2263");
   const std::string out = Made("feet.png");
   const auto [status, said] =
       Said({"--out", out, "--dem", feet, "--size", "32x16", "--frames", "3", "--eye", "981000,199000"});
-  EXPECT_EQ(status, 0) << said;
+  EXPECT_EQ(status, 1) << said;
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_NE(said.find("render: the eye at (981000, 199000) is 695522 m from the data, farther than the view reaches"),
+            std::string::npos)
+      << said;
   EXPECT_NE(said.find("shown in NAD83 / New York Long Island (ftUS), in metres\n"), std::string::npos) << said;
   EXPECT_NE(said.find("render: note: the eye at (981000.0, 199000.0) lies "), std::string::npos) << said;
   EXPECT_NE(said.find("(981000.0, 199000.0) is (299009."), std::string::npos) << said;
