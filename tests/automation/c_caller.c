@@ -33,6 +33,19 @@ HRESULT CCreate(IClassFactory* factory, IUnknown** object) {
 
 uint32_t CRelease(IUnknown* object) { return object->lpVtbl->Release(object); }
 
+/* Takes the thread's error and its description, as a C host does after a
+ * failed call; the error is released. */
+HRESULT CTakeErrorDescription(BSTR* description) {
+  IErrorInfo* info = NULL;
+  HRESULT hr = GetErrorInfo(0, &info);
+  if (hr != S_OK) return hr;
+  uint32_t context = 1;
+  hr = info->lpVtbl->GetHelpContext(info, &context);
+  if (hr == S_OK && context == 0) hr = info->lpVtbl->GetDescription(info, description);
+  info->lpVtbl->Release(info);
+  return hr;
+}
+
 /* The layout C sees, for comparison with C++. */
 size_t CLayout(int which) {
   switch (which) {

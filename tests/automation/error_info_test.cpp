@@ -8,6 +8,8 @@
 #include "automation/bstr.h"
 #include "automation/com_object.h"
 
+extern "C" HRESULT CTakeErrorDescription(BSTR* description);
+
 namespace automation {
 namespace {
 
@@ -45,6 +47,15 @@ TEST(ErrorInfo, IsHandedOverOnceAndHeldPerThread) {
   ASSERT_EQ(SetErrorInfo(0, info.get()), S_OK);
   ASSERT_EQ(SetErrorInfo(0, nullptr), S_OK);
   EXPECT_EQ(TakeErrorText(), "");
+}
+
+// A C host reaches the same functions through the C table.
+TEST(ErrorInfo, ACCallerTakesItThroughTheTable) {
+  ASSERT_EQ(SetErrorText("module", "the reason"), S_OK);
+  Bstr description;
+  ASSERT_EQ(CTakeErrorDescription(description.out()), S_OK);
+  EXPECT_EQ(Utf8FromUtf16(BstrView(description.get())), "the reason");
+  EXPECT_EQ(CTakeErrorDescription(description.out()), S_FALSE);
 }
 
 TEST(ErrorInfo, RefusesBadArguments) {
