@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "automation/bstr.h"
+#include "automation/property_frame.h"
 #include "automation/result_names.h"
 #include "automation/type_library.h"
 #include "automation/variant.h"
@@ -16,6 +17,7 @@
 #include "host/script_line/virtual_keys.h"
 #include "platform/control_base.h"
 #include "platform/win_types.h"
+#include "platform/windows1252.h"
 
 namespace host {
 
@@ -445,6 +447,89 @@ bool ScriptRunner::Directive(const std::vector<std::string>& words, int number) 
     } catch (const std::exception& e) {
       return Fail("directive", d, e.what(), number);
     }
+    return true;
+  }
+  if (d == "!verbs") {
+    if (n != 0) return usage("!verbs");
+    automation::ComPtr<IOleObjectVerbs> verbs;
+    if (site_.dispatch()->QueryInterface(&IID_IOleObjectVerbs, verbs.outVoid()) != S_OK)
+      return Fail("directive", d, "the control has no verbs", number);
+    OLEVERB verb{};
+    for (std::uint32_t i = 0; verbs->EnumVerbs(i, &verb) == S_OK; ++i) {
+      const std::string name = automation::Utf8FromUtf16(verb.lpszVerbName ? verb.lpszVerbName : u"");
+      CoTaskMemFree(verb.lpszVerbName);
+      out_ << JsonLine()
+                  .Raw("verb", JsonLine()
+                                   .Integer("number", verb.lVerb)
+                                   .Text("name", name)
+                                   .Integer("flags", verb.fuFlags)
+                                   .Integer("attributes", verb.grfAttribs)
+                                   .str())
+                  .str()
+           << '\n';
+    }
+    out_ << std::flush;
+    return true;
+  }
+  if (d == "!verb") {
+    const auto verbNumber = n == 1 && words[1] == "properties" ? std::optional<std::int32_t>(OLEIVERB_PROPERTIES)
+                            : n == 1                           ? Int32Of(words[1])
+                                                               : std::nullopt;
+    if (!verbNumber) return usage("!verb properties|NUMBER");
+    automation::ComPtr<IOleObjectVerbs> verbs;
+    if (site_.dispatch()->QueryInterface(&IID_IOleObjectVerbs, verbs.outVoid()) != S_OK)
+      return Fail("directive", d, "the control has no verbs", number);
+    std::uint32_t opened = 0;
+    const HRESULT hr = verbs->DoVerb(*verbNumber, site_.hostWindow(), &opened);
+    JsonLine line;
+    const char* result = automation::ResultName(hr);
+    line.Integer("verb", *verbNumber).Text("result", result ? result : automation::ResultHex(hr));
+    if (const automation::PropertyFrame* frame = automation::PropertyFrame::Find(opened)) {
+      frame_ = opened;
+      std::string pages = "[";
+      for (const std::string& title : frame->pageTitles()) {
+        if (pages.size() > 1) pages += ',';
+        AppendJsonString(pages, platform::Windows1252ToUtf8(title));
+      }
+      line.Raw("frame", JsonLine()
+                            .Integer("window", opened)
+                            .Text("caption", platform::Windows1252ToUtf8(frame->caption()))
+                            .Raw("pages", pages + "]")
+                            .str());
+    }
+    out_ << line.str() << '\n' << std::flush;
+    return hr == S_OK || hr == OLEOBJ_S_INVALIDVERB;
+  }
+  if (d == "!frame") {
+    using Button = automation::PropertyFrame::Button;
+    const automation::PropertyFrame* frame = automation::PropertyFrame::Find(frame_);
+    if (!frame) return Fail("directive", d, "no property frame is open", number);
+    if (n == 2 && words[1] == "snapshot") {
+      // The frame as it shows once painted, the control left alone.
+      windows.SendMessage(frame_, platform::WM_PAINT, 0, 0);
+      try {
+        SavePng(words[2], *windows.Picture(frame_));
+      } catch (const std::exception& e) {
+        return Fail("directive", d, e.what(), number);
+      }
+      return true;
+    }
+    const std::optional<Button> button = n != 1             ? std::nullopt
+                                         : words[1] == "ok"     ? std::optional(Button::kOk)
+                                         : words[1] == "cancel" ? std::optional(Button::kCancel)
+                                         : words[1] == "apply"  ? std::optional(Button::kApply)
+                                                                : std::nullopt;
+    if (!button) return usage("!frame ok|cancel|apply, or !frame snapshot FILE.png");
+    // A click on the button, as the user makes it.
+    const platform::Rect r = frame->ButtonRect(*button);
+    const platform::LPARAM at = platform::MakePointParam((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const platform::HWND window = frame_;
+    windows.SendMessage(window, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, at);
+    windows.SendMessage(window, platform::WM_LBUTTONUP, 0, at);
+    const bool open = automation::PropertyFrame::Find(window) != nullptr;
+    if (!open) frame_ = 0;
+    out_ << JsonLine().Raw("frame", JsonLine().Text("clicked", words[1]).Bool("open", open).str()).str() << '\n'
+         << std::flush;
     return true;
   }
   return Fail("directive", d, "no such directive", number);

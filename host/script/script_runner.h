@@ -48,6 +48,8 @@ class ScriptRunner {
   std::function<void(double)> onInit_;
   std::map<std::string, std::int32_t> names_;  // $NAME values
   bool buttonDown_ = false;
+  // The window of the last property frame a verb opened, 0 for none.
+  platform::HWND frame_ = 0;
   // The script's by-reference variables; a deque keeps their addresses.
   std::deque<std::int32_t> ints_;
   std::deque<double> reals_;

@@ -1,7 +1,7 @@
 /* The automation object model a host drives the control through: GUIDs,
  * result codes, BSTR, VARIANT, DISPPARAMS and the interfaces IUnknown,
  * IDispatch, IClassFactory, ITypeInfo, ITypeLib, ISpecifyPropertyPages,
- * IPropertyPage and IErrorInfo.
+ * IPropertyPage, IOleObjectVerbs and IErrorInfo.
  *
  * One header for C and C++. In C++ an interface is a class of pure virtual
  * functions without a virtual destructor, so its table of functions is the
@@ -89,6 +89,7 @@ TOLVEX_HRESULT(CLASS_E_NOAGGREGATION, 0x80040110)
 TOLVEX_HRESULT(CLASS_E_CLASSNOTAVAILABLE, 0x80040111)
 TOLVEX_HRESULT(SELFREG_E_TYPELIB, 0x80040200)
 TOLVEX_HRESULT(SELFREG_E_CLASS, 0x80040201)
+TOLVEX_HRESULT(OLEOBJ_S_INVALIDVERB, 0x00040180)
 #undef TOLVEX_HRESULT
 
 /* Variant types. */
@@ -302,6 +303,26 @@ typedef struct PROPPAGEINFO {
   SIZE32 size; /* in pixels */
 } PROPPAGEINFO;
 
+/* A verb an object offers its container (IOleObject's verbs); the name is
+ * task memory. */
+typedef struct OLEVERB {
+  int32_t lVerb;
+  OLECHAR* lpszVerbName;
+  uint32_t fuFlags;    /* menu flags: 0, enabled */
+  uint32_t grfAttribs; /* OLEVERBATTRIB_ONCONTAINERMENU: shown on the container's menu */
+} OLEVERB;
+enum {
+  OLEIVERB_PRIMARY = 0,
+  OLEIVERB_SHOW = -1,
+  OLEIVERB_OPEN = -2,
+  OLEIVERB_HIDE = -3,
+  OLEIVERB_UIACTIVATE = -4,
+  OLEIVERB_INPLACEACTIVATE = -5,
+  OLEIVERB_DISCARDUNDOSTATE = -6,
+  OLEIVERB_PROPERTIES = -7
+};
+enum { OLEVERBATTRIB_NEVERDIRTIES = 1, OLEVERBATTRIB_ONCONTAINERMENU = 2 };
+
 /* Interface identifiers. TOLVEX_IID stays defined for the module's own
  * identifiers (tolvex3d/module.h). */
 #ifdef __cplusplus
@@ -320,6 +341,8 @@ TOLVEX_IID(IID_ITypeLib, 0x00020402, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x0
 TOLVEX_IID(IID_ISpecifyPropertyPages, 0xB196B28B, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07)
 TOLVEX_IID(IID_IPropertyPage, 0xB196B28D, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07)
 TOLVEX_IID(IID_IErrorInfo, 0x1CF2B120, 0x547D, 0x101B, 0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19)
+/* IOleObjectVerbs is this runtime's own, so its identifier is too. */
+TOLVEX_IID(IID_IOleObjectVerbs, 0x5C0E7A42, 0x91D3, 0x4B6F, 0xA8, 0x1E, 0x3D, 0x72, 0xC4, 0x09, 0xB5, 0x6E)
 
 /* The interfaces. Each C++ class and its C vtable list the same functions
  * in the same order. */
@@ -420,6 +443,26 @@ struct IPropertyPage : IUnknown {
   ~IPropertyPage() = default;
 };
 
+/* The verbs of an embedded object, as IOleObject's DoVerb and EnumVerbs
+ * offer them, reduced to what a container here needs. */
+struct IOleObjectVerbs : IUnknown {
+  /* Carries out verb for a container whose window is hwndParent. For
+   * OLEIVERB_PROPERTIES: opens a property frame with the object's pages,
+   * beside hwndParent in its window system, and leaves it open (the loop
+   * goes on; its OK, Cancel and Apply buttons close or apply it);
+   * *phwndOpened (when not null) receives its window, 0 for a verb that
+   * opens none. S_OK; OLEOBJ_S_INVALIDVERB for a positive verb the object
+   * does not have; E_NOTIMPL for another negative one; E_INVALIDARG when
+   * hwndParent is no window. */
+  virtual HRESULT DoVerb(int32_t iVerb, uint32_t hwndParent, uint32_t* phwndOpened) = 0;
+  /* The index-th verb, from 0: S_OK, the caller freeing the name with
+   * CoTaskMemFree; S_FALSE past the last, *pVerb untouched. */
+  virtual HRESULT EnumVerbs(uint32_t index, OLEVERB* pVerb) = 0;
+
+ protected:
+  ~IOleObjectVerbs() = default;
+};
+
 /* Why a call failed, in words: see GetErrorInfo. */
 struct IErrorInfo : IUnknown {
   /* The interface that set the error; IID_NULL when none did. */
@@ -446,6 +489,7 @@ typedef struct ITypeLib ITypeLib;
 typedef struct ISpecifyPropertyPages ISpecifyPropertyPages;
 typedef struct IPropertyPage IPropertyPage;
 typedef struct IErrorInfo IErrorInfo;
+typedef struct IOleObjectVerbs IOleObjectVerbs;
 
 #define TOLVEX_IUNKNOWN_METHODS(T)                                  \
   HRESULT (*QueryInterface)(T * This, const IID* riid, void** ppv); \
@@ -534,6 +578,15 @@ typedef struct IPropertyPageVtbl {
 } IPropertyPageVtbl;
 struct IPropertyPage {
   const IPropertyPageVtbl* lpVtbl;
+};
+
+typedef struct IOleObjectVerbsVtbl {
+  TOLVEX_IUNKNOWN_METHODS(IOleObjectVerbs)
+  HRESULT (*DoVerb)(IOleObjectVerbs* This, int32_t iVerb, uint32_t hwndParent, uint32_t* phwndOpened);
+  HRESULT (*EnumVerbs)(IOleObjectVerbs* This, uint32_t index, OLEVERB* pVerb);
+} IOleObjectVerbsVtbl;
+struct IOleObjectVerbs {
+  const IOleObjectVerbsVtbl* lpVtbl;
 };
 
 typedef struct IErrorInfoVtbl {

@@ -44,6 +44,10 @@ struct InterfaceId<IPropertyPage> {
   static constexpr const GUID& value = IID_IPropertyPage;
 };
 template <>
+struct InterfaceId<IOleObjectVerbs> {
+  static constexpr const GUID& value = IID_IOleObjectVerbs;
+};
+template <>
 struct InterfaceId<IErrorInfo> {
   static constexpr const GUID& value = IID_IErrorInfo;
 };

@@ -36,6 +36,7 @@ const char* ResultName(HRESULT hr) {
       {CLASS_E_CLASSNOTAVAILABLE, "CLASS_E_CLASSNOTAVAILABLE"},
       {SELFREG_E_TYPELIB, "SELFREG_E_TYPELIB"},
       {SELFREG_E_CLASS, "SELFREG_E_CLASS"},
+      {OLEOBJ_S_INVALIDVERB, "OLEOBJ_S_INVALIDVERB"},
   };
   for (const Named& n : kNames)
     if (n.hr == hr) return n.name;

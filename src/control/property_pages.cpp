@@ -1,5 +1,6 @@
 #include "control/property_pages.h"
 
+#include "automation/property_frame.h"
 #include "control/module.h"
 #include "control/string_table.h"
 
@@ -33,6 +34,22 @@ const DialogTemplate& CTerrain3DPropPage::Dialog() {
 
 IUnknown* CTerrain3DPropPage::Create() {
   return new automation::PropertyPage(TheModule(), ModuleString(IDS_TERRAIN3D_PPG_CAPTION), Dialog());
+}
+
+HRESULT DoControlVerb(IUnknown* object, std::uint32_t typeName, std::int32_t verb, std::uint32_t parent,
+                      std::uint32_t* opened) {
+  if (opened) *opened = 0;
+  if (verb != OLEIVERB_PROPERTIES) return verb >= 0 ? OLEOBJ_S_INVALIDVERB : E_NOTIMPL;
+  auto makePage = [](const CLSID& id, IPropertyPage** page) {
+    automation::ClassFactory* factory = TheModule().FactoryFor(id);
+    if (!factory) return CLASS_E_CLASSNOTAVAILABLE;
+    return factory->CreateInstance(nullptr, &IID_IPropertyPage, reinterpret_cast<void**>(page));
+  };
+  platform::HWND frame = 0;
+  const HRESULT hr = automation::PropertyFrame::Open(object, std::string(ModuleString(typeName)) + " Properties",
+                                                     parent, makePage, TheModule(), &frame);
+  if (hr == S_OK && opened) *opened = frame;
+  return hr;
 }
 
 }  // namespace control

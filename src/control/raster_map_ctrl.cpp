@@ -1,6 +1,9 @@
 #include "control/raster_map_ctrl.h"
 
+#include "automation/property_frame.h"
 #include "automation/property_page.h"
+#include "control/property_pages.h"
+#include "control/string_table.h"
 #include "control/module.h"
 #include "control/type_library.h"
 #include "platform/services.h"
@@ -24,5 +27,11 @@ const automation::TypeLibraryData& RasterMapObject::Library() { return RasterMap
 const GUID& RasterMapObject::DispatchInterface() { return DIID__DRasterMap; }
 
 HRESULT RasterMapObject::GetPages(CAUUID* pages) { return automation::OnePage(CLSID_RasterMapPropPage, pages); }
+
+HRESULT RasterMapObject::DoVerb(std::int32_t verb, std::uint32_t parent, std::uint32_t* opened) {
+  return DoControlVerb(static_cast<IDispatch*>(this), IDS_RASTERMAP, verb, parent, opened);
+}
+
+HRESULT RasterMapObject::EnumVerbs(std::uint32_t index, OLEVERB* verb) { return automation::ControlVerb(index, verb); }
 
 }  // namespace control

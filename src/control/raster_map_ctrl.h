@@ -16,7 +16,7 @@ class CRasterMapCtrl : public platform::ControlBase {
 
 // The control as a COM object: IDispatch over the empty table, with
 // _DRasterMap's type information, and its property page.
-class RasterMapObject final : public automation::DispatchObject<RasterMapObject, ISpecifyPropertyPages> {
+class RasterMapObject final : public automation::DispatchObject<RasterMapObject, ISpecifyPropertyPages, IOleObjectVerbs> {
  public:
   // A new control on the process's services, holding one reference.
   static IUnknown* Create();
@@ -27,11 +27,14 @@ class RasterMapObject final : public automation::DispatchObject<RasterMapObject,
   static const GUID& DispatchInterface();
 
   HRESULT GetPages(CAUUID* pages) override;
+  // Properties, the one verb: a property frame with the control's page.
+  HRESULT DoVerb(std::int32_t verb, std::uint32_t parent, std::uint32_t* opened) override;
+  HRESULT EnumVerbs(std::uint32_t index, OLEVERB* verb) override;
 
   CRasterMapCtrl& control() { return control_; }
 
  private:
-  friend class automation::ComObject<RasterMapObject, IDispatch, ISpecifyPropertyPages>;
+  friend class automation::ComObject<RasterMapObject, IDispatch, ISpecifyPropertyPages, IOleObjectVerbs>;
   explicit RasterMapObject(const platform::Services& services);
   ~RasterMapObject() = default;
 

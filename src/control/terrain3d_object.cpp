@@ -1,8 +1,11 @@
 #include "control/terrain3d_object.h"
 
+#include "automation/property_frame.h"
 #include "automation/property_page.h"
 #include "control/module.h"
 #include "control/module_globals.h"
+#include "control/property_pages.h"
+#include "control/string_table.h"
 #include "control/terrain3d_dispatch.h"
 #include "control/type_library.h"
 #include "platform/services.h"
@@ -25,6 +28,12 @@ const automation::DispatchInvoker& Terrain3DObject::Table() { return Terrain3DDi
 const automation::TypeLibraryData& Terrain3DObject::Library() { return RasterMapTypeLibrary(); }
 
 HRESULT Terrain3DObject::GetPages(CAUUID* pages) { return automation::OnePage(CLSID_Terrain3DPropPage, pages); }
+
+HRESULT Terrain3DObject::DoVerb(std::int32_t verb, std::uint32_t parent, std::uint32_t* opened) {
+  return DoControlVerb(static_cast<IDispatch*>(this), IDS_TERRAIN3D, verb, parent, opened);
+}
+
+HRESULT Terrain3DObject::EnumVerbs(std::uint32_t index, OLEVERB* verb) { return automation::ControlVerb(index, verb); }
 
 HRESULT Terrain3DObject::GetWindow(std::uint32_t* hwnd) {
   if (!hwnd) return E_POINTER;

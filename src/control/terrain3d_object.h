@@ -18,7 +18,7 @@ struct InterfaceId<ITerrain3DViewState> {
 namespace control {
 
 class Terrain3DObject final
-    : public automation::DispatchObject<Terrain3DObject, ISpecifyPropertyPages, ITerrain3DViewState> {
+    : public automation::DispatchObject<Terrain3DObject, ISpecifyPropertyPages, ITerrain3DViewState, IOleObjectVerbs> {
  public:
   // A new control on the process's services, holding one reference.
   static IUnknown* Create();
@@ -35,10 +35,15 @@ class Terrain3DObject final
   HRESULT GetEyeState(TERRAIN3DEYESTATE* state) override;
   HRESULT GetFrameCount(std::uint32_t* frames) override;
 
+  // Properties, the one verb: a property frame with the control's page.
+  HRESULT DoVerb(std::int32_t verb, std::uint32_t parent, std::uint32_t* opened) override;
+  HRESULT EnumVerbs(std::uint32_t index, OLEVERB* verb) override;
+
   CTerrain3DCtrl& control() { return control_; }
 
  private:
-  friend class automation::ComObject<Terrain3DObject, IDispatch, ISpecifyPropertyPages, ITerrain3DViewState>;
+  friend class automation::ComObject<Terrain3DObject, IDispatch, ISpecifyPropertyPages, ITerrain3DViewState,
+                                     IOleObjectVerbs>;
   explicit Terrain3DObject(const platform::Services& services);
   ~Terrain3DObject();
   HRESULT FillEyeState(TERRAIN3DEYESTATE* state);

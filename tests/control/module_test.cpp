@@ -9,6 +9,7 @@
 #include "automation/bstr.h"
 #include "automation/com_object.h"
 #include "automation/guid.h"
+#include "automation/property_frame.h"
 #include "automation/variant.h"
 #include "control/property_pages.h"
 #include "control/raster_map_ctrl.h"
@@ -378,6 +379,77 @@ TEST_F(ModuleTest, BothPropertyPagesShowOnlyTheirStaticTextAndApplyChangesNothin
     EXPECT_EQ(page->Deactivate(), S_OK);
     EXPECT_FALSE(windows_.IsWindow(hwnd));
     EXPECT_EQ(page->SetObjects(0, nullptr), S_OK);
+  }
+}
+
+TEST_F(ModuleTest, ThePropertiesVerbOpensAFrameWithTheControlsPage) {
+  struct Control {
+    const CLSID* clsid;
+    const char* caption;
+    const automation::DialogTemplate* dialog;
+  };
+  const Control controls[] = {
+      {&CLSID_Terrain3D, "Tolvex3D Control Terrain 3D Properties", &control::CTerrain3DPropPage::Dialog()},
+      {&CLSID_RasterMap, "Tolvex3D Control RasterMap Properties", &control::CRasterMapPropPage::Dialog()}};
+  const platform::HWND host = windows_.CreateWindow(nullptr, 800, 600);
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.caption);
+    ComPtr<IOleObjectVerbs> verbs = Create<IOleObjectVerbs>(*c.clsid, IID_IOleObjectVerbs);
+    ASSERT_TRUE(verbs);
+    OLEVERB verb{};
+    ASSERT_EQ(verbs->EnumVerbs(0, &verb), S_OK);
+    EXPECT_EQ(verb.lVerb, OLEIVERB_PROPERTIES);
+    EXPECT_EQ(std::u16string_view(verb.lpszVerbName), u"&Properties...");
+    EXPECT_EQ(verb.fuFlags, 0u);
+    EXPECT_EQ(verb.grfAttribs, static_cast<std::uint32_t>(OLEVERBATTRIB_ONCONTAINERMENU));
+    CoTaskMemFree(verb.lpszVerbName);
+    OLEVERB past{-99, nullptr, 0, 0};
+    EXPECT_EQ(verbs->EnumVerbs(1, &past), S_FALSE);
+    EXPECT_EQ(past.lVerb, -99);
+
+    std::uint32_t opened = 77;
+    EXPECT_EQ(verbs->DoVerb(1, host, &opened), OLEOBJ_S_INVALIDVERB);
+    EXPECT_EQ(opened, 0u);
+    EXPECT_EQ(verbs->DoVerb(OLEIVERB_HIDE, host, &opened), E_NOTIMPL);
+    EXPECT_EQ(verbs->DoVerb(OLEIVERB_PROPERTIES, 0x7FFFFFF1u, &opened), E_INVALIDARG);
+    EXPECT_EQ(opened, 0u);
+
+    ASSERT_EQ(verbs->DoVerb(OLEIVERB_PROPERTIES, host, &opened), S_OK);
+    ASSERT_TRUE(windows_.IsWindow(opened));
+    const automation::PropertyFrame* frame = automation::PropertyFrame::Find(opened);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->caption(), c.caption);
+    EXPECT_EQ(frame->pageTitles(), std::vector<std::string>{"General"});
+    windows_.DispatchPending();
+    // The page's static text shows inside the frame, where the page lies.
+    const platform::Bitmap& picture = *windows_.Picture(opened);
+    const automation::DialogItem& text = c.dialog->items.at(0);
+    const platform::Rect inside = automation::DialogUnitsToPixels(text.x, text.y, text.width, text.height);
+    const platform::Rect button = frame->ButtonRect(automation::PropertyFrame::Button::kOk);
+    const std::uint32_t face = picture.At(button.left - 3, button.top + 3);
+    long ink = 0;
+    for (int y = inside.top; y < inside.bottom; ++y)
+      for (int x = inside.left; x < inside.right; ++x) ink += picture.At(x + 8, y + 29) != face;
+    EXPECT_GT(ink, 20) << "the page's text";
+    EXPECT_LT(button.bottom, picture.height);
+
+    // The frame holds the control: the module stays after the host lets go.
+    verbs = ComPtr<IOleObjectVerbs>();
+    EXPECT_EQ(DllCanUnloadNow(), S_FALSE);
+    auto click = [&](automation::PropertyFrame::Button which) {
+      const platform::Rect r = automation::PropertyFrame::Find(opened)->ButtonRect(which);
+      const platform::LPARAM at = platform::MakePointParam((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      windows_.SendMessage(opened, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, at);
+      windows_.SendMessage(opened, platform::WM_LBUTTONUP, 0, at);
+    };
+    // Apply is greyed: no page is dirty, and the frame stays open.
+    click(automation::PropertyFrame::Button::kApply);
+    ASSERT_TRUE(windows_.IsWindow(opened));
+    click(c.clsid == &CLSID_Terrain3D ? automation::PropertyFrame::Button::kOk
+                                      : automation::PropertyFrame::Button::kCancel);
+    EXPECT_FALSE(windows_.IsWindow(opened));
+    EXPECT_EQ(automation::PropertyFrame::Find(opened), nullptr);
+    EXPECT_EQ(DllCanUnloadNow(), S_OK);
   }
 }
 

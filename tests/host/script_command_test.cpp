@@ -213,6 +213,39 @@ TEST_F(ScriptCommandTest, ARefusedInitLeavesTheHostsMapScale) {
   EXPECT_EQ(host::LoadPng(picture).pixels, expected.pixels);
 }
 
+TEST_F(ScriptCommandTest, ThePropertiesVerbOpensAFrameTheScriptCloses) {
+  const std::string picture = folder_.PathOf("frame.png");
+  const std::string script =
+      "!verbs\n"
+      "!verb properties\n"
+      "!frame snapshot " + picture + "\n"
+      "!frame apply\n"
+      "!verb 3\n"
+      "!verb -3\n"
+      "!frame cancel\n"
+      "!frame ok\n";
+  const CommandOutput run = Script(script, {"--size", "64x32"});
+  EXPECT_EQ(run.status, 1);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(run.out.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 7u) << run.out;
+  EXPECT_EQ(lines[0], "{\"verb\":{\"number\":-7,\"name\":\"&Properties...\",\"flags\":0,\"attributes\":2}}");
+  EXPECT_THAT(lines[1], MatchesRegex(R"(\{"verb":-7,"result":"S_OK","frame":\{"window":[1-9][0-9]*,)"
+                                     R"("caption":"Tolvex3D Control Terrain 3D Properties","pages":\["General"\]\}\})"));
+  EXPECT_EQ(lines[2], "{\"frame\":{\"clicked\":\"apply\",\"open\":true}}") << "Apply is greyed";
+  EXPECT_EQ(lines[3], "{\"verb\":3,\"result\":\"OLEOBJ_S_INVALIDVERB\"}");
+  EXPECT_EQ(lines[4], "{\"verb\":-3,\"result\":\"E_NOTIMPL\"}");
+  EXPECT_EQ(lines[5], "{\"frame\":{\"clicked\":\"cancel\",\"open\":false}}");
+  EXPECT_EQ(lines[6], "{\"directive\":\"!frame\",\"error\":\"no property frame is open\",\"line\":8}");
+  // The frame shows its page: the dialog's face, with the page's text.
+  const platform::Bitmap frame = host::LoadPng(picture);
+  EXPECT_GT(frame.width, 300);
+  EXPECT_GT(frame.height, 250);
+  EXPECT_GT(std::count_if(frame.pixels.begin(), frame.pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) < 0x404040; }),
+            50);
+}
+
 TEST_F(ScriptCommandTest, ListsTheTypeLibrary) {
   const CommandOutput list = RunCommand("script", {"--list"});
   ASSERT_EQ(list.status, 0);
