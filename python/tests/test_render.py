@@ -127,3 +127,16 @@ def test_map_options_are_the_command_lines(tmp_path):
     assert (drawn["nearest"] != drawn["cubic"]).any()
     with pytest.raises(ValueError, match="^map_resampling: "):
         tolvex3d.Terrain.open(dem, map=png, crs=CRS, map_resampling="sideways")
+
+
+def test_map_array_draws_what_the_command_line_draws_from_its_png(tmp_path):
+    dem = write_flt(str(tmp_path), hills())
+    rng = np.random.default_rng(7)
+    colours = rng.integers(0, 256, (60, 80, 3), dtype=np.uint8)
+    png = tmp_path / "map.png"
+    Image.fromarray(colours).save(png)
+    eye = eye_of()
+    expected = cli_picture(tmp_path, dem, eye, "--map", str(png))
+    planar = np.ascontiguousarray(colours.transpose(2, 0, 1)).transpose(1, 2, 0)  # a plane a band
+    terrain = tolvex3d.Terrain.from_array(hills(), TRANSFORM, crs=CRS, map=planar)
+    assert np.array_equal(tolvex3d.View(terrain, *SIZE, eye=eye).render(), expected)
