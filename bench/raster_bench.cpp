@@ -80,4 +80,35 @@ void BM_TopographicTile(benchmark::State& state) {
 }
 BENCHMARK(BM_TopographicTile)->ArgName("geographic")->Arg(0)->Arg(1);
 
+// One map tile of 256 x 256 pixels of 2.5 m from an RGB map raster of 10 m
+// cells over the UTM heights, by nearest cell or cubic: in the heights'
+// system as it stands, or in longitude and latitude, warped.
+void BM_MapRasterTile(benchmark::State& state) {
+  const bool geographic = state.range(1) != 0;
+  host_test::Folder folder("map_tile_bench");
+  host::RegionRequest request = host_test::Dem(host_test::WriteHeights(
+      folder.Path("dem.tif"), host_test::RasterSpec(200, 200, host_test::NorthUp(500000, 5206000, 30)).System("EPSG:32633"),
+      [](int c, int l) { return 500.0 + c - l; }));
+  request.map = host_test::WriteRaster(
+      folder.Path("map.tif"),
+      host_test::RasterSpec(600, 600, geographic ? host_test::NorthUp(15, 47, 0.000125) : host_test::NorthUp(500000, 5206000, 10))
+          .System(geographic ? "EPSG:4326" : "EPSG:32633")
+          .Bands(3)
+          .Type(GDT_Byte)
+          .Options({"TILED=YES", "PHOTOMETRIC=RGB"}),
+      [](int b, int c, int l) { return static_cast<double>((c * 7 + l * 3 + b * 50) % 256); });
+  request.mapOptions.resampling = state.range(0) != 0 ? host::MapResampling::kCubic : host::MapResampling::kNearest;
+  const host::RegionData region(request);
+  const host::Extent e = region.heights().extent();
+  platform::Bitmap tile(256, 256);
+  const host::PixelGrid grid{2.5, e.west + 1000, e.south + 1000};
+  int left = 0;
+  for (auto _ : state) {
+    region.map().Paint(tile, host::PixelRect{left, 0, 256, 256}, grid);
+    left = (left + 256) % 1024;
+  }
+  state.SetItemsProcessed(state.iterations() * 256 * 256);
+}
+BENCHMARK(BM_MapRasterTile)->ArgNames({"cubic", "geographic"})->ArgsProduct({{0, 1}, {0, 1}});
+
 }  // namespace

@@ -175,6 +175,27 @@ TEST_F(MapDrawingTest, ADarkSceneIsStretchedFromItsTwoAndNinetyEightPerCentPoint
   EXPECT_NE(notes.find("stretched from its 2 % to its 98 % point"), std::string::npos) << notes;
 }
 
+TEST_F(MapDrawingTest, SixteenBitBandsAreStretchedFromTheirHistogram) {
+  // A 16-bit scene (as satellite products come) spread evenly over 7000 to
+  // 11000: its 2 and 98 % points are 7080 and 10920, and a pixel of 9000
+  // is mid-grey.
+  const auto value = [](int, int c, int l) { return 7000.0 + (c * 200 + l) % 4001; };
+  const std::string map = host_test::WriteRaster(
+      folder_.Path("scene16.tif"), RasterSpec(200, 200, NorthUp(500000, 5101000, 5)).System("EPSG:32633").Bands(3).Type(GDT_UInt16),
+      value);
+  const RegionData region(Request(map, With(MapResampling::kNearest, MapStretch::Kind::kAutomatic)));
+  for (const BandStretch& s : region.mapRaster()->colours().stretch) {
+    EXPECT_NEAR(s.low, 7080, 40);
+    EXPECT_NEAR(s.high, 10920, 40);
+  }
+  const platform::Bitmap tile = Tile(region.map(), 500000, 5100000, 200, 200, 5);
+  for (int r = 0; r < 200; r += 11)
+    for (int c = 0; c < 200; c += 5) {
+      const double expected = std::clamp((value(1, c, r) - 7080) * 255 / 3840, 0.0, 255.0);
+      ASSERT_NEAR(Channel(tile.At(c, r), 1), expected, 4) << c << ", " << r;
+    }
+}
+
 TEST_F(MapDrawingTest, DisplayColoursAreNotStretched) {
   // Byte bands named red, green and blue, and a grey one, keep their
   // values however dark they are.
