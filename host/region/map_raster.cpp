@@ -80,8 +80,13 @@ MapRaster::MapRaster(std::string name, Dataset dataset, const GeoTransform& geo,
   if (colours_.paletted) {
     expanded_ = ExpandPalette(*source_, colours_.bands[0], name_);
     source_ = expanded_.get();
+    // A stretched map has its geotransform only here.
+    source_->SetGeoTransform(geo_.data());
   }
-  if (placement_.reprojected() || !NorthUp(geo_)) {
+  // GDAL reads a palette's colours through the expansion at the resolution
+  // asked, from indices picked by nearest cell: the warp expands them at
+  // the map's own cells first, so that filtering sees colours.
+  if (placement_.reprojected() || !NorthUp(geo_) || colours_.paletted) {
     warped_ = WarpNorthUp(*source_, from, to, resampling_, name_);
     source_ = warped_.get();
     if (source_->GetGeoTransform(geo_.data()) != CE_None || !NorthUp(geo_)) {

@@ -9,8 +9,8 @@
 // Each tile is read from GDAL at the tile's own resolution: magnified with
 // the chosen filter, reduced by averaging, from the coarsest overview that
 // is still at least as fine as the tile. A map that is not north up in the
-// view's system is read through a warped VRT, a paletted one through a VRT
-// of its colours, so that colours, not palette indices, are resampled.
+// view's system is read through a warped VRT, as is a paletted one, from a
+// VRT of its colours, so that colours, not palette indices, are resampled.
 // Where even the coarsest overview is far finer than the tile (or there is
 // none), the tile takes one cell for each pixel instead of averaging them
 // all, so the cost of a tile follows its pixels, never the raster's cells.

@@ -66,6 +66,33 @@ class MapDrawingTest : public testing::Test {
                                   RasterSpec(40, 40, NorthUp(500000, 5101000, 25)).System("EPSG:32633").Bands(3).Type(GDT_Byte),
                                   BlockChannel);
   }
+  // The same cells as palette indices, each entry a colour of its own.
+  std::string PalettedBlocks() {
+    const std::string path = folder_.Path("palette.tif");
+    StartGdal();
+    GDALDataset* d = GetGDALDriverManager()->GetDriverByName("MEM")->Create("", 40, 40, 1, GDT_Byte, nullptr);
+    host_test::GeoTransform geo = NorthUp(500000, 5101000, 25);
+    d->SetGeoTransform(geo.data());
+    d->SetProjection(host_test::Wkt("EPSG:32633").c_str());
+    GDALColorTable table;
+    for (int i = 0; i < 256; ++i) {
+      const GDALColorEntry entry{static_cast<short>(BlockChannel(1, i, 0)), static_cast<short>(BlockChannel(2, i, 0)),
+                                 static_cast<short>(BlockChannel(3, i, 0)), 255};
+      table.SetColorEntry(i, &entry);
+    }
+    d->GetRasterBand(1)->SetColorTable(&table);
+    for (int l = 0; l < 40; ++l)
+      for (int c = 0; c < 40; ++c) {
+        GByte index = static_cast<GByte>(c * 40 + l);
+        EXPECT_EQ(d->GetRasterBand(1)->RasterIO(GF_Write, c, l, 1, 1, &index, 1, 1, GDT_Byte, 0, 0, nullptr), CE_None);
+      }
+    GDALDataset* copy =
+        GetGDALDriverManager()->GetDriverByName("GTiff")->CreateCopy(path.c_str(), d, FALSE, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(copy);
+    GDALClose(copy);
+    GDALClose(d);
+    return path;
+  }
   host_test::Folder folder_{"map_drawing_test"};
 };
 
@@ -79,14 +106,16 @@ TEST_F(MapDrawingTest, AMagnifiedMapIsSmoothUnlessNearestIsAsked) {
   const Case cases[] = {{MapResampling::kNearest, 0.6, 1.0},
                         {MapResampling::kBilinear, 0.0, 0.25},
                         {MapResampling::kCubic, 0.0, 0.25}};
-  const std::string map = Blocks();
-  for (const Case& k : cases) {
-    SCOPED_TRACE(static_cast<int>(k.resampling));
-    const RegionData region(Request(map, With(k.resampling)));
-    const platform::Bitmap tile = Tile(region.map(), 500200, 5100300, 256, 256, 1);
-    const double change = ChangeInLargestSteps(tile, PixelBox{0, 0, 256, 256});
-    EXPECT_GE(change, k.least);
-    EXPECT_LE(change, k.most);
+  // Palette entries are filtered as the colours they stand for.
+  for (const std::string& map : {Blocks(), PalettedBlocks()}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(testing::Message() << map << " " << static_cast<int>(k.resampling));
+      const RegionData region(Request(map, With(k.resampling, MapStretch::Kind::kAutomatic)));
+      const platform::Bitmap tile = Tile(region.map(), 500200, 5100300, 256, 256, 1);
+      const double change = ChangeInLargestSteps(tile, PixelBox{0, 0, 256, 256});
+      EXPECT_GE(change, k.least);
+      EXPECT_LE(change, k.most);
+    }
   }
 }
 
