@@ -17,6 +17,7 @@
 #include "bench/frame_scene.h"
 #include "bench/reference_frame.h"
 #include "bench/sample_view.h"
+#include "control/terrain3d_ctrl_impl.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void BM_FrameAgainstFloor(benchmark::State& state) {
     for (auto _ : state) {
       // The module's context is made current outside the measured time,
       // as the reference's is.
-      c.graphics().Device->GetDeviceCaps(&caps);
+      control::ImplOf(c).graphics().Device->GetDeviceCaps(&caps);
       const std::uint64_t allocated = bench::AllocationsSoFar();
       const Clock::time_point start = Clock::now();
       view.Redraw();

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "control/terrain3d_ctrl_impl.h"
+
 namespace bench {
 
 namespace {
@@ -47,7 +49,8 @@ SceneChunk CaptureChunk(const terrain::TerrainChunk& chunk) {
   return out;
 }
 
-FrameScene CaptureScene(const control::CTerrain3DCtrl& control) {
+FrameScene CaptureScene(const control::CTerrain3DCtrl& face) {
+  const control::Terrain3DCtrlImpl& control = control::ImplOf(face);
   d3d::Device* device = control.graphics().Device.get();
   if (!device) throw std::runtime_error("the control has no device");
   FrameScene scene;

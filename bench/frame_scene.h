@@ -10,6 +10,7 @@
 
 #include "control/terrain3d_ctrl.h"
 #include "d3d/d3d_types.h"
+#include "terrain/terrain_chunk.h"
 
 namespace bench {
 

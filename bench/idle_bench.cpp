@@ -65,7 +65,7 @@ void BM_IdleSettledView(benchmark::State& state) {
       cpu += CpuSeconds() - cpuStart;
       wall += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    state.counters["frames drawn"] = c.framesDrawn();
+    state.counters["frames drawn"] = c.Stats().framesDrawn;
     bench::ReportAgainstFloor(state, {cpu, wall, bench::Ratio(cpu, wall), kIdleGoal, "s"});
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());

@@ -14,6 +14,7 @@
 #include "bench/floor_table.h"
 #include "bench/reference_context.h"
 #include "bench/sample_view.h"
+#include "control/terrain3d_ctrl_impl.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void WakeTheDriver() {
 
 double ChunkBytes(const control::CTerrain3DCtrl& c) {
   double bytes = 0;
-  for (const auto& [key, chunk] : c.terrain().Chunks) {
+  for (const auto& [key, chunk] : control::ImplOf(c).terrain().Chunks) {
     d3d::VertexBufferDesc buffer;
     if (chunk.VertexBuffer && d3d::Succeeded(chunk.VertexBuffer->GetDesc(&buffer))) bytes += buffer.size;
     if (!chunk.Texture) continue;
@@ -79,7 +80,7 @@ bench::Figures SettledViewMemory() {
   return {{"view", grown / kMb},
           {"chunks", ChunkBytes(view.control()) / kMb},
           {"driver", before / kMb},
-          {"chunks loaded", static_cast<double>(view.control().terrain().Chunks.size())}};
+          {"chunks loaded", static_cast<double>(view.control().Stats().chunksLoaded)}};
 }
 
 const bool kRegistered = bench::RegisterChildMeasurement("memory", SettledViewMemory);

@@ -25,8 +25,8 @@ bench::Figures SettleFromInit(bool visibleChunksAtOnce) {
   bench::SampleView view(timed, visibleChunksAtOnce);
   const long long frames = view.Settle();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - view.started()).count();
-  const host::TimeSplit split = host::SplitTime(view.control().frameTimes(), view.binding(), seconds, frames,
-                                                view.control().terrain().Chunks.size());
+  const control::ControlStats stats = view.control().Stats();
+  const host::TimeSplit split = host::SplitTime(stats.times, view.binding(), seconds, frames, stats.chunksLoaded);
   return {{"frames", static_cast<double>(split.frames)},
           {"chunks", static_cast<double>(split.chunks)},
           {"seconds", split.seconds},

@@ -54,11 +54,12 @@ int RunRender(const std::vector<std::string>& args) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (const std::optional<std::string> failure = binding.failure()) return Fail(kCommand, *failure);
   if (!c.IsInitialised()) return Fail(kCommand, "drawing stopped: " + c.LastErrorText());
+  const control::ControlStats stats = c.Stats();
   std::fprintf(stderr, "render: %zu chunks loaded in %lld frames%s (%lld height and %lld map-tile calls)\n",
-               c.chunksLoaded(), frames, c.FramePending() ? ", stopped at the --frames limit" : "",
+               stats.chunksLoaded, frames, c.FramePending() ? ", stopped at the --frames limit" : "",
                binding.heightCalls(), binding.tileCalls());
   if (o.stats) {
-    const TimeSplit split = SplitTime(c.frameTimes(), binding, seconds, frames, c.chunksLoaded());
+    const TimeSplit split = SplitTime(stats.times, binding, seconds, frames, stats.chunksLoaded);
     std::fprintf(stderr, "%s\n", TimeSplitJson(split).c_str());
   }
   if (const std::optional<EyeReport> report = binding.lastReport()) {
@@ -66,7 +67,7 @@ int RunRender(const std::vector<std::string>& args) {
                  report->eye.x, report->eye.y, report->heightAboveGround);
   }
 
-  const std::int32_t presentedBefore = c.framesPresented();
+  const std::int32_t presentedBefore = c.Stats().framesPresented;
   if (session.Print(o.out, o.width, o.height)) {
     if (c.PrintResult() != 0) return Fail(kCommand, "the control could not write " + o.out);
     std::fprintf(stderr, "render: wrote %s\n", Shown(o.out).c_str());
@@ -79,7 +80,7 @@ int RunRender(const std::vector<std::string>& args) {
   }
   // Only a frame that reached the window leaves a picture there; while the
   // device is lost, none does and the window holds nothing of the view.
-  if (c.framesPresented() == presentedBefore) return Fail(kCommand, "the graphics device was lost and did not come back");
+  if (c.Stats().framesPresented == presentedBefore) return Fail(kCommand, "the graphics device was lost and did not come back");
   // The map type "Mini" draws only a notice frame and keeps the request
   // pending, so the window's own picture is what there is to save.
   const platform::Bitmap* picture = session.WindowPicture();

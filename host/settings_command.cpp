@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,17 +69,17 @@ int RunSections(const std::vector<std::string>& args) {
   const bool withFlags = line.Has("--flags");
 
   NoteIfUnreadable(ini, "it has no sections");
-  control::CTerrain3DCtrl ctrl;
-  ctrl.SSFindStart(ini.c_str());
+  const std::unique_ptr<control::CTerrain3DCtrl> ctrl = control::CTerrain3DCtrl::Create();
+  ctrl->SSFindStart(ini.c_str());
   for (;;) {
     std::int32_t unused = 0;
     platform::BOOL found = platform::kFalse;
-    const std::string name = ctrl.SSFindNext(&unused, &found);
+    const std::string name = ctrl->SSFindNext(&unused, &found);
     if (withFlags) std::printf("%d\t%s\n", static_cast<int>(found), name.c_str());
     if (!found) break;
     if (!withFlags) std::printf("%s\n", name.c_str());
   }
-  ctrl.SSFindEnd();
+  ctrl->SSFindEnd();
   return 0;
 }
 

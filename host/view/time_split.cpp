@@ -8,7 +8,7 @@ namespace host {
 
 double TimeSplit::ControlShare() const { return seconds > 0 ? (seconds - mapDrawing - heights) / seconds : 0; }
 
-TimeSplit SplitTime(const render::FrameTimes& times, const RegionBinding& binding, double seconds, long long frames,
+TimeSplit SplitTime(const control::ControlStats::FrameTimes& times, const RegionBinding& binding, double seconds, long long frames,
                     std::size_t chunks) {
   TimeSplit split;
   split.frames = frames;

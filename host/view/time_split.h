@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/binding/region_binding.h"
-#include "render/frame_times.h"
+#include "control/terrain3d_ctrl.h"
 
 namespace host {
 
@@ -34,7 +34,7 @@ struct TimeSplit {
 // few heights the control asks outside its loading (the camera's, the
 // information text's) count as the host's and are taken out of chunk
 // building with the rest.
-TimeSplit SplitTime(const render::FrameTimes& times, const RegionBinding& binding, double seconds, long long frames,
+TimeSplit SplitTime(const control::ControlStats::FrameTimes& times, const RegionBinding& binding, double seconds, long long frames,
                     std::size_t chunks);
 
 // One JSON object, seconds as numbers:

@@ -10,15 +10,15 @@ constexpr int kPrintWaitMs = 1000;
 
 ViewSession::ViewSession(int width, int height) : clock_(kNoon), windows_(&clock_) {
   const platform::Services services{&clock_, &windows_, &keyboard_, &messageBox_, &modules_};
-  control_ = std::make_unique<control::CTerrain3DCtrl>(services, width, height);
+  control_ = control::CTerrain3DCtrl::Create(services, width, height);
 }
 
 long long ViewSession::DrawUntilSettled(long long maxFrames) {
-  const long long start = control_->framesDrawn();
+  const long long start = control_->Stats().framesDrawn;
   // The paint of a fresh window comes first; let it arrive.
   windows_.Advance(2);
-  while (control_->FramePending() && control_->framesDrawn() - start < maxFrames) windows_.Advance(1);
-  return control_->framesDrawn() - start;
+  while (control_->FramePending() && control_->Stats().framesDrawn - start < maxFrames) windows_.Advance(1);
+  return control_->Stats().framesDrawn - start;
 }
 
 void ViewSession::PassTime(std::int64_t ms) {

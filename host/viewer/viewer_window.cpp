@@ -48,7 +48,7 @@ ViewerWindow::ViewerWindow(platform::SdlWindowSystem& windows, const RenderOptio
       infoMode_(o.infoMode.value_or(0)) {
   frame_ = windows_.CreateTopLevelWindow(this, "Tolvex3D", o.width, o.height);
   const platform::Services services{&clock_, &windows_, &windows_.keyboard(), &messageBox_, &modules_};
-  control_ = std::make_unique<control::CTerrain3DCtrl>(services, o.width, o.height);
+  control_ = control::CTerrain3DCtrl::Create(services, o.width, o.height);
   if (frame_) windows_.Embed(control_->GetSafeHwnd(), frame_);
 }
 
@@ -111,7 +111,7 @@ void ViewerWindow::OnKey(int virtualKey) {
       std::fprintf(stderr, "view: %s\n", freeFlight_ ? "free flight" : "ground-following");
       break;
     case 'P': {
-      const bool pause = !c.loadPaused();
+      const bool pause = !c.IsLoadPaused();
       c.PauseLoad(pause ? platform::kTrue : platform::kFalse);
       std::fprintf(stderr, "view: loading %s\n", pause ? "paused (any move resumes it)" : "resumed");
       break;
@@ -134,7 +134,7 @@ void ViewerWindow::SavePicture() {
   const platform::Rect client = windows_.ClientRect(control_->GetSafeHwnd());
   control_->PrintToFile(savingPicture_.c_str(), client.Width(), client.Height());
   control_->NeedUpdate();
-  if (control_->loadPaused()) std::fprintf(stderr, "view: the picture is saved when loading resumes (P)\n");
+  if (control_->IsLoadPaused()) std::fprintf(stderr, "view: the picture is saved when loading resumes (P)\n");
 }
 
 void ViewerWindow::WatchView() {
@@ -167,7 +167,7 @@ void ViewerWindow::WatchView() {
   }
   const bool pending = control_->FramePending();
   if (!pending && !settled_) {
-    std::fprintf(stderr, "view: view settled, %zu chunks loaded\n", control_->terrain().Chunks.size());
+    std::fprintf(stderr, "view: view settled, %zu chunks loaded\n", control_->Stats().chunksLoaded);
   }
   settled_ = !pending;
 }

@@ -3,26 +3,31 @@
 // where the user-data folder is named, and the same import with a summary.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-#include "import/database_import.h"
-#include "import/user_data_folder.h"
+#include "control/control_api.h"
 
 namespace control {
 
 // The registry value naming the user-data folder: value kUserDataValue of
 // key kUserDataKey under HKEY_CURRENT_USER.
-inline constexpr const char* kUserDataKey = dbimport::kInstallKey;
-inline constexpr const char* kUserDataValue = dbimport::kUserPathValue;
+TOLVEX_CONTROL_API extern const char* const kUserDataKey;
+TOLVEX_CONTROL_API extern const char* const kUserDataValue;
 
-using ImportSummary = dbimport::ImportSummary;
+struct ImportSummary {
+  bool ran = false;            // false for a refused nested call
+  std::string userDataFolder;  // as UserDataFolder() gave it
+  std::size_t waypoints = 0;   // waypoints handed over
+  std::size_t routes = 0;      // routes handed over
+};
 
 // The folder as the import reads it now: empty when the key or the value
 // cannot be read.
-std::string UserDataFolder();
+TOLVEX_CONTROL_API std::string UserDataFolder();
 
 // What DatabaseImport does, through the module's host callbacks, and what
 // it handed over.
-ImportSummary DatabaseImportWithSummary();
+TOLVEX_CONTROL_API ImportSummary DatabaseImportWithSummary();
 
 }  // namespace control

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "control/control_api.h"
+
 namespace control {
 
 // What a control initialised with this map type, map scale (already
@@ -13,7 +15,7 @@ namespace control {
 // file, as one JSON object {"map_type": ..., "general": ..., "keys": ...}
 // (members named after the INI keys, in the order they are read). A missing
 // file or key gives the defaults.
-std::string SettingsReport(const std::string& mapTypeName, std::int32_t mapScale, const std::string& iniFile,
+TOLVEX_CONTROL_API std::string SettingsReport(const std::string& mapTypeName, std::int32_t mapScale, const std::string& iniFile,
                            const std::string& settingsSection);
 
 }  // namespace control

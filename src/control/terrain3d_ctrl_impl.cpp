@@ -1,4 +1,4 @@
-#include "control/terrain3d_ctrl.h"
+#include "control/terrain3d_ctrl_impl.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -52,8 +52,8 @@ void SayRefused(const char* method, const char* why) {
 
 }  // namespace
 
-CTerrain3DCtrl::CTerrain3DCtrl(const platform::Services& services, int width, int height)
-    : ControlBase(services, width, height),
+Terrain3DCtrlImpl::Terrain3DCtrlImpl(const platform::Services& services, int width, int height)
+    : CTerrain3DCtrl(services, width, height),
       graphics_(*services.modules, settings_.display, Module(), *this, GetSafeHwnd(), ClientRect),
       printer_(Module()),
       camera_(CameraHostOf(Callbacks())),
@@ -80,21 +80,21 @@ CTerrain3DCtrl::CTerrain3DCtrl(const platform::Services& services, int width, in
   Module().LastResult = 0;
 }
 
-CTerrain3DCtrl::~CTerrain3DCtrl() { Stop(); }
+Terrain3DCtrlImpl::~Terrain3DCtrlImpl() { Stop(); }
 
-bool CTerrain3DCtrl::RefusedInFrame(const char* method) const {
+bool Terrain3DCtrlImpl::RefusedInFrame(const char* method) const {
   if (!inFrame_) return false;
   SayRefused(method, "from a callback while the control was drawing a frame");
   return true;
 }
 
-bool CTerrain3DCtrl::RefusedInHeightCallback(const char* method) {
+bool Terrain3DCtrlImpl::RefusedInHeightCallback(const char* method) {
   if (!process_state::InHeightCallback()) return false;
   SayRefused(method, "from its height callback");
   return true;
 }
 
-std::int32_t CTerrain3DCtrl::Init(const char* aMapTypeName, double aMPerPixel, double aMapScale,
+std::int32_t Terrain3DCtrlImpl::Init(const char* aMapTypeName, double aMPerPixel, double aMapScale,
                                   const char* aIniFile, const char* aIniSection, std::int32_t xValue,
                                   std::int32_t yValue) {
   if (RefusedInFrame("Init")) return kInitRefused;
@@ -147,11 +147,11 @@ std::int32_t CTerrain3DCtrl::Init(const char* aMapTypeName, double aMPerPixel, d
   return 0;
 }
 
-void CTerrain3DCtrl::Reset() {
+void Terrain3DCtrlImpl::Reset() {
   if (!RefusedInFrame("Reset")) Stop();
 }
 
-void CTerrain3DCtrl::Stop() {
+void Terrain3DCtrlImpl::Stop() {
   if (FrameTimerId != 0) {
     KillTimer(FrameTimerId);
     FrameTimerId = 0;
@@ -164,19 +164,19 @@ void CTerrain3DCtrl::Stop() {
   LoadPaused = false;
 }
 
-void CTerrain3DCtrl::ShowError(const std::string& text) {
+void Terrain3DCtrlImpl::ShowError(const std::string& text) {
   Module().LastErrorText = text;
   Stop();
   InvalidateControl(true);
 }
 
-void CTerrain3DCtrl::SetSettingsSection(const char* aName) {
+void Terrain3DCtrlImpl::SetSettingsSection(const char* aName) {
   if (!settings_.SetSettingsSection(Text(aName))) return;
   graphics_.DeviceRecreateRequested = true;
   InvalidateControl(true);
 }
 
-void CTerrain3DCtrl::LoadTerrainSettings() {
+void Terrain3DCtrlImpl::LoadTerrainSettings() {
   if (!settings_.LoadTerrainSettings()) return;
   graphics_.DeviceRecreateRequested = true;
   // Chunks built under the old settings go; that asks for a new view.
@@ -184,13 +184,13 @@ void CTerrain3DCtrl::LoadTerrainSettings() {
   RecomputeChunkGeometry();
 }
 
-void CTerrain3DCtrl::SetSkyColour(std::int32_t aRed, std::int32_t aGreen, std::int32_t aBlue) {
+void Terrain3DCtrlImpl::SetSkyColour(std::int32_t aRed, std::int32_t aGreen, std::int32_t aBlue) {
   sky_.SetSkyColour(aRed, aGreen, aBlue);
   camera_.RequestNewView();
   InvalidateControl(true);
 }
 
-void CTerrain3DCtrl::RecomputeChunkGeometry() {
+void Terrain3DCtrlImpl::RecomputeChunkGeometry() {
   if (!Initialised) return;
   settings_.RereadIfRequested();
   grid_.RecomputeChunkGeometry({settings_.terrain.get(), graphics_.DeviceCaps.maxTextureWidth,
@@ -200,7 +200,7 @@ void CTerrain3DCtrl::RecomputeChunkGeometry() {
   TellCuts();
 }
 
-void CTerrain3DCtrl::TellCuts() {
+void Terrain3DCtrlImpl::TellCuts() {
   std::string text;
   for (const std::vector<std::string>& notes : {settings_.DisplayNotes, grid_.Notes()}) {
     for (const std::string& note : notes) {
@@ -212,47 +212,47 @@ void CTerrain3DCtrl::TellCuts() {
   if (!text.empty()) services().messageBox->Show(text, kMessageCaption, platform::MB_OK);
 }
 
-void CTerrain3DCtrl::ClearChunks() {
+void Terrain3DCtrlImpl::ClearChunks() {
   grid_.ClearChunks();
   camera_.RequestNewView();
 }
 
-void CTerrain3DCtrl::SelectChunks() {
+void Terrain3DCtrlImpl::SelectChunks() {
   LoadTerrainSettings();
   grid_.UpdateChunkSelection(EyePoint(), camera_.ViewVolume());
   TellCuts();
   loader_.RemoveExtraChunks();
 }
 
-void CTerrain3DCtrl::LoadChunks() { loader_.LoadChunks({graphics_.device(), graphics_.TileSurface.get()}); }
+void Terrain3DCtrlImpl::LoadChunks() { loader_.LoadChunks({graphics_.device(), graphics_.TileSurface.get()}); }
 
-void CTerrain3DCtrl::DrawChunks(d3d::Device& device) { grid_.DrawChunks(device); }
+void Terrain3DCtrlImpl::DrawChunks(d3d::Device& device) { grid_.DrawChunks(device); }
 
-void CTerrain3DCtrl::RefreshChunks() {
+void Terrain3DCtrlImpl::RefreshChunks() {
   if (!Initialised || RefusedInFrame("RefreshChunks")) return;
   LoadTerrainSettings();
   grid_.RefreshChunks(static_cast<std::int32_t>(SecondsOfDay()), EyePoint(), camera_.ViewVolume());
   TellCuts();
 }
 
-void CTerrain3DCtrl::ReleaseInfoFont() { info_.ReleaseInfoFont(); }
-void CTerrain3DCtrl::CreateInfoFont(d3d::Device& device) { info_.UseDevice(&device); }
-d3dx::Font* CTerrain3DCtrl::InfoFont() { return info_.FontForText(); }
-void CTerrain3DCtrl::DrawInfo(d3d::Device& device) {
+void Terrain3DCtrlImpl::ReleaseInfoFont() { info_.ReleaseInfoFont(); }
+void Terrain3DCtrlImpl::CreateInfoFont(d3d::Device& device) { info_.UseDevice(&device); }
+d3dx::Font* Terrain3DCtrlImpl::InfoFont() { return info_.FontForText(); }
+void Terrain3DCtrlImpl::DrawInfo(d3d::Device& device) {
   info_.DrawInfo(device, camera_, sky_.BrightSky);
   infoModeDrawn_ = info_.InfoDisplayMode;
 }
 
-bool CTerrain3DCtrl::SceneAsLastDrawn() const {
+bool Terrain3DCtrlImpl::SceneAsLastDrawn() const {
   return !info_.ShowsHeights() && info_.InfoDisplayMode == infoModeDrawn_ && grid_.DrawsAsLastDrawn();
 }
 
-terrain::EyePosition CTerrain3DCtrl::EyePoint() const {
+terrain::EyePosition Terrain3DCtrlImpl::EyePoint() const {
   const navigation::CameraState& eye = camera_.State();
   return {eye.EyeX, eye.EyeY, eye.EyeHeight};
 }
 
-navigation::ViewSettings CTerrain3DCtrl::CameraViewSettings() const {
+navigation::ViewSettings Terrain3DCtrlImpl::CameraViewSettings() const {
   const settings::DisplaySettings& display = settings_.display;
   navigation::ViewSettings view;
   view.ExagerationAdjustment = display.ExagerationAdjustment;
@@ -267,37 +267,37 @@ navigation::ViewSettings CTerrain3DCtrl::CameraViewSettings() const {
   return view;
 }
 
-void CTerrain3DCtrl::UpdateCamera(d3d::Device& device, d3d::Light& sunLight) {
+void Terrain3DCtrlImpl::UpdateCamera(d3d::Device& device, d3d::Light& sunLight) {
   if (const settings::TerrainSettings* terrain = settings_.terrain.get())
     camera_.HoverClamp(terrain->MinHoverHeight, terrain->MaxHoverHeight);
   camera_.UpdateView(device, sunLight, CameraViewSettings(), ClientRect);
 }
 
-void CTerrain3DCtrl::EndNoticeFrame() {
+void Terrain3DCtrlImpl::EndNoticeFrame() {
   grid_.LoadPending = false;
   camera_.ViewShown();
 }
 
-void CTerrain3DCtrl::DatabaseImport(const char* aDatabaseDir) {
+void Terrain3DCtrlImpl::DatabaseImport(const char* aDatabaseDir) {
   dbimport::DatabaseImport(Callbacks(), aDatabaseDir ? aDatabaseDir : "");
 }
 
-platform::BOOL CTerrain3DCtrl::CheckForSaveFiles() {
+platform::BOOL Terrain3DCtrlImpl::CheckForSaveFiles() {
   return dbimport::CheckForSaveFiles() ? platform::kTrue : platform::kFalse;
 }
 
-bool CTerrain3DCtrl::PrintPending() const { return Module().PrintPending; }
-void CTerrain3DCtrl::CancelPrintRequest() { Module().PrintPending = false; }
-platform::HRESULT CTerrain3DCtrl::PrintResult() const { return Module().PrintResult; }
-const std::string& CTerrain3DCtrl::LastErrorText() const { return Module().LastErrorText; }
-platform::HRESULT CTerrain3DCtrl::LastResult() const { return Module().LastResult; }
+bool Terrain3DCtrlImpl::PrintPending() const { return Module().PrintPending; }
+void Terrain3DCtrlImpl::CancelPrintRequest() { Module().PrintPending = false; }
+platform::HRESULT Terrain3DCtrlImpl::PrintResult() const { return Module().PrintResult; }
+const std::string& Terrain3DCtrlImpl::LastErrorText() const { return Module().LastErrorText; }
+platform::HRESULT Terrain3DCtrlImpl::LastResult() const { return Module().LastResult; }
 
-double CTerrain3DCtrl::SecondsOfDay() const {
+double Terrain3DCtrlImpl::SecondsOfDay() const {
   const platform::SystemTime t = services().clock->Now();
   return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.millisecond / 1000.0;
 }
 
-void CTerrain3DCtrl::OnTimer(std::uint32_t id) {
+void Terrain3DCtrlImpl::OnTimer(std::uint32_t id) {
   if (id == kFrameTimer && !InTimer) {
     InTimer = true;
     if (camera_.State().ViewChanged) LoadPaused = false;
@@ -322,7 +322,7 @@ void CTerrain3DCtrl::OnTimer(std::uint32_t id) {
   Default();
 }
 
-void CTerrain3DCtrl::RenderFrame(bool forLoadingAlone) {
+void Terrain3DCtrlImpl::RenderFrame(bool forLoadingAlone) {
   if (!Initialised) return;
   // The notice frame of its map type shows no terrain, so its eye may lie
   // anywhere.
@@ -342,28 +342,34 @@ void CTerrain3DCtrl::RenderFrame(bool forLoadingAlone) {
   inFrame_ = false;
 }
 
-void CTerrain3DCtrl::ReportPosition() {
+void Terrain3DCtrlImpl::ReportPosition() {
   camera_.ReportPosition(SecondsOfDay(), settings_.display.TimeForUpdateMainMap, settings_.MapScale);
 }
 
-void CTerrain3DCtrl::AdvanceWalk() { walk_.AdvanceWalk(); }
+void Terrain3DCtrlImpl::AdvanceWalk() { walk_.AdvanceWalk(); }
 
-std::int32_t CTerrain3DCtrl::PollKeys(std::int32_t nChar) {
+std::int32_t Terrain3DCtrlImpl::PollKeys(std::int32_t nChar) {
   if (!Initialised) return nChar;
   return keys_.PollKeys(nChar);
 }
 
-void CTerrain3DCtrl::SetPathToWalk(std::int32_t aPLPtr) {
+ControlStats Terrain3DCtrlImpl::Stats() const {
+  const render::FrameTimes& t = frame_.Times;
+  return ControlStats{framesDrawn_, framesPresented_, grid_.Chunks.size(),
+                      {t.frames, t.frameSeconds, t.loadSeconds, t.drawSeconds, t.presentSeconds}};
+}
+
+void Terrain3DCtrlImpl::SetPathToWalk(std::int32_t aPLPtr) {
   // 0 and unknown handles give an empty path.
   walk_.SetPathToWalk(Paths().Points(aPLPtr).value_or(std::vector<navigation::PathPoint>{}));
 }
 
-void CTerrain3DCtrl::SetWalkLengthDone(double aLength) {
+void Terrain3DCtrlImpl::SetWalkLengthDone(double aLength) {
   walk_.WalkLengthDone = aLength;
   if (Initialised) walk_.PlaceOnPath();
 }
 
-void CTerrain3DCtrl::OnDraw(platform::DeviceContext& dc, const platform::Rect& bounds) {
+void Terrain3DCtrlImpl::OnDraw(platform::DeviceContext& dc, const platform::Rect& bounds) {
   if (Initialised) {
     if (bounds != ClientRect) graphics_.DeviceRecreateRequested = true;
     ClientRect = bounds;
@@ -379,30 +385,30 @@ void CTerrain3DCtrl::OnDraw(platform::DeviceContext& dc, const platform::Rect& b
   dc.DrawText(text.c_str(), -1, &r, platform::DT_CENTER | platform::DT_WORDBREAK);
 }
 
-void CTerrain3DCtrl::OnLButtonDown(std::uint32_t flags, platform::Point point) {
+void Terrain3DCtrlImpl::OnLButtonDown(std::uint32_t flags, platform::Point point) {
   // A control without a view ignores the press entirely.
   if (!Initialised) return;
   mouse_.ButtonDown(point.x, point.y);
-  ControlBase::OnLButtonDown(flags, point);
+  CTerrain3DCtrl::OnLButtonDown(flags, point);
 }
 
-void CTerrain3DCtrl::OnMouseMove(std::uint32_t flags, platform::Point point) {
+void Terrain3DCtrlImpl::OnMouseMove(std::uint32_t flags, platform::Point point) {
   if (Initialised) mouse_.MouseMove(point.x, point.y, walk_.Walking);
-  ControlBase::OnMouseMove(flags, point);
+  CTerrain3DCtrl::OnMouseMove(flags, point);
 }
 
-void CTerrain3DCtrl::OnActivate(std::uint32_t state, platform::HWND other, bool minimized) {
+void Terrain3DCtrlImpl::OnActivate(std::uint32_t state, platform::HWND other, bool minimized) {
   mouse_.EndDrag();
-  ControlBase::OnActivate(state, other, minimized);
+  CTerrain3DCtrl::OnActivate(state, other, minimized);
 }
 
-void CTerrain3DCtrl::OnLButtonUp(std::uint32_t flags, platform::Point point) {
+void Terrain3DCtrlImpl::OnLButtonUp(std::uint32_t flags, platform::Point point) {
   mouse_.EndDrag();
-  ControlBase::OnLButtonUp(flags, point);
+  CTerrain3DCtrl::OnLButtonUp(flags, point);
 }
 
-void CTerrain3DCtrl::OnKillFocus(platform::HWND newFocus) {
-  ControlBase::OnKillFocus(newFocus);
+void Terrain3DCtrlImpl::OnKillFocus(platform::HWND newFocus) {
+  CTerrain3DCtrl::OnKillFocus(newFocus);
   mouse_.EndDrag();
 }
 

@@ -6,7 +6,7 @@ namespace control {
 
 namespace {
 
-using C = CTerrain3DCtrl;
+using C = Terrain3DCtrlImpl;
 
 constexpr VARTYPE kPtrI4 = VT_BYREF | VT_I4;
 constexpr VARTYPE kPtrR8 = VT_BYREF | VT_R8;
@@ -95,8 +95,8 @@ automation::DispatchTable<C> Build() {
 
 }  // namespace
 
-const automation::DispatchTable<CTerrain3DCtrl>& Terrain3DDispatchTable() {
-  static const automation::DispatchTable<CTerrain3DCtrl> table = Build();
+const automation::DispatchTable<Terrain3DCtrlImpl>& Terrain3DDispatchTable() {
+  static const automation::DispatchTable<Terrain3DCtrlImpl> table = Build();
   return table;
 }
 

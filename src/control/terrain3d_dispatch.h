@@ -4,10 +4,10 @@
 #pragma once
 
 #include "automation/dispatch_table.h"
-#include "control/terrain3d_ctrl.h"
+#include "control/terrain3d_ctrl_impl.h"
 
 namespace control {
 
-const automation::DispatchTable<CTerrain3DCtrl>& Terrain3DDispatchTable();
+const automation::DispatchTable<Terrain3DCtrlImpl>& Terrain3DDispatchTable();
 
 }  // namespace control

@@ -5,7 +5,7 @@
 
 #include "automation/dispatch_object.h"
 #include "automation/server_module.h"
-#include "control/terrain3d_ctrl.h"
+#include "control/terrain3d_ctrl_impl.h"
 #include "tolvex3d/module.h"
 
 namespace automation {
@@ -39,7 +39,7 @@ class Terrain3DObject final
   HRESULT DoVerb(std::int32_t verb, std::uint32_t parent, std::uint32_t* opened) override;
   HRESULT EnumVerbs(std::uint32_t index, OLEVERB* verb) override;
 
-  CTerrain3DCtrl& control() { return control_; }
+  Terrain3DCtrlImpl& control() { return control_; }
 
  private:
   friend class automation::ComObject<Terrain3DObject, IDispatch, ISpecifyPropertyPages, ITerrain3DViewState,
@@ -61,7 +61,7 @@ class Terrain3DObject final
 
   automation::ModuleObjectCount count_;
   Holder holder_{*this};
-  CTerrain3DCtrl control_;
+  Terrain3DCtrlImpl control_;
 };
 
 }  // namespace control

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "control/terrain3d_ctrl.h"
+#include "control/terrain3d_ctrl_impl.h"
 #include "support/control_fixture.h"
 #include "support/temp_folder.h"
 

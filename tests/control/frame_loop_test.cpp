@@ -9,7 +9,7 @@
 #include <string>
 
 #include "control/module_globals.h"
-#include "control/terrain3d_ctrl.h"
+#include "control/terrain3d_ctrl_impl.h"
 #include "support/control_fixture.h"
 #include "support/png_reader.h"
 #include "support/temp_folder.h"
@@ -135,7 +135,7 @@ TEST_F(FrameLoop, ADeviceCreatedWhileAPrintIsPendingHasThePrintSize) {
 }
 
 TEST_F(FrameLoop, OnlyTheRequestingControlWritesButEitherUsesThePrintSize) {
-  control::CTerrain3DCtrl other(f.services, 300, 100);
+  control::Terrain3DCtrlImpl other(f.services, 300, 100);
   ASSERT_EQ(f.InitDefault(), 0);
   ASSERT_EQ(other.Init("Sample", 400.0, 25000.0, "", "", 0, 0), 0);
   const auto settleBoth = [&] {
@@ -164,16 +164,16 @@ TEST(FrameLoopEye, BeyondTheWorldsRangeItStopsTheControlBeforeAnyFrame) {
   struct Case {
     const char* what;
     std::int32_t initX;
-    std::function<void(control::CTerrain3DCtrl&)> move;
+    std::function<void(control::Terrain3DCtrlImpl&)> move;
     const char* text;
   };
   const Case cases[] = {
       {"given to Init", 9000000, nullptr,
        "The eye at (9000000, 2000) is outside the terrain's range of 8388608 m either way from the origin"},
       {"placed by the host", 1000,
-       [](control::CTerrain3DCtrl& c) { c.SetCameraFromTwoPoints(-8388608, 2000, 0, 2000, 300); },
+       [](control::Terrain3DCtrlImpl& c) { c.SetCameraFromTwoPoints(-8388608, 2000, 0, 2000, 300); },
        "The eye at (-8388608, 2000) is outside the terrain's range of 8388608 m either way from the origin"},
-      {"not a number", 1000, [](control::CTerrain3DCtrl& c) { c.UpdatePosition(1000, std::nan("")); },
+      {"not a number", 1000, [](control::Terrain3DCtrlImpl& c) { c.UpdatePosition(1000, std::nan("")); },
        "The eye at (1000, nan) is outside the terrain's range of 8388608 m either way from the origin"},
   };
   TempFolder folder;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "control/terrain3d_ctrl.h"
+#include "control/terrain3d_ctrl_impl.h"
 #include "support/control_fixture.h"
 #include "support/scoped_host_ground.h"
 #include "support/temp_folder.h"
@@ -19,7 +19,7 @@ namespace {
 
 using testing_support::ControlFixture;
 using testing_support::ScopedHostGround;
-using Ctrl = control::CTerrain3DCtrl;
+using Ctrl = control::Terrain3DCtrlImpl;
 
 constexpr double kPi = std::numbers::pi;
 constexpr std::int32_t kChar = 'k';

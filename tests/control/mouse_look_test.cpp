@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "control/terrain3d_ctrl.h"
+#include "control/terrain3d_ctrl_impl.h"
 #include "support/control_fixture.h"
 #include "support/scoped_host_ground.h"
 

@@ -1,4 +1,4 @@
-#include "control/terrain3d_ctrl.h"
+#include "control/terrain3d_ctrl_impl.h"
 
 #include <gtest/gtest.h>
 
@@ -269,7 +269,7 @@ TEST_F(PausedLoad, AViewChangeEndsThePauseAtTheNextTick) {
 
 // A host callback made from a tick that pumps messages, so that a timer
 // message reaches the control while its tick runs.
-control::CTerrain3DCtrl* gPumped = nullptr;
+control::Terrain3DCtrlImpl* gPumped = nullptr;
 bool gInTimerDuringCallback = false;
 int gFramesInsideCallback = -1;
 void PumpTimerFromTheReport(double, double, double, double, double) {

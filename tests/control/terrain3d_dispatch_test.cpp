@@ -28,7 +28,7 @@ using automation::VariantR8;
 using automation::VariantRef;
 using testing_support::ControlFixture;
 
-const automation::DispatchTable<control::CTerrain3DCtrl>& Table() { return control::Terrain3DDispatchTable(); }
+const automation::DispatchTable<control::Terrain3DCtrlImpl>& Table() { return control::Terrain3DDispatchTable(); }
 
 struct Outcome {
   HRESULT hr = S_OK;
@@ -43,7 +43,7 @@ struct Outcome {
 
 // Invokes id with the arguments first to last; DISPPARAMS holds them last
 // first.
-void Invoke(control::CTerrain3DCtrl& c, DISPID id, std::vector<VARIANT> args, Outcome& out) {
+void Invoke(control::Terrain3DCtrlImpl& c, DISPID id, std::vector<VARIANT> args, Outcome& out) {
   std::vector<VARIANT> reversed(args.rbegin(), args.rend());
   DISPPARAMS params{reversed.data(), nullptr, static_cast<std::uint32_t>(reversed.size()), 0};
   out.hr = Table().Invoke(c, id, &IID_NULL, DISPATCH_METHOD, &params, &out.result, &out.exception, &out.argErr);

@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-#include "control/terrain3d_ctrl.h"
+#include "control/terrain3d_ctrl_impl.h"
 #include "support/control_fixture.h"
 #include "support/scoped_host_ground.h"
 #include "tolvex3d/path.h"

@@ -49,7 +49,7 @@ Settled Draw(const host::RenderOptions& o, bool atOnce) {
   Settled settled;
   settled.frames = session.DrawUntilSettled(5000);
   EXPECT_FALSE(c.FramePending());
-  settled.chunks = c.terrain().Chunks.size();
+  settled.chunks = c.Stats().chunksLoaded;
   if (const platform::Bitmap* picture = session.WindowPicture()) settled.picture = *picture;
   return settled;
 }

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "control/terrain3d_ctrl.h"
+#include "control/terrain3d_ctrl_impl.h"
 #include "integration/gl_services.h"
 #include "platform/device_context.h"
 #include "platform/font.h"
@@ -45,7 +45,7 @@ class GlControlTest : public ::testing::Test, protected GlServices {
   // Makes the control, initialises it on the OpenGL module and draws the
   // first frames. bearing is EyeHor in radians.
   void Start(int width = kWidth, int height = kHeight, double bearing = 0.0) {
-    control = std::make_unique<control::CTerrain3DCtrl>(services, width, height);
+    control = std::make_unique<control::Terrain3DCtrlImpl>(services, width, height);
     ASSERT_EQ(control->Init("Sample", 400.0, 25000.0, "", "", 1000, 2000), 0)
         << "cannot start on " << platform::SharedObjectLoader::PathFor("D3D9.DLL") << ": " << control->LastErrorText();
     control->SetPositionValues(bearing, kLookUp, kHeightAboveGround);
@@ -63,7 +63,7 @@ class GlControlTest : public ::testing::Test, protected GlServices {
   const platform::Bitmap& Picture() const { return *windows.Picture(control->GetSafeHwnd()); }
 
   testing_support::ScopedHostCallbacks hostCallbacks;  // first made, last gone
-  std::unique_ptr<control::CTerrain3DCtrl> control;
+  std::unique_ptr<control::Terrain3DCtrlImpl> control;
 };
 
 // The information text's font: 12 points at the screen's resolution,

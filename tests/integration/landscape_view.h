@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "control/terrain3d_ctrl.h"
+#include "control/terrain3d_ctrl_impl.h"
 #include "integration/gl_services.h"
 #include "platform/bitmap.h"
 #include "platform/dc_api.h"
@@ -180,7 +180,7 @@ class LandscapeViewTest : public ::testing::Test, protected GlServices {
   // (kEyeX, kEyeY), looking along bearing at pitch, and lets every frame
   // that is due be drawn.
   void Start(double bearing, double pitch) {
-    control = std::make_unique<control::CTerrain3DCtrl>(services, kViewWidth, kViewHeight);
+    control = std::make_unique<control::Terrain3DCtrlImpl>(services, kViewWidth, kViewHeight);
     ASSERT_EQ(control->Init("Sample", kPixelsPerKm, 25000.0, ini.c_str(), "Landscape", kEyeX, kEyeY), 0)
         << control->LastErrorText();
     control->SetPositionValues(bearing, pitch, kEyeAboveGround);
@@ -213,7 +213,7 @@ class LandscapeViewTest : public ::testing::Test, protected GlServices {
   testing_support::ScopedHostCallbacks hostCallbacks;  // first made, last gone
   TempFolder folder;
   std::string ini = folder.Write("landscape.ini", kSettings);
-  std::unique_ptr<control::CTerrain3DCtrl> control;
+  std::unique_ptr<control::Terrain3DCtrlImpl> control;
 };
 
 }  // namespace integration

@@ -19,7 +19,7 @@ constexpr int kNoticeHeight = 200;
 class NoticeFrame : public GlControlTest {
  protected:
   void StartMini() {
-    control = std::make_unique<control::CTerrain3DCtrl>(services, kNoticeWidth, kNoticeHeight);
+    control = std::make_unique<control::Terrain3DCtrlImpl>(services, kNoticeWidth, kNoticeHeight);
     ASSERT_EQ(control->Init("Mini", 400.0, 25000.0, "", "", 1000, 2000), 0) << control::Module().LastErrorText;
     Settle();
   }

@@ -89,7 +89,7 @@ TEST_F(PrintToFile, AnyExtensionGetsPngData) {
 
 TEST_F(PrintToFile, ARequestMadeBeforeInitGivesTheFirstDeviceThePrintSize) {
   const std::string file = folder.PathOf("early.png");
-  control = std::make_unique<control::CTerrain3DCtrl>(services, kWidth, kHeight);
+  control = std::make_unique<control::Terrain3DCtrlImpl>(services, kWidth, kHeight);
   control->PrintToFile(file.c_str(), 240, 100);
   ASSERT_EQ(control->Init("Sample", 400.0, 25000.0, "", "", 1000, 2000), 0) << control::Module().LastErrorText;
   control->SetPositionValues(0.0, kLookUp, kHeightAboveGround);

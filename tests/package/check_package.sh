@@ -18,8 +18,10 @@ expected=$(cd "$source/include" && find . -type f | sort)
 [[ "$installed" == "$expected" ]] || fail "installed headers differ from include/:"$'\n'"$installed"
 
 # Exports: every dynamic symbol of the control module is declared in the
-# public headers, and every function they mark TOLVEX3D_API is exported by
-# the control module, the platform library or the automation runtime.
+# public headers or is of the C++ face the reference host links (namespace
+# control, not installed), and every function the headers mark TOLVEX3D_API
+# is exported by the control module, the platform library or the automation
+# runtime.
 lib="$prefix/lib"
 [[ -d "$lib" ]] || lib="$prefix/lib64"
 module=$(readlink -f "$lib/libtolvex3d.so")
@@ -27,7 +29,9 @@ platform=$(readlink -f "$lib/libtolvex-platform.so")
 automation=$(readlink -f "$lib/libtolvex-automation.so")
 exported() { nm -D --defined-only --format=posix "$1" | awk '$2 ~ /[TWVDBR]/ {print $1}'; }
 for symbol in $(exported "$module"); do
-  grep -rqw -- "$symbol" "$prefix/include/tolvex3d" || fail "libtolvex3d exports $symbol, which no public header declares"
+  grep -rqw -- "$symbol" "$prefix/include/tolvex3d" && continue
+  [[ "$(c++filt -- "$symbol")" =~ ^((typeinfo|typeinfo\ name|vtable)\ for\ )?control:: ]] ||
+    fail "libtolvex3d exports $symbol, which no public header declares"
 done
 declared=$(cat "$prefix"/include/tolvex3d/*.h | grep -v '^#' | tr '\n' ' ' |
            grep -oE 'TOLVEX3D_API [^;(]*\(' | sed -E 's/.*[^A-Za-z0-9_]([A-Za-z_][A-Za-z0-9_]*) *\($/\1/' | sort -u)

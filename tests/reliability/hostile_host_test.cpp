@@ -159,7 +159,7 @@ struct Reentry {
   bool fired = false;
   std::int32_t initResult = -1;
   std::string ini;
-  control::CTerrain3DCtrl* control = nullptr;
+  control::Terrain3DCtrlImpl* control = nullptr;
 };
 
 Reentry& Current() {

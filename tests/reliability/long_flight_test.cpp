@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "control/module_globals.h"
-#include "control/terrain3d_ctrl.h"
+#include "control/terrain3d_ctrl_impl.h"
 #include "host/binding/region_binding.h"
 #include "host/region/region_data.h"
 #include "host/region/sample_landscape.h"
@@ -110,7 +110,7 @@ class LongFlight : public ::testing::Test {
     const host::RegionBinding binding(heights, map, 1000.0 / kPixelsPerKm);
     host::RegisterCallbacks(binding);
     const host::Extent e = heights.extent();
-    control_ = std::make_unique<control::CTerrain3DCtrl>(services_, kWidth, kHeight);
+    control_ = std::make_unique<control::Terrain3DCtrlImpl>(services_, kWidth, kHeight);
     const host::MapPoint start = binding.ToControl({e.west + 0.1 * e.Width(), e.south + 0.1 * e.Height()});
     ASSERT_EQ(control_->Init("Sample", kPixelsPerKm, 25000.0, ini_.c_str(), "Flight",
                              static_cast<std::int32_t>(start.x), static_cast<std::int32_t>(start.y)),
@@ -192,7 +192,7 @@ class LongFlight : public ::testing::Test {
   platform::RecordingMessageBox messageBox_;
   platform::SharedObjectLoader modules_;
   platform::Services services_{&clock_, &windows_, &keyboard_, &messageBox_, &modules_};
-  std::unique_ptr<control::CTerrain3DCtrl> control_;
+  std::unique_ptr<control::Terrain3DCtrlImpl> control_;
 };
 
 TEST_F(LongFlight, OverTheBuiltInSampleRegion) {

@@ -5,7 +5,7 @@
 namespace testing_support {
 
 ControlFixture::ControlFixture(FakeGraphicsConfig config, int width, int height)
-    : graphics(modules, config), control(std::make_unique<control::CTerrain3DCtrl>(services, width, height)) {}
+    : graphics(modules, config), control(std::make_unique<control::Terrain3DCtrlImpl>(services, width, height)) {}
 
 void ControlFixture::Settle(std::int64_t limitMs) {
   // A fresh window's paint arrives first.

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "control/terrain3d_ctrl.h"
+#include "control/terrain3d_ctrl_impl.h"
 #include "platform/services.h"
 #include "support/fake_d3d.h"
 
@@ -31,7 +31,7 @@ class ControlFixture {
   platform::InProcessModules modules;
   platform::Services services{&clock, &windows, &keyboard, &messageBox, &modules};
   FakeGraphicsModule graphics;
-  std::unique_ptr<control::CTerrain3DCtrl> control;
+  std::unique_ptr<control::Terrain3DCtrlImpl> control;
 };
 
 // The picture a not-initialised control of the given size shows: white,

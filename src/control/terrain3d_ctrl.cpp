@@ -1,0 +1,11 @@
+#include "control/terrain3d_ctrl.h"
+
+#include "control/terrain3d_ctrl_impl.h"
+
+namespace control {
+
+std::unique_ptr<CTerrain3DCtrl> CTerrain3DCtrl::Create(const platform::Services& services, int width, int height) {
+  return std::make_unique<Terrain3DCtrlImpl>(services, width, height);
+}
+
+}  // namespace control
