@@ -75,7 +75,7 @@ void BM_FrameAgainstFloor(benchmark::State& state) {
     for (auto _ : state) {
       // The module's context is made current outside the measured time,
       // as the reference's is.
-      control::ImplOf(c).graphics().Device->GetDeviceCaps(&caps);
+      control::ImplOf(c).Graphics().Device->GetDeviceCaps(&caps);
       const std::uint64_t allocated = bench::AllocationsSoFar();
       const Clock::time_point start = Clock::now();
       view.Redraw();

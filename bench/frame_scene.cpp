@@ -51,10 +51,10 @@ SceneChunk CaptureChunk(const terrain::TerrainChunk& chunk) {
 
 FrameScene CaptureScene(const control::CTerrain3DCtrl& face) {
   const control::Terrain3DCtrlImpl& control = control::ImplOf(face);
-  d3d::Device* device = control.graphics().Device.get();
+  d3d::Device* device = control.Graphics().Device.get();
   if (!device) throw std::runtime_error("the control has no device");
   FrameScene scene;
-  const platform::Rect& client = control.clientRect();
+  const platform::Rect& client = control.ClientRectangle();
   scene.width = client.right - client.left;
   scene.height = client.bottom - client.top;
   Check(device->GetTransform(d3d::D3DTS_WORLD, &scene.world), "transforms");
@@ -72,8 +72,8 @@ FrameScene CaptureScene(const control::CTerrain3DCtrl& face) {
       State(*device, d3d::D3DRS_ZFUNC) != d3d::D3DCMP_LESSEQUAL || !State(*device, d3d::D3DRS_ZWRITEENABLE) ||
       scene.sun.type != d3d::D3DLIGHT_DIRECTIONAL)
     throw std::runtime_error("the frame uses a state the reference does not draw");
-  scene.sky = control.sky().SkyClearColour();
-  for (const auto& [key, chunk] : control.terrain().Chunks)
+  scene.sky = control.Sky().SkyClearColour();
+  for (const auto& [key, chunk] : control.Terrain().Chunks)
     if (chunk.InView && chunk.VertexBuffer && chunk.Texture) scene.chunks.push_back(CaptureChunk(chunk));
   return scene;
 }

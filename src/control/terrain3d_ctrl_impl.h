@@ -125,24 +125,18 @@ class Terrain3DCtrlImpl final : public CTerrain3DCtrl, private render::DeviceDep
   // Seconds since midnight UTC, to the millisecond.
   double SecondsOfDay() const;
 
-  // Subsystems, for the frame and for tests.
-  const settings::Settings& settingsState() const { return settings_; }
-  const render::GraphicsDevice& graphics() const { return graphics_; }
-  const render::Sky& sky() const { return sky_; }
-  const navigation::Camera& camera() const { return camera_; }
-  const navigation::KeyCommands& keyCommands() const { return keys_; }
-  const navigation::MouseLook& mouseLook() const { return mouse_; }
-  const navigation::Walk& walk() const { return walk_; }
-  const terrain::ChunkGrid& terrain() const { return grid_; }
-  const platform::Rect& clientRect() const { return ClientRect; }
+  // The subsystems, for tests.
+  const settings::Settings& SettingsState() const { return settings_; }
+  const render::GraphicsDevice& Graphics() const { return graphics_; }
+  const render::Sky& Sky() const { return sky_; }
+  const navigation::Camera& Camera() const { return camera_; }
+  const navigation::KeyCommands& KeyCommands() const { return keys_; }
+  const navigation::MouseLook& MouseLook() const { return mouse_; }
+  const navigation::Walk& Walk() const { return walk_; }
+  const terrain::ChunkGrid& Terrain() const { return grid_; }
+  const platform::Rect& ClientRectangle() const { return ClientRect; }
+  bool IsInTimer() const { return InTimer; }
   ControlStats Stats() const override;
-  std::int32_t framesDrawn() const { return framesDrawn_; }
-  // Where the frames since Init spent their time.
-  const render::FrameTimes& frameTimes() const { return frame_.Times; }
-  // Frames that reached the window; a frame cut short by a lost device is
-  // drawn but not presented.
-  std::int32_t framesPresented() const { return framesPresented_; }
-  bool inTimer() const { return InTimer; }
 
  protected:
   void OnDraw(platform::DeviceContext& dc, const platform::Rect& bounds) override;

@@ -58,22 +58,22 @@ HRESULT Terrain3DObject::GetEyeState(TERRAIN3DEYESTATE* state) {
 }
 
 HRESULT Terrain3DObject::FillEyeState(TERRAIN3DEYESTATE* state) {
-  const navigation::CameraState& eye = control_.camera().State();
+  const navigation::CameraState& eye = control_.Camera().State();
   state->x = eye.EyeX;
   state->y = eye.EyeY;
   state->height = eye.EyeHeight;
   state->ground = Callbacks().GroundHeight(eye.EyeX, eye.EyeY);
   state->bearing = eye.EyeHor;
   state->pitch = eye.EyeVert;
-  state->moveMode = control_.keyCommands().MoveMode;
-  state->walking = control_.walk().Walking ? 1 : 0;
-  state->walked = control_.walk().WalkLengthDone;
+  state->moveMode = control_.KeyCommands().MoveMode;
+  state->walking = control_.Walk().Walking ? 1 : 0;
+  state->walked = control_.Walk().WalkLengthDone;
   return S_OK;
 }
 
 HRESULT Terrain3DObject::GetFrameCount(std::uint32_t* frames) {
   if (!frames) return E_POINTER;
-  *frames = static_cast<std::uint32_t>(control_.framesDrawn());
+  *frames = static_cast<std::uint32_t>(control_.Stats().framesDrawn);
   return S_OK;
 }
 

@@ -23,7 +23,7 @@ std::string IniText(int minHover, int fastWidth, int slowWidth) {
 class ControlSettings : public ::testing::Test {
  protected:
   void SetUp() override { ini = folder.Write("t.ini", IniText(20, 64, 128)); }
-  const settings::Settings& state() const { return f.control->settingsState(); }
+  const settings::Settings& state() const { return f.control->SettingsState(); }
 
   TempFolder folder;
   std::string ini;
@@ -59,7 +59,7 @@ TEST_F(ControlSettings, TheCurrentSettingsNameNeitherInvalidatesNorRereads) {
   f.control->SetSettingsSection("Fast");
   EXPECT_FALSE(f.windows.NeedsPaint(f.control->GetSafeHwnd()));
   EXPECT_FALSE(state().SettingsReread);
-  EXPECT_FALSE(f.control->graphics().DeviceRecreateRequested);
+  EXPECT_FALSE(f.control->Graphics().DeviceRecreateRequested);
   f.Advance(5);
   EXPECT_EQ(f.graphics.log().createDevice.size(), devices);
 }
@@ -71,7 +71,7 @@ TEST_F(ControlSettings, AnotherSettingsNameIsReadWithTheNextDeviceButNotTheMapTy
   folder.Write("t.ini", IniText(30, 64, 256));
   f.control->SetSettingsSection("Slow");
   EXPECT_TRUE(f.windows.NeedsPaint(f.control->GetSafeHwnd()));
-  EXPECT_TRUE(f.control->graphics().DeviceRecreateRequested);
+  EXPECT_TRUE(f.control->Graphics().DeviceRecreateRequested);
   EXPECT_EQ(state().display.MaxTextureWidth, 64);  // nothing read yet
   f.Advance(2);
   EXPECT_EQ(f.graphics.log().createDevice.size(), devices + 1);
@@ -118,7 +118,7 @@ TEST_F(ControlSettings, CutsAreToldOnceAnInitThroughTheMessageBox) {
 TEST_F(ControlSettings, OrdinarySettingsTellNothing) {
   ASSERT_EQ(f.control->Init("Sample", 400.0, 25000.0, ini.c_str(), "Fast", 0, 0), 0);
   f.Advance(20);
-  EXPECT_GT(f.control->terrain().Chunks.size(), 10u);
+  EXPECT_GT(f.control->Terrain().Chunks.size(), 10u);
   EXPECT_TRUE(f.messageBox.shown().empty());
 }
 

@@ -43,7 +43,7 @@ TEST_F(FrameLoop, TheFirstFrameCreatesADeviceOfTheControlsSize) {
   EXPECT_EQ(log().clears[0].colour, 0xFF3A63A3u);
   // The frame held the eye in its hover band: 250 m above the ground for
   // this map scale.
-  EXPECT_EQ(f.control->camera().State().EyeHeight, 250.0);
+  EXPECT_EQ(f.control->Camera().State().EyeHeight, 250.0);
   // Once the terrain around the eye is in, nothing more is drawn.
   f.Settle();
   const int settled = log().presents;
@@ -77,13 +77,13 @@ TEST_F(FrameLoop, ALostDeviceSkipsFramesUntilItCanBeRecreated) {
   EXPECT_EQ(log().clears.size(), 0u);
   EXPECT_EQ(log().createDevice.size(), 1u);
   // Frames were begun, but none reached the window.
-  EXPECT_GT(f.control->framesDrawn(), 0);
-  EXPECT_EQ(f.control->framesPresented(), 0);
+  EXPECT_GT(f.control->Stats().framesDrawn, 0);
+  EXPECT_EQ(f.control->Stats().framesPresented, 0);
   f.Advance(1);
   EXPECT_EQ(log().createDevice.size(), 2u);
   EXPECT_EQ(log().liveDevices, 1);
   EXPECT_EQ(log().presents, 1);
-  EXPECT_EQ(f.control->framesPresented(), 1);
+  EXPECT_EQ(f.control->Stats().framesPresented, 1);
   EXPECT_TRUE(f.control->IsInitialised());
 }
 
@@ -91,12 +91,12 @@ TEST_F(FrameLoop, SetSkyColourDrawsANewFrameInIt) {
   ASSERT_EQ(f.InitDefault(), 0);
   f.Advance(5);
   f.control->SetSkyColour(200, 200, 200);
-  EXPECT_TRUE(f.control->sky().BrightSky);
-  EXPECT_TRUE(f.control->camera().State().ViewChanged);
+  EXPECT_TRUE(f.control->Sky().BrightSky);
+  EXPECT_TRUE(f.control->Camera().State().ViewChanged);
   f.Advance(1);
   EXPECT_EQ(log().clears.back().colour, 0xFFC8C8C8u);
   f.control->SetSkyColour(129, 128, 128);
-  EXPECT_FALSE(f.control->sky().BrightSky);
+  EXPECT_FALSE(f.control->Sky().BrightSky);
 }
 
 TEST_F(FrameLoop, APrintIsWrittenWithTheControlsSizeAtTheSecondTickAfterNeedUpdate) {
@@ -188,11 +188,11 @@ TEST(FrameLoopEye, BeyondTheWorldsRangeItStopsTheControlBeforeAnyFrame) {
       c.move(*g.control);
     }
     g.control->PrintToFile(file.c_str(), 400, 200);
-    const int framesBefore = g.control->framesDrawn();
+    const int framesBefore = g.control->Stats().framesDrawn;
     const int presentsBefore = g.graphics.log().presents;
     g.Advance(5);
     EXPECT_FALSE(g.control->IsInitialised());
-    EXPECT_EQ(g.control->framesDrawn(), framesBefore);
+    EXPECT_EQ(g.control->Stats().framesDrawn, framesBefore);
     EXPECT_EQ(g.graphics.log().presents, presentsBefore);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(control::Module().LastErrorText, c.text);
@@ -220,8 +220,8 @@ TEST_F(FrameLoop, TheMiniMapTypeShowsTheNoticeWithoutCameraWorkOrPrint) {
   f.control->PrintToFile(file.c_str(), 1200, 600);
   f.Advance(5);
   EXPECT_EQ(log().presents, 1);
-  EXPECT_EQ(f.control->camera().State().EyeHeight, 10.0);  // not held in the hover band
-  EXPECT_FALSE(f.control->camera().State().ViewChanged);
+  EXPECT_EQ(f.control->Camera().State().EyeHeight, 10.0);  // not held in the hover band
+  EXPECT_FALSE(f.control->Camera().State().ViewChanged);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(control::Module().PrintPending);
 }

@@ -38,7 +38,7 @@ class KeyCommandsThroughControl : public ::testing::Test {
     f.control->RegisterKeyHWND(static_cast<std::int32_t>(hostWindow));
     f.windows.SetForegroundWindow(hostWindow);
   }
-  const navigation::Camera& camera() const { return f.control->camera(); }
+  const navigation::Camera& camera() const { return f.control->Camera(); }
 
   ScopedHostGround ground{RisingNorth};
   ControlFixture f;
@@ -88,7 +88,7 @@ TEST_F(KeyCommandsThroughControl, StepsFollowTheRulesOfEachCommand) {
     ctrl.SetPositionValues(c.eyeHor, c.eyeVert, 300);
     ctrl.SetMoveMode(c.moveMode);
     ctrl.SetMoveSpeedAdjust(c.moveFactor);
-    const navigation::Camera& eye = ctrl.camera();
+    const navigation::Camera& eye = ctrl.Camera();
     const double x = eye.State().EyeX, y = eye.State().EyeY, height = eye.State().EyeHeight;
     for (auto command : c.commands) (ctrl.*command)();
     EXPECT_NEAR(eye.State().EyeX - x, c.dx, 1e-4);
@@ -103,14 +103,14 @@ TEST_F(KeyCommandsThroughControl, StepsFollowTheRulesOfEachCommand) {
 
 TEST_F(KeyCommandsThroughControl, TheNextFrameStopsAFreeFlightDescentAtTheBottomOfTheHoverBand) {
   f.control->SetMoveMode(7);
-  EXPECT_EQ(f.control->keyCommands().MoveMode, 2);
+  EXPECT_EQ(f.control->KeyCommands().MoveMode, 2);
   f.control->SetPositionValues(0, -kPi / 2, 300);
   for (int i = 0; i < 3; ++i) f.control->MoveForward();
   EXPECT_NEAR(camera().HeightAboveGround(), 225, 1e-9);
   f.Advance(1);
   EXPECT_EQ(camera().HeightAboveGround(), 250);  // MinHoverHeight for this map scale
   f.control->SetMoveMode(0);
-  EXPECT_EQ(f.control->keyCommands().MoveMode, 1);
+  EXPECT_EQ(f.control->KeyCommands().MoveMode, 1);
 }
 
 TEST_F(KeyCommandsThroughControl, TurnsAndPitchesUseTheGeneralSettingsSteps) {
@@ -122,11 +122,11 @@ TEST_F(KeyCommandsThroughControl, TurnsAndPitchesUseTheGeneralSettingsSteps) {
   g.control->SetRotateSpeedAdjust(2);
   g.control->LookRight();
   g.control->LookUp();
-  EXPECT_DOUBLE_EQ(g.control->camera().State().EyeHor, 0.5);
-  EXPECT_DOUBLE_EQ(g.control->camera().State().EyeVert, 0.1);
+  EXPECT_DOUBLE_EQ(g.control->Camera().State().EyeHor, 0.5);
+  EXPECT_DOUBLE_EQ(g.control->Camera().State().EyeVert, 0.1);
   g.control->SetRotateSpeedAdjust(-1);
   g.control->LookRight();
-  EXPECT_DOUBLE_EQ(g.control->camera().State().EyeHor, 0.25);
+  EXPECT_DOUBLE_EQ(g.control->Camera().State().EyeHor, 0.25);
 }
 
 TEST_F(KeyCommandsThroughControl, MovesNeedTheMapTypesSettingsButTurnsDoNot) {
@@ -219,7 +219,7 @@ TEST_F(KeyCommandsThroughControl, APollGoesAheadOnlyWhenItMay) {
       results.push_back(g.control->ProcessKeyDown(kChar));
     }
     EXPECT_EQ(results, c.results);
-    EXPECT_DOUBLE_EQ(g.control->camera().State().EyeY, 2000 + 25.0 * c.steps);
+    EXPECT_DOUBLE_EQ(g.control->Camera().State().EyeY, 2000 + 25.0 * c.steps);
   }
 }
 
@@ -234,13 +234,13 @@ TEST_F(KeyCommandsThroughControl, AKeyWithoutACodeCannotBeReached) {
   g.keyboard.Press(0);
   g.keyboard.Press('W');  // the lower-case w of the file is another key
   g.clock.Set(platform::SystemTime{12, 0, 1, 500});
-  const double height = g.control->camera().State().EyeHeight;
+  const double height = g.control->Camera().State().EyeHeight;
   EXPECT_EQ(g.control->ProcessKeyDown(kChar), kChar);
-  EXPECT_EQ(g.control->camera().State().EyeHeight, height);
+  EXPECT_EQ(g.control->Camera().State().EyeHeight, height);
   g.keyboard.Press('w');
   g.clock.Set(platform::SystemTime{12, 0, 1, 600});
   EXPECT_EQ(g.control->ProcessKeyDown(kChar), 0);
-  EXPECT_DOUBLE_EQ(g.control->camera().State().EyeY, 2025);
+  EXPECT_DOUBLE_EQ(g.control->Camera().State().EyeY, 2025);
 }
 
 TEST_F(KeyCommandsThroughControl, TheTimerStepsAHeldKeyEvery21Milliseconds) {
@@ -261,9 +261,9 @@ TEST_F(KeyCommandsThroughControl, AHeldKeyStillActsDuringAPausedLoadAndEndsThePa
   ASSERT_DOUBLE_EQ(camera().State().EyeHor, 2 * kPi);
   // The poll comes last in its tick; the next tick lifts the pause and
   // draws.
-  const int frames = f.control->framesDrawn();
+  const int frames = f.control->Stats().framesDrawn;
   f.Advance(1);
-  EXPECT_EQ(f.control->framesDrawn(), frames + 1);
+  EXPECT_EQ(f.control->Stats().framesDrawn, frames + 1);
 }
 
 }  // namespace

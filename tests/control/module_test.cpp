@@ -371,10 +371,10 @@ TEST_F(ModuleTest, BothPropertyPagesShowOnlyTheirStaticTextAndApplyChangesNothin
     }
     EXPECT_TRUE(ink) << "the static text is drawn";
 
-    const std::uint32_t sky = terrain.sky().SkyClearColour();
+    const std::uint32_t sky = terrain.Sky().SkyClearColour();
     EXPECT_EQ(page->IsPageDirty(), S_FALSE);
     EXPECT_EQ(page->Apply(), S_OK);
-    EXPECT_EQ(terrain.sky().SkyClearColour(), sky);
+    EXPECT_EQ(terrain.Sky().SkyClearColour(), sky);
     EXPECT_FALSE(terrain.IsInitialised());
     EXPECT_EQ(page->Deactivate(), S_OK);
     EXPECT_FALSE(windows_.IsWindow(hwnd));

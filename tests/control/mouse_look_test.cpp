@@ -39,8 +39,8 @@ class MouseLookThroughControl : public ::testing::Test {
   void Press(int x, int y) { Send(platform::WM_LBUTTONDOWN, x, y); }
   void Move(int x, int y) { Send(platform::WM_MOUSEMOVE, x, y); }
   void Release(int x, int y) { Send(platform::WM_LBUTTONUP, x, y, 0); }
-  double hor() const { return f.control->camera().State().EyeHor; }
-  double vert() const { return f.control->camera().State().EyeVert; }
+  double hor() const { return f.control->Camera().State().EyeHor; }
+  double vert() const { return f.control->Camera().State().EyeVert; }
 
   ScopedHostGround ground{[](double, double) { return 100.0; }};
   ControlFixture f{{}, kSize, kSize};
@@ -66,8 +66,8 @@ TEST_F(MouseLookThroughControl, AFullWidthDragTurnsLeftByTheFieldOfView) {
   EXPECT_GT(hor(), 0.0);
   EXPECT_LT(hor(), 2 * kPi);
   EXPECT_NEAR(std::remainder(hor() - 1.0 + kPi / 8 + std::atan(5 * std::tan(kPi / 8)), 2 * kPi), 0, kTolerance);
-  EXPECT_TRUE(f.control->camera().State().ViewChanged);
-  EXPECT_TRUE(f.control->camera().State().PositionChangedPending);
+  EXPECT_TRUE(f.control->Camera().State().ViewChanged);
+  EXPECT_TRUE(f.control->Camera().State().PositionChangedPending);
 }
 
 TEST_F(MouseLookThroughControl, DraggingFarDownStopsAtPiOverTwoAndBackUpMovesAgain) {
@@ -192,9 +192,9 @@ TEST_F(MouseLookThroughControl, ButtonUpFocusLossAndActivationEachEndTheDrag) {
   for (const auto& e : endings) {
     SCOPED_TRACE(e.name);
     Press(100, 100);
-    ASSERT_TRUE(f.control->mouseLook().Dragging);
+    ASSERT_TRUE(f.control->MouseLook().Dragging);
     f.windows.SendMessage(f.control->GetSafeHwnd(), e.message, 0, 0);
-    EXPECT_FALSE(f.control->mouseLook().Dragging);
+    EXPECT_FALSE(f.control->MouseLook().Dragging);
     const double before = hor();
     Move(10, 100);
     EXPECT_EQ(hor(), before);
@@ -209,7 +209,7 @@ TEST_F(MouseLookThroughControl, ASecondPressStartsANewDragFromItsPoint) {
   EXPECT_EQ(hor(), first);
   Move(20, 100);
   EXPECT_NEAR(hor(), first, kTolerance);
-  EXPECT_EQ(f.control->mouseLook().DragStartPoint.x, 20);
+  EXPECT_EQ(f.control->MouseLook().DragStartPoint.x, 20);
 }
 
 TEST_F(MouseLookThroughControl, WithoutHeightsTheDragLeavesTheView) {
@@ -226,12 +226,12 @@ TEST(MouseLookBeforeInit, APressChangesNothingAndStartsNoDrag) {
   ControlFixture f{{}, kSize, kSize};
   const platform::HWND hwnd = f.control->GetSafeHwnd();
   f.windows.SendMessage(hwnd, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MakePointParam(10, 10));
-  EXPECT_FALSE(f.control->mouseLook().Dragging);
+  EXPECT_FALSE(f.control->MouseLook().Dragging);
   ASSERT_EQ(f.InitDefault(), 0);
   f.Advance(2);
   f.windows.SendMessage(hwnd, platform::WM_MOUSEMOVE, platform::MK_LBUTTON, platform::MakePointParam(150, 150));
-  EXPECT_EQ(f.control->camera().State().EyeHor, 0.0);
-  EXPECT_EQ(f.control->camera().State().EyeVert, 0.0);
+  EXPECT_EQ(f.control->Camera().State().EyeHor, 0.0);
+  EXPECT_EQ(f.control->Camera().State().EyeVert, 0.0);
 }
 
 }  // namespace

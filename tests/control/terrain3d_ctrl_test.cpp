@@ -73,7 +73,7 @@ TEST_P(InitFailure, ReturnsItsCodeStopsTheTimerAndShowsItsText) {
   EXPECT_EQ(control::Module().LastErrorText, c.text);
   EXPECT_EQ(control::Module().LastResult, c.lastResult);
   f.Advance(5);
-  EXPECT_EQ(f.control->framesDrawn(), 0);
+  EXPECT_EQ(f.control->Stats().framesDrawn, 0);
   EXPECT_EQ(f.windows.Picture(f.control->GetSafeHwnd())->pixels,
             ExpectedErrorPicture(400, 200, c.text + "\n yyy ERR: " + c.shownCode).pixels);
 }
@@ -104,10 +104,10 @@ TEST(ControlInit, SucceedsCallsCreateWithSdk31AndStartsTimerOne) {
   EXPECT_EQ(control::Module().LastErrorText, "");
   EXPECT_EQ(control::Module().LastResult, 0);
   EXPECT_TRUE(f.messageBox.shown().empty());
-  EXPECT_EQ(f.control->camera().State().EyeX, 1000.0);
-  EXPECT_EQ(f.control->camera().State().EyeY, 2000.0);
-  EXPECT_EQ(f.control->camera().State().EyeHeight, 10.0);
-  EXPECT_TRUE(f.control->camera().State().PositionChangedPending);
+  EXPECT_EQ(f.control->Camera().State().EyeX, 1000.0);
+  EXPECT_EQ(f.control->Camera().State().EyeY, 2000.0);
+  EXPECT_EQ(f.control->Camera().State().EyeHeight, 10.0);
+  EXPECT_TRUE(f.control->Camera().State().PositionChangedPending);
 }
 
 TEST(ControlInit, TwentyFourBitDisplayWarnsAndStillSucceeds) {
@@ -149,10 +149,10 @@ class FrameTrigger : public ::testing::Test {
     ASSERT_EQ(f.InitDefault(), 0);
     f.Settle();
     ASSERT_FALSE(f.control->FramePending());
-    settled_ = f.control->framesDrawn();
+    settled_ = f.control->Stats().framesDrawn;
     ASSERT_GE(settled_, 1);
   }
-  int NewFrames() const { return f.control->framesDrawn() - settled_; }
+  int NewFrames() const { return f.control->Stats().framesDrawn - settled_; }
   ControlFixture f;
   int settled_ = 0;
 };
@@ -204,12 +204,12 @@ TEST_F(FrameTrigger, APaintOfTheInitialisedControlCountsAsARequest) {
 TEST_F(FrameTrigger, AResizeRequestsADeviceAndAFrame) {
   f.windows.Resize(f.control->GetSafeHwnd(), 640, 480);
   f.Advance(1);
-  EXPECT_TRUE(f.control->graphics().DeviceRecreateRequested);
+  EXPECT_TRUE(f.control->Graphics().DeviceRecreateRequested);
   f.Advance(2);
   // The new device discards the chunks, so frames go on while they reload.
   EXPECT_GE(NewFrames(), 1);
-  EXPECT_EQ(f.control->clientRect(), (platform::Rect{0, 0, 640, 480}));
-  EXPECT_FALSE(f.control->graphics().DeviceRecreateRequested);
+  EXPECT_EQ(f.control->ClientRectangle(), (platform::Rect{0, 0, 640, 480}));
+  EXPECT_FALSE(f.control->Graphics().DeviceRecreateRequested);
   const auto& creations = f.graphics.log().createDevice;
   ASSERT_EQ(creations.size(), 2u);
   EXPECT_EQ(creations.back().parameters.backBufferWidth, 640u);
@@ -234,8 +234,8 @@ class PausedLoad : public FrameTrigger {
     f.control->SetCameraFromTwoPoints(1600, 2000, 1600, 2500, 300);
     f.Advance(1);
     ASSERT_EQ(gReports, 1);
-    ASSERT_TRUE(f.control->camera().State().PositionChangedPending);
-    ASSERT_FALSE(f.control->camera().State().ViewChanged);
+    ASSERT_TRUE(f.control->Camera().State().PositionChangedPending);
+    ASSERT_FALSE(f.control->Camera().State().ViewChanged);
     framesBefore_ = NewFrames();
   }
   testing_support::ScopedHostCallbacks hostCallbacks_;
@@ -248,7 +248,7 @@ TEST_F(PausedLoad, DrawsNoFrameAndReportsNoPositionWhileTheViewStands) {
   f.Advance(100);
   EXPECT_EQ(NewFrames(), framesBefore_);
   EXPECT_EQ(gReports, 1);
-  EXPECT_TRUE(f.control->camera().State().PositionChangedPending);
+  EXPECT_TRUE(f.control->Camera().State().PositionChangedPending);
 }
 
 TEST_F(PausedLoad, AViewChangeEndsThePauseAtTheNextTick) {
@@ -273,12 +273,12 @@ control::Terrain3DCtrlImpl* gPumped = nullptr;
 bool gInTimerDuringCallback = false;
 int gFramesInsideCallback = -1;
 void PumpTimerFromTheReport(double, double, double, double, double) {
-  gInTimerDuringCallback = gPumped->inTimer();
+  gInTimerDuringCallback = gPumped->IsInTimer();
   gPumped->SetSkyColour(10, 20, 30);  // a view change that any tick would draw
-  const int before = gPumped->framesDrawn();
+  const int before = gPumped->Stats().framesDrawn;
   platform::WindowSystem::Owner(gPumped->GetSafeHwnd())
       ->SendMessage(gPumped->GetSafeHwnd(), platform::WM_TIMER, 1, 0);
-  gFramesInsideCallback = gPumped->framesDrawn() - before;
+  gFramesInsideCallback = gPumped->Stats().framesDrawn - before;
 }
 
 TEST_F(FrameTrigger, ATickArrivingInsideATickDoesNothing) {
@@ -292,7 +292,7 @@ TEST_F(FrameTrigger, ATickArrivingInsideATickDoesNothing) {
   SetCallBackPositionChanged(nullptr);
   EXPECT_TRUE(gInTimerDuringCallback);
   EXPECT_EQ(gFramesInsideCallback, 0);
-  EXPECT_FALSE(f.control->inTimer());
+  EXPECT_FALSE(f.control->IsInTimer());
   // The change made inside the callback is drawn by the next tick.
   const int frames = NewFrames();
   f.Advance(1);

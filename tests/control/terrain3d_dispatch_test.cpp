@@ -134,8 +134,8 @@ TEST(Terrain3DDispatch, InitAndItsBooleansGoThroughInvoke) {
   ASSERT_EQ(init.hr, S_OK);
   EXPECT_EQ(init.result.vt, VT_I4);
   EXPECT_EQ(init.result.lVal, 0);
-  EXPECT_EQ(f.control->settingsState().MapTypeName, "Sample");
-  EXPECT_EQ(f.control->camera().State().EyeX, 1000);
+  EXPECT_EQ(f.control->SettingsState().MapTypeName, "Sample");
+  EXPECT_EQ(f.control->Camera().State().EyeX, 1000);
 
   Outcome after;
   Invoke(*f.control, DISPID_TERRAIN3D_IsInitialised, {}, after);
@@ -161,11 +161,11 @@ TEST(Terrain3DDispatch, SetSunAngleTakesTheCallersRealRoundedHalfToEven) {
     Outcome set;
     Invoke(*f.control, DISPID_TERRAIN3D_SetSunAngle, {VariantR8(given)}, set);
     ASSERT_EQ(set.hr, S_OK);
-    EXPECT_DOUBLE_EQ(f.control->camera().State().SunAngle, degrees / 180.0 * std::numbers::pi) << given;
+    EXPECT_DOUBLE_EQ(f.control->Camera().State().SunAngle, degrees / 180.0 * std::numbers::pi) << given;
   }
   Outcome text;
   Invoke(*f.control, DISPID_TERRAIN3D_SetSunAngle, {VariantBstrFromUtf8("44.5")}, text);
-  EXPECT_DOUBLE_EQ(f.control->camera().State().SunAngle, 44 / 180.0 * std::numbers::pi);
+  EXPECT_DOUBLE_EQ(f.control->Camera().State().SunAngle, 44 / 180.0 * std::numbers::pi);
 }
 
 // A variant of type vt holding value's bytes, as a late-bound caller fills

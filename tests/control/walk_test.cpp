@@ -82,7 +82,7 @@ class WalkThroughControl : public ::testing::Test {
     f.control->GetWalkLengthDone(&length);
     return length;
   }
-  const navigation::Camera& camera() const { return f.control->camera(); }
+  const navigation::Camera& camera() const { return f.control->Camera(); }
 
   // Ground that rises to the north and east, so a height kept above it
   // shows.
@@ -146,7 +146,7 @@ TEST_F(WalkThroughControl, TheWalkStopsAtTheEndOfThePath) {
   f.control->SetPathToWalk(Path({1000, 2000, 1300, 2000}));
   f.control->StartWalk();
   f.Advance(2000);
-  EXPECT_FALSE(f.control->walk().Walking);
+  EXPECT_FALSE(f.control->Walk().Walking);
   EXPECT_EQ(camera().State().EyeX, 1300);
   EXPECT_EQ(camera().State().EyeY, 2000);
   EXPECT_DOUBLE_EQ(camera().State().EyeHor, kPi / 2);
@@ -200,15 +200,15 @@ TEST_F(WalkThroughControl, SetPathToWalkCopiesALiveHandleAndKeepsItsCopy) {
   f.control->SetWalkLengthDone(50);
   f.control->StartWalk();
   f.control->SetPathToWalk(handle);
-  EXPECT_FALSE(f.control->walk().Walking);
+  EXPECT_FALSE(f.control->Walk().Walking);
   EXPECT_EQ(LengthDone(), 0);
   TolvexDestroyPath(handle);
   const std::vector<navigation::PathPoint> copied = {{5, 6}, {7, 8}};
-  EXPECT_EQ(f.control->walk().WalkPath(), copied);
+  EXPECT_EQ(f.control->Walk().WalkPath(), copied);
   // Unknown handles and 0 leave the path empty.
   for (std::int32_t h : {handle, 0, 987654}) {
     f.control->SetPathToWalk(h);
-    EXPECT_TRUE(f.control->walk().WalkPath().empty());
+    EXPECT_TRUE(f.control->Walk().WalkPath().empty());
   }
 }
 
@@ -220,7 +220,7 @@ TEST(WalkBeforeInit, SetWalkLengthDoneOnlyRecordsTheLength) {
   f.control->SetPathToWalk(handle);
   TolvexDestroyPath(handle);
   f.control->SetWalkLengthDone(500);
-  EXPECT_EQ(f.control->camera().State().EyeY, 0);
+  EXPECT_EQ(f.control->Camera().State().EyeY, 0);
   double length = 0;
   f.control->GetWalkLengthDone(&length);
   EXPECT_EQ(length, 500);

@@ -57,7 +57,7 @@ class GlControlTest : public ::testing::Test, protected GlServices {
   void Settle() {
     windows.Advance(6);
     ASSERT_TRUE(control->IsInitialised()) << control->LastErrorText() << " / " << std::hex << control->LastResult();
-    ASSERT_NE(control->graphics().device(), nullptr);
+    ASSERT_NE(control->Graphics().device(), nullptr);
   }
 
   const platform::Bitmap& Picture() const { return *windows.Picture(control->GetSafeHwnd()); }

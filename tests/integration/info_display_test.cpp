@@ -131,7 +131,7 @@ TEST_P(InfoText, ThePictureIsTheTextsCentredInTheirFields) {
   platform::Rect field = layout.bearing;
   dc.DrawText("286\xBA", -1, &field, platform::DT_CENTER | platform::DT_SINGLELINE);
   if (WithHeights()) {
-    const double eye = control->camera().State().EyeHeight;
+    const double eye = control->Camera().State().EyeHeight;
     const std::string heights = WholeMetres(eye) + "m (+" + WholeMetres(eye - kGround) + "m)";
     field = layout.height;
     dc.DrawText(heights.c_str(), -1, &field, platform::DT_CENTER | platform::DT_SINGLELINE);

@@ -198,12 +198,12 @@ class LandscapeViewTest : public ::testing::Test, protected GlServices {
     windows.Advance(2);
     ASSERT_TRUE(control->IsInitialised()) << control->LastErrorText() << " / " << std::hex << control->LastResult();
     ASSERT_FALSE(control->FramePending()) << "the view did not settle";
-    ASSERT_GT(control->framesDrawn(), 0);
+    ASSERT_GT(control->Stats().framesDrawn, 0);
   }
 
   // The eye as the control now holds it.
   EyeView Eye() const {
-    const navigation::Camera& camera = control->camera();
+    const navigation::Camera& camera = control->Camera();
     const navigation::CameraState& eye = camera.State();
     return {eye.EyeX, eye.EyeY, eye.EyeHeight, eye.EyeHor, eye.EyeVert};
   }

@@ -19,7 +19,7 @@ TEST_F(ModuleReload, InitAfterResetDrawsAgainOnTheSameModule) {
   control->SetSkyColour(20, 40, 60);
   for (int cycle = 0; cycle < 3; ++cycle) {
     control->Reset();
-    ASSERT_EQ(control->graphics().device(), nullptr);
+    ASSERT_EQ(control->Graphics().device(), nullptr);
     ASSERT_EQ(control->Init("Sample", 400.0, 25000.0, "", "", 1000, 2000), 0) << control::Module().LastErrorText;
     control->SetPositionValues(0.0, kLookUp, kHeightAboveGround);
     Settle();

@@ -115,10 +115,10 @@ TEST_F(Determinism, RedrawingAViewLeavesThePictureAsItWas) {
   control->NeedUpdate();
   Settle();
   const std::vector<std::uint32_t> first = Picture().pixels;
-  const std::int32_t frames = control->framesDrawn();
+  const std::int32_t frames = control->Stats().framesDrawn;
   control->NeedUpdate();
   Settle();
-  ASSERT_GT(control->framesDrawn(), frames);
+  ASSERT_GT(control->Stats().framesDrawn, frames);
   EXPECT_EQ(Picture().pixels, first);
 }
 

@@ -51,12 +51,12 @@ class DeviceLossCycles : public integration::LandscapeViewTest {
   // Asks for frames until the device has been lost and created anew, then
   // lets the rebuilt view settle.
   void LoseAndRecover() {
-    const std::int64_t before = control->graphics().devicesCreated();
-    for (int tries = 0; tries < 20 && control->graphics().devicesCreated() == before; ++tries) {
+    const std::int64_t before = control->Graphics().devicesCreated();
+    for (int tries = 0; tries < 20 && control->Graphics().devicesCreated() == before; ++tries) {
       control->NeedUpdate();
       windows.Advance(3);
     }
-    ASSERT_EQ(control->graphics().devicesCreated(), before + 1) << "no recovery";
+    ASSERT_EQ(control->Graphics().devicesCreated(), before + 1) << "no recovery";
     Settle();
   }
 };
@@ -71,21 +71,21 @@ TEST_F(DeviceLossCycles, RecoverEveryTimeWithoutGrowthAndDrawTheFreshPicture) {
     const std::string faults = "lost=1@2x" + std::to_string(cycles);
     ScopedEnv env("TOLVEX3D_D3D9_FAULTS", faults.c_str());
     StartLookingDown();
-    const std::size_t chunks = control->terrain().Chunks.size();
+    const std::size_t chunks = control->Terrain().Chunks.size();
     ASSERT_GT(chunks, 0u);
     for (int cycle = 1; cycle <= cycles; ++cycle) {
       SCOPED_TRACE("cycle " + std::to_string(cycle));
       ASSERT_NO_FATAL_FAILURE(LoseAndRecover());
-      ASSERT_EQ(control->terrain().Chunks.size(), chunks) << "chunks not rebuilt";
+      ASSERT_EQ(control->Terrain().Chunks.size(), chunks) << "chunks not rebuilt";
       if (cycle == cycles / 10) early = ResidentBytes();
     }
     late = ResidentBytes();
-    EXPECT_EQ(control->graphics().devicesCreated(), cycles + 1);
+    EXPECT_EQ(control->Graphics().devicesCreated(), cycles + 1);
     // The device now in use is healthy: frames reach the window again.
-    const std::int32_t presented = control->framesPresented();
+    const std::int32_t presented = control->Stats().framesPresented;
     control->NeedUpdate();
     windows.Advance(3);
-    EXPECT_GT(control->framesPresented(), presented);
+    EXPECT_GT(control->Stats().framesPresented, presented);
     recovered = Picture();
     control.reset();
   }

@@ -71,8 +71,8 @@ TEST_F(HostileHost, HeightsNoGroundCanHaveAreHeldToUsableOnes) {
     const double answer = c.answer;
     CurrentHost().height = [answer](double, double) { return answer; };
     ASSERT_NO_FATAL_FAILURE(StartLookingDown());
-    EXPECT_EQ(control->camera().State().EyeHeight, c.usedAs + kEyeAboveGround);
-    EXPECT_FALSE(control->terrain().Chunks.empty());
+    EXPECT_EQ(control->Camera().State().EyeHeight, c.usedAs + kEyeAboveGround);
+    EXPECT_FALSE(control->Terrain().Chunks.empty());
     EXPECT_EQ(SkyPixelsInLowerHalf(), 0) << "the ground is not drawn";
     double bearing = kNaN, height = kNaN;
     control->GetInfo(&bearing, &height);
@@ -80,7 +80,7 @@ TEST_F(HostileHost, HeightsNoGroundCanHaveAreHeldToUsableOnes) {
 
     CurrentHost().height = [](double, double) { return integration::kFlatGround; };
     control->SetPositionValues(0.4, -0.35, kEyeAboveGround);
-    EXPECT_EQ(control->camera().State().EyeHeight, integration::kFlatGround + kEyeAboveGround);
+    EXPECT_EQ(control->Camera().State().EyeHeight, integration::kFlatGround + kEyeAboveGround);
     control.reset();
   }
 }
@@ -90,7 +90,7 @@ TEST_F(HostileHost, PatchesOfNaNLeaveTheRestOfTheGround) {
     return (static_cast<long>(std::floor(x / 37) + std::floor(y / 53)) & 1) ? kNaN : 150.0;
   };
   StartLookingDown();
-  EXPECT_FALSE(control->terrain().Chunks.empty());
+  EXPECT_FALSE(control->Terrain().Chunks.empty());
   EXPECT_EQ(SkyPixelsInLowerHalf(), 0);
 }
 
@@ -141,7 +141,7 @@ TEST_F(HostileHost, MapTileCallbacksThatMisbehaveStillGiveChunks) {
     CurrentHost().tileCalls = 0;
     ASSERT_NO_FATAL_FAILURE(StartLookingDown());
     EXPECT_GT(CurrentHost().tileCalls, 0);
-    EXPECT_FALSE(control->terrain().Chunks.empty());
+    EXPECT_FALSE(control->Terrain().Chunks.empty());
     EXPECT_EQ(SkyPixelsInLowerHalf(), 0);
     control.reset();
   }
@@ -253,9 +253,9 @@ TEST_P(HostCallingBack, IsCarriedOutOrRefusedAndSaidSo) {
     }
     // Nothing changed: the control goes on at the place it was sent to.
     ASSERT_TRUE(control->IsInitialised());
-    EXPECT_EQ(control->camera().State().EyeX, kAwayX);
+    EXPECT_EQ(control->Camera().State().EyeX, kAwayX);
     EXPECT_FALSE(control->FramePending());
-    EXPECT_FALSE(control->terrain().Chunks.empty());
+    EXPECT_FALSE(control->Terrain().Chunks.empty());
     EXPECT_EQ(SkyPixelsInLowerHalf(), 0);
     return;
   }
@@ -273,7 +273,7 @@ TEST_P(HostCallingBack, IsCarriedOutOrRefusedAndSaidSo) {
     case Action::kInit:
       EXPECT_EQ(Current().initResult, 0);
       ASSERT_TRUE(control->IsInitialised());
-      EXPECT_EQ(control->camera().State().EyeX, kInitX);
+      EXPECT_EQ(control->Camera().State().EyeX, kInitX);
       control->SetPositionValues(0.4, -0.35, kEyeAboveGround);
       Settle();
       break;
@@ -285,11 +285,11 @@ TEST_P(HostCallingBack, IsCarriedOutOrRefusedAndSaidSo) {
     case Action::kSetCamera:
       ASSERT_TRUE(control->IsInitialised());
       RunFrames();
-      EXPECT_EQ(control->camera().State().EyeX, kCameraX);
+      EXPECT_EQ(control->Camera().State().EyeX, kCameraX);
       EXPECT_FALSE(control->FramePending());
       break;
   }
-  EXPECT_FALSE(control->terrain().Chunks.empty());
+  EXPECT_FALSE(control->Terrain().Chunks.empty());
   EXPECT_EQ(SkyPixelsInLowerHalf(), 0);
 }
 

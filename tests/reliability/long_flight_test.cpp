@@ -145,7 +145,7 @@ class LongFlight : public ::testing::Test {
       clock_.Advance(kStepMs - 2);
       windows_.Advance(2);
       ASSERT_TRUE(control_->IsInitialised()) << "step " << step << ": " << control::Module().LastErrorText;
-      const terrain::ChunkGrid& grid = control_->terrain();
+      const terrain::ChunkGrid& grid = control_->Terrain();
       ASSERT_LE(grid.Chunks.size(), static_cast<std::size_t>(grid.MaxChunks)) << "step " << step;
       mostChunks = std::max(mostChunks, grid.Chunks.size());
       if (step == earlyStep) early = ResidentBytes();

@@ -118,9 +118,9 @@ TEST_F(PrintFailure, ASizeNoDeviceCanHave) {
                                                    " pixels");
     EXPECT_FALSE(std::filesystem::exists(file));
     // The device is back at the window's size.
-    const platform::Rect client = control->clientRect();
+    const platform::Rect client = control->ClientRectangle();
     d3d::Ref<d3d::Surface> backBuffer;
-    ASSERT_EQ(control->graphics().device()->GetBackBuffer(0, 0, d3d::D3DBACKBUFFER_TYPE_MONO, backBuffer.Receive()),
+    ASSERT_EQ(control->Graphics().device()->GetBackBuffer(0, 0, d3d::D3DBACKBUFFER_TYPE_MONO, backBuffer.Receive()),
               d3d::S_OK);
     d3d::SurfaceDesc desc;
     ASSERT_EQ(backBuffer->GetDesc(&desc), d3d::S_OK);
