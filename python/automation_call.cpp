@@ -6,6 +6,7 @@
 #include "automation/bstr.h"
 #include "automation/result_names.h"
 #include "automation/variant.h"
+#include "control/terrain3d_ctrl_impl.h"
 #include "control/terrain3d_dispatch.h"
 #include "errors.h"
 
@@ -13,7 +14,7 @@ namespace tolvex_python {
 
 namespace {
 
-const automation::DispatchTable<control::CTerrain3DCtrl>& Table() { return control::Terrain3DDispatchTable(); }
+const automation::DispatchTable<control::Terrain3DCtrlImpl>& Table() { return control::Terrain3DDispatchTable(); }
 
 bool ByReference(VARTYPE type) { return (type & VT_BYREF) != 0; }
 VARTYPE Base(VARTYPE type) { return static_cast<VARTYPE>(type & ~VT_BYREF); }
@@ -154,7 +155,7 @@ CallOutcome CallByName(control::CTerrain3DCtrl& control, const std::string& name
   automation::Variant result;
   EXCEPINFO exception{};
   std::uint32_t argErr = std::numeric_limits<std::uint32_t>::max();
-  const HRESULT hr = Table().Invoke(control, id, &IID_NULL, DISPATCH_METHOD, &params, &result, &exception, &argErr);
+  const HRESULT hr = Table().Invoke(control::ImplOf(control), id, &IID_NULL, DISPATCH_METHOD, &params, &result, &exception, &argErr);
   if (hr != S_OK) {
     std::string description;
     if (exception.bstrDescription)

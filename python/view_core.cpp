@@ -18,8 +18,10 @@ constexpr double kDegrees = std::numbers::pi / 180.0;
 // How long a call waits for the control to report the eye it moved.
 constexpr int kReportWaitMs = 1000;
 
-render::FrameTimes Less(const render::FrameTimes& after, const render::FrameTimes& before) {
-  render::FrameTimes d;
+using FrameTimes = control::ControlStats::FrameTimes;
+
+FrameTimes Less(const FrameTimes& after, const FrameTimes& before) {
+  FrameTimes d;
   d.frames = after.frames - before.frames;
   d.frameSeconds = after.frameSeconds - before.frameSeconds;
   d.loadSeconds = after.loadSeconds - before.loadSeconds;
@@ -152,7 +154,7 @@ const platform::Bitmap& ViewCore::Settle(const host::RegionBinding& binding) {
   if (const std::optional<std::string> failure = binding.failure()) Failed(*failure);
   if (!c.IsInitialised()) Failed("drawing stopped: " + c.LastErrorText());
   // Only a frame that reached the window leaves a picture there.
-  if (c.framesPresented() == 0) Failed("the graphics device was lost and did not come back");
+  if (c.Stats().framesPresented == 0) Failed("the graphics device was lost and did not come back");
   const platform::Bitmap* picture = session_->WindowPicture();
   if (!picture || picture->width != options_.width || picture->height != options_.height) {
     Failed("the control's window is gone");
@@ -161,16 +163,18 @@ const platform::Bitmap& ViewCore::Settle(const host::RegionBinding& binding) {
 }
 
 const platform::Bitmap& ViewCore::Draw(const host::RegionBinding& binding) {
-  const render::FrameTimes before = started_ ? session_->control().frameTimes() : render::FrameTimes{};
-  const std::int32_t framesBefore = session_->control().framesDrawn();
+  const control::ControlStats statsBefore = session_->control().Stats();
+  const FrameTimes before = started_ ? statsBefore.times : FrameTimes{};
+  const std::int32_t framesBefore = statsBefore.framesDrawn;
   const auto begun = std::chrono::steady_clock::now();
   Start(binding);
   const platform::Bitmap& picture = Settle(binding);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
   control::CTerrain3DCtrl& c = session_->control();
   if (!options_.stats) return picture;
-  stats_ =
-      host::SplitTime(Less(c.frameTimes(), before), binding, seconds, c.framesDrawn() - framesBefore, c.chunksLoaded());
+  const control::ControlStats after = c.Stats();
+  stats_ = host::SplitTime(Less(after.times, before), binding, seconds, after.framesDrawn - framesBefore,
+                           after.chunksLoaded);
   return picture;
 }
 

@@ -179,7 +179,7 @@ VARIANT Typed(VARTYPE vt, T value) {
 }
 
 TEST(Terrain3DDispatch, ScalarsOfEveryTypeReachTheMethods) {
-  using Control = control::CTerrain3DCtrl;
+  using Control = control::Terrain3DCtrlImpl;
   const double kDegree = std::numbers::pi / 180;
   float quarter = 0.25f;
   VARIANT smallInteger = Typed(VT_I1, std::int8_t{-3});
@@ -195,10 +195,10 @@ TEST(Terrain3DDispatch, ScalarsOfEveryTypeReachTheMethods) {
     std::function<double(const Control&)> read;  // what the call set
     double expected = 0;
   };
-  auto moveMode = [](const Control& c) { return c.keyCommands().MoveMode; };
-  auto sun = [&](const Control& c) { return c.camera().State().SunAngle / kDegree; };
-  auto speed = [](const Control& c) { return c.keyCommands().MoveSpeedAdjust; };
-  auto marker = [](const Control& c) { return c.camera().State().OffsetMarker; };
+  auto moveMode = [](const Control& c) { return c.KeyCommands().MoveMode; };
+  auto sun = [&](const Control& c) { return c.Camera().State().SunAngle / kDegree; };
+  auto speed = [](const Control& c) { return c.KeyCommands().MoveSpeedAdjust; };
+  auto marker = [](const Control& c) { return c.Camera().State().OffsetMarker; };
   const double freeFlight = navigation::KeyCommands::kFreeFlight;
   const double groundFollowing = navigation::KeyCommands::kGroundFollowing;
   Case cases[] = {

@@ -157,7 +157,7 @@ TEST_F(WalkThroughControl, TheWalkStopsAtTheEndOfThePath) {
 // A host that resets the control from its position report, noting where
 // the eye was and how many heights it had answered then.
 struct ResettingHost {
-  control::CTerrain3DCtrl* control = nullptr;
+  control::Terrain3DCtrlImpl* control = nullptr;
   long heightsAsked = 0;
   bool reset = false;
   double eyeYAtReset = 0;
