@@ -72,7 +72,7 @@ int RunRender(const std::vector<std::string>& args) {
     if (c.PrintResult() != 0) return Fail(kCommand, "the control could not write " + o.out);
     std::fprintf(stderr, "render: wrote %s\n", Shown(o.out).c_str());
     if (const platform::Bitmap* picture = session.WindowPicture()) {
-      if (const std::optional<std::string> why = NoGroundReason(*picture, c.sky().SkyClearColour(), o, region)) {
+      if (const std::optional<std::string> why = NoGroundReason(*picture, c.SkyClearColour(), o, region)) {
         std::fprintf(stderr, "render: %s\n", why->c_str());
       }
     }

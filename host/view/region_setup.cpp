@@ -8,12 +8,10 @@
 
 #include "host/region/map_raster.h"
 #include "host/region/topographic_map.h"
+#include "control/settings_report.h"
 #include "host/view/view_reach.h"
 #include "platform/printable_text.h"
 #include "platform/shared_file.h"
-#include "settings/display_settings.h"
-#include "settings/terrain_settings.h"
-#include "terrain/terrain_chunk.h"
 #include "tolvex3d/host_callbacks.h"
 
 namespace host {
@@ -38,7 +36,7 @@ constexpr double kLongestChosenReach = 150000;  // metres
 
 // The settings' factor on the far clipping distance.
 double FarAdjustment(const RenderOptions& o) {
-  return settings::ReadDisplaySettings(o.ini, o.section).FarClippingPlaneAdjustment;
+  return control::FarClippingAdjustment(o.ini, o.section);
 }
 
 // The control keeps the eye within its hover band above the ground; an
@@ -46,15 +44,15 @@ double FarAdjustment(const RenderOptions& o) {
 // the settings that set the band.
 void TellHoverBand(const RenderOptions& o, const Region& region, const char* command) {
   const double scale = std::clamp(o.mapScale, -2147483648.0, 2147483647.0);
-  const settings::TerrainSettings band(static_cast<std::int32_t>(scale), o.mapType, region.settings->path());
+  const control::HoverBand band = control::HoverBandOf(static_cast<std::int32_t>(scale), o.mapType, region.settings->path());
   const double asked = o.heightAboveGround;
-  const double used = std::clamp(asked, band.MinHoverHeight, std::max(band.MinHoverHeight, band.MaxHoverHeight));
+  const double used = std::clamp(asked, band.minHeight, std::max(band.minHeight, band.maxHeight));
   if (used == asked) return;
   std::fprintf(stderr,
                "%s: note: the eye was asked %.0f m above the ground and is %.0f m above it: the control keeps it "
                "from MinHoverHeight (%.0f m) to MaxHoverHeight (%.0f m) above the ground, which the settings of "
                "the map type \"%s\" set (by default a hundredth of the map scale and the map scale, %.0f)\n",
-               command, asked, used, band.MinHoverHeight, band.MaxHoverHeight,
+               command, asked, used, band.minHeight, band.maxHeight,
                platform::PrintableText(o.mapType).c_str(), scale);
 }
 
@@ -218,13 +216,13 @@ std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOpt
   // The control would stop at its first frame, naming the eye in its own
   // coordinates; the user knows only the real ones.
   const MapPoint local = binding.ToControl({region.eyeX, region.eyeY});
-  if (!(terrain::InWorldRange(local.x) && terrain::InWorldRange(local.y))) {
+  if (!(control::InWorldRange(local.x) && control::InWorldRange(local.y))) {
     const MapPoint origin = binding.origin();
     char text[300];
     std::snprintf(text, sizeof text,
                   "the eye at (%.0f, %.0f) is beyond the control's reach, which is %.0f m either way from the "
                   "region's middle at (%.0f, %.0f)",
-                  region.eyeX, region.eyeY, terrain::kWorldLimitMetres, origin.x, origin.y);
+                  region.eyeX, region.eyeY, control::kWorldLimitMetres, origin.x, origin.y);
     return std::string(text);
   }
   TellHoverBand(o, region, command);

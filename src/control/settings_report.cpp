@@ -1,9 +1,20 @@
 #include "control/settings_report.h"
 
+#include "settings/display_settings.h"
 #include "settings/settings.h"
 #include "settings/settings_json.h"
+#include "settings/terrain_settings.h"
 
 namespace control {
+
+double FarClippingAdjustment(const std::string& iniFile, const std::string& settingsSection) {
+  return settings::ReadDisplaySettings(iniFile, settingsSection).FarClippingPlaneAdjustment;
+}
+
+HoverBand HoverBandOf(std::int32_t mapScale, const std::string& mapTypeName, const std::string& iniFile) {
+  const settings::TerrainSettings band(mapScale, mapTypeName, iniFile);
+  return HoverBand{band.MinHoverHeight, band.MaxHoverHeight};
+}
 
 std::string SettingsReport(const std::string& mapTypeName, std::int32_t mapScale, const std::string& iniFile,
                            const std::string& settingsSection) {

@@ -28,6 +28,12 @@
 
 namespace control {
 
+// How far the eye may be from the origin of the control's coordinates,
+// either way, in metres; and whether a coordinate lies within that (NaN
+// does not). The control stops rather than draw from beyond.
+TOLVEX_CONTROL_API extern const double kWorldLimitMetres;
+TOLVEX_CONTROL_API bool InWorldRange(double metres);
+
 // What a host reads of the control's work since Init, for its users and
 // for the benchmarks.
 struct ControlStats {
@@ -176,6 +182,9 @@ class TOLVEX_CONTROL_API CTerrain3DCtrl : public platform::ControlBase {
   virtual const std::string& LastErrorText() const = 0;
   virtual platform::HRESULT LastResult() const = 0;
   virtual ControlStats Stats() const = 0;
+  // The colour frames clear to, as X8R8G8B8: where a picture shows it, it
+  // shows sky.
+  virtual std::uint32_t SkyClearColour() const = 0;
 
  protected:
   CTerrain3DCtrl(const platform::Services& services, int width, int height)

@@ -137,6 +137,7 @@ class Terrain3DCtrlImpl final : public CTerrain3DCtrl, private render::DeviceDep
   const platform::Rect& ClientRectangle() const { return ClientRect; }
   bool IsInTimer() const { return InTimer; }
   ControlStats Stats() const override;
+  std::uint32_t SkyClearColour() const override { return sky_.SkyClearColour(); }
 
  protected:
   void OnDraw(platform::DeviceContext& dc, const platform::Rect& bounds) override;
