@@ -1,6 +1,7 @@
 #include "host/view/region_setup.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +34,15 @@ std::int32_t WholeMetres(double metres) {
 // The longest far clipping distance the host chooses by itself: past it the
 // control would consider far more chunks than it may load.
 constexpr double kLongestChosenReach = 150000;  // metres
+
+// How many chunks a chosen reach may fill around the eye, all round: well
+// within the texture budget of the smallest graphics memory the control
+// counts on (976 chunks of 256 texels in 256 MB).
+constexpr double kChunksToFill = 700;
+// The coarser map resolutions a reach may take, finest first: pixels of
+// 2.5, 5, 10, 25 and 50 m, each a whole part of the 50 m between height
+// samples, so that chunks are whole metres and meet without gaps.
+constexpr std::array<double, 5> kCoarserPixelsPerKm = {400, 200, 100, 40, 20};
 
 // The settings' factor on the far clipping distance.
 double FarAdjustment(const RenderOptions& o) {
@@ -199,10 +209,27 @@ void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const 
   }
   region.reach = ChooseReach(o, *region.data, eye);
   region.settings = std::make_unique<ViewSettingsFile>(o.ini, o.mapType, region.reach.written);
-  if (region.reach.written && !o.far) {
-    std::fprintf(stderr, "%s: the view reaches %.0f m, chosen for the data and the eye (--far sets it)\n", command,
-                 *region.reach.written);
+  if (!region.reach.written || o.far) return;
+  std::fprintf(stderr, "%s: the view reaches %.0f m, chosen for the data and the eye (--far sets it)\n", command,
+               *region.reach.written);
+  // The control loads the chunks nearest the eye first, as many as its
+  // texture budget holds: a reach beyond what they cover at the map's
+  // resolution would show sky where the ground is. Chunks of coarser map
+  // pixels cover it; from that far a pixel is far below the picture's.
+  if (o.pixelsPerKm) return;
+  const settings::DisplaySettings display = settings::ReadDisplaySettings(o.ini, o.section);
+  const double side = std::min(display.MaxTextureWidth, display.MaxTextureHeight);  // texels, a map pixel each
+  const double needed = 1000 / (region.reach.far * std::sqrt(std::numbers::pi / kChunksToFill) / side);
+  if (needed >= region.pixelsPerKm) return;
+  region.pixelsPerKm = kCoarserPixelsPerKm.back();
+  for (const double step : kCoarserPixelsPerKm) {
+    if (step <= needed) {
+      region.pixelsPerKm = step;
+      break;
+    }
   }
+  std::fprintf(stderr, "%s: map pixels of %.3g m (--pixels-per-km %.0f), so that the control's chunks hold that reach\n",
+               command, 1000 / region.pixelsPerKm, region.pixelsPerKm);
 }
 
 void RegisterCallbacks(const RegionBinding&) {

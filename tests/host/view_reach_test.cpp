@@ -83,6 +83,8 @@ TEST_F(RealData, ViewsFromOutsideAndFromHighUpReachTheGround) {
       {"FromOutside", {"--eye", "502000,4997000", "--height", "1200", "--pitch", "-12"}},
       // 12 km straight down: the ground fills the picture, data and around.
       {"FromHighUp", {"--height", "12000", "--pitch", "-90"}},
+      // 20 km: more ground than the chunks of the default map pixels hold.
+      {"FromHigherUp", {"--height", "20000", "--pitch", "-90"}},
       {"HighUpAtASlant", {"--eye", "502000,4990000", "--height", "8000", "--pitch", "-35"}},
   };
   for (const Case& c : cases) {
@@ -97,6 +99,15 @@ TEST_F(RealData, ViewsFromOutsideAndFromHighUpReachTheGround) {
     std::set<std::uint32_t> colours(run.picture.pixels.begin(), run.picture.pixels.end());
     EXPECT_GT(colours.size(), 50u);
   }
+  // The view from 20 km holds its reach in chunks of coarser map pixels;
+  // one the user gives pixels for is theirs.
+  const Run higher = Render(dem, {"--height", "20000", "--pitch", "-90"});
+  EXPECT_NE(higher.said.find("render: map pixels of 5 m (--pixels-per-km 200), so that the control's chunks hold that reach"), std::string::npos)
+      << higher.said;
+  for (const std::uint32_t p : higher.picture.pixels) ASSERT_NE(p, kSky);
+  const Run given = Render(dem, {"--height", "20000", "--pitch", "-90", "--pixels-per-km", "400"});
+  EXPECT_EQ(given.said.find("so that the control's chunks"), std::string::npos) << given.said;
+  EXPECT_GT(SkyShare(given.picture), 0.05);
   // The same view from high up with the reach the map scale gives shows
   // a square of ground in the sky.
   const Run scaled = Render(dem, {"--height", "12000", "--pitch", "-90", "--map-scale", "25000"});
