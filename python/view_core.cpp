@@ -62,8 +62,19 @@ ViewCore::~ViewCore() = default;
 
 template <class Work>
 void ViewCore::Bound(Work&& work) {
+  // The view reaches as far as the command line's would, at the map
+  // resolution it would take.
+  if (!reach_) {
+    const double pixelsPerKm = host::ChosenPixelsPerKm(options_, data_, nullptr);
+    try {
+      reach_ = host::ChooseReach(options_, data_, {*options_.eyeX, *options_.eyeY}, pixelsPerKm);
+    } catch (const std::exception& e) {
+      Failed(e.what());
+    }
+    if (!reach_->pixelsPerKm) reach_->pixelsPerKm = pixelsPerKm;
+  }
   const host::RegionBinding binding(
-      data_.heights(), data_.map(), 1000.0 / host::ChosenPixelsPerKm(options_, data_, nullptr),
+      data_.heights(), data_.map(), 1000.0 / *reach_->pixelsPerKm,
       options_.stats ? host::RegionBinding::Timing::On : host::RegionBinding::Timing::Off);
   // The callbacks answer from whichever region is bound: this view's, now.
   host::RegisterCallbacks(binding);
@@ -86,11 +97,9 @@ void ViewCore::Bound(Work&& work) {
 
 void ViewCore::Start(const host::RegionBinding& binding) {
   if (started_) return;
-  // The view reaches as far as the command line's would.
   const host::MapPoint eye{*options_.eyeX, *options_.eyeY};
   try {
-    settings_ = std::make_unique<host::ViewSettingsFile>(options_.ini, options_.mapType,
-                                                         host::ChooseReach(options_, data_, eye).written);
+    settings_ = std::make_unique<host::ViewSettingsFile>(options_.ini, options_.mapType, reach_->written);
   } catch (const std::exception& e) {
     Failed(e.what());
   }

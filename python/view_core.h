@@ -19,6 +19,7 @@
 #include "host/region/region_data.h"
 #include "host/view/path_file.h"
 #include "host/view/render_options.h"
+#include "host/view/region_setup.h"
 #include "host/view/view_settings_file.h"
 #include "host/view/time_split.h"
 #include "host/view/view_session.h"
@@ -89,6 +90,7 @@ class ViewCore {
   host::RenderOptions options_;
   // The settings the control reads, with the view's reach; it outlives the
   // control.
+  std::optional<host::ViewReach> reach_;  // chosen when the view is first bound
   std::unique_ptr<host::ViewSettingsFile> settings_;
   std::unique_ptr<host::ViewSession> session_;
   bool started_ = false;

@@ -44,6 +44,22 @@ constexpr double kChunksToFill = 700;
 // samples, so that chunks are whole metres and meet without gaps.
 constexpr std::array<double, 5> kCoarserPixelsPerKm = {400, 200, 100, 40, 20};
 
+// The control loads the chunks nearest the eye first, as many as its
+// texture budget holds: a reach beyond what they cover at the map's
+// resolution would show sky where the ground is. Chunks of coarser map
+// pixels cover it; from that far a pixel is far below the picture's.
+// Empty where pixelsPerKm holds the reach, or the user chose it.
+std::optional<double> CoarserToHold(const RenderOptions& o, double reach, double pixelsPerKm) {
+  if (o.pixelsPerKm) return std::nullopt;
+  const settings::DisplaySettings display = settings::ReadDisplaySettings(o.ini, o.section);
+  const double side = std::min(display.MaxTextureWidth, display.MaxTextureHeight);  // texels, a map pixel each
+  const double needed = 1000 / (reach * std::sqrt(std::numbers::pi / kChunksToFill) / side);
+  if (needed >= pixelsPerKm) return std::nullopt;
+  for (const double step : kCoarserPixelsPerKm)
+    if (step <= needed) return step;
+  return kCoarserPixelsPerKm.back();
+}
+
 // The settings' factor on the far clipping distance.
 double FarAdjustment(const RenderOptions& o) {
   return control::FarClippingAdjustment(o.ini, o.section);
@@ -155,7 +171,7 @@ Region LoadRegion(const RenderOptions& o, const char* command, bool placeEye) {
   return region;
 }
 
-ViewReach ChooseReach(const RenderOptions& o, const RegionData& data, MapPoint eye) {
+ViewReach ChooseReach(const RenderOptions& o, const RegionData& data, MapPoint eye, double pixelsPerKm) {
   ViewReach reach;
   const std::optional<double> set = SettingsFarClippingPlane(o.ini, o.mapType);
   if (o.far) {
@@ -182,6 +198,7 @@ ViewReach ChooseReach(const RenderOptions& o, const RegionData& data, MapPoint e
       reach.far = std::ceil(chosen);
       reach.source = "the host's choice for the data and the eye";
       reach.written = reach.far;
+      reach.pixelsPerKm = CoarserToHold(o, reach.far, pixelsPerKm);
     }
   }
   reach.far *= FarAdjustment(o);
@@ -207,29 +224,17 @@ void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const 
   if (const std::optional<std::string> far = region.data->FarEyeNote(eye)) {
     std::fprintf(stderr, "%s: note: %s\n", command, platform::PrintableText(*far).c_str());
   }
-  region.reach = ChooseReach(o, *region.data, eye);
+  region.reach = ChooseReach(o, *region.data, eye, region.pixelsPerKm);
   region.settings = std::make_unique<ViewSettingsFile>(o.ini, o.mapType, region.reach.written);
   if (!region.reach.written || o.far) return;
   std::fprintf(stderr, "%s: the view reaches %.0f m, chosen for the data and the eye (--far sets it)\n", command,
                *region.reach.written);
-  // The control loads the chunks nearest the eye first, as many as its
-  // texture budget holds: a reach beyond what they cover at the map's
-  // resolution would show sky where the ground is. Chunks of coarser map
-  // pixels cover it; from that far a pixel is far below the picture's.
-  if (o.pixelsPerKm) return;
-  const settings::DisplaySettings display = settings::ReadDisplaySettings(o.ini, o.section);
-  const double side = std::min(display.MaxTextureWidth, display.MaxTextureHeight);  // texels, a map pixel each
-  const double needed = 1000 / (region.reach.far * std::sqrt(std::numbers::pi / kChunksToFill) / side);
-  if (needed >= region.pixelsPerKm) return;
-  region.pixelsPerKm = kCoarserPixelsPerKm.back();
-  for (const double step : kCoarserPixelsPerKm) {
-    if (step <= needed) {
-      region.pixelsPerKm = step;
-      break;
-    }
+  if (region.reach.pixelsPerKm) {
+    region.pixelsPerKm = *region.reach.pixelsPerKm;
+    std::fprintf(stderr,
+                 "%s: map pixels of %.3g m (--pixels-per-km %.0f), so that the control's chunks hold that reach\n",
+                 command, 1000 / region.pixelsPerKm, region.pixelsPerKm);
   }
-  std::fprintf(stderr, "%s: map pixels of %.3g m (--pixels-per-km %.0f), so that the control's chunks hold that reach\n",
-               command, 1000 / region.pixelsPerKm, region.pixelsPerKm);
 }
 
 void RegisterCallbacks(const RegionBinding&) {

@@ -20,12 +20,14 @@ namespace host {
 
 // How far a view reaches: the far clipping distance in effect (the
 // settings' FarClippingPlaneAdjustment applied), what set it, for
-// messages, and the FarClippingPlane the control's settings file must
-// carry, where the host sets one.
+// messages, the FarClippingPlane the control's settings file must carry,
+// where the host sets one, and the coarser map pixels per kilometre the
+// control's chunks need to hold a reach the host chose.
 struct ViewReach {
   double far = 0;
   std::string source;
   std::optional<double> written;
+  std::optional<double> pixelsPerKm;
 };
 
 struct Region {
@@ -75,10 +77,11 @@ Region LoadRegion(const RenderOptions& o, const char* command, bool placeEye = t
 // else the settings' (FarClippingPlane, or one derived from --map-scale);
 // else, for a raster, the host's choice, far enough for all the ground a
 // steep view meets, or for the data's far edge and the ground at the foot
-// and the middle of the view, at most 150 km. An eye farther from a
-// raster's data than that is refused with std::invalid_argument naming
-// the data's extent.
-ViewReach ChooseReach(const RenderOptions& o, const RegionData& data, MapPoint eye);
+// and the middle of the view, at most 150 km, with map pixels coarse
+// enough for it where the user gave none and pixelsPerKm is too fine. An
+// eye farther from a raster's data than that is refused with
+// std::invalid_argument naming the data's extent.
+ViewReach ChooseReach(const RenderOptions& o, const RegionData& data, MapPoint eye, double pixelsPerKm);
 
 // Puts the region's eye at eye (view coordinates), with its reach and the
 // settings file that carries it; a reach the host chose is told on
