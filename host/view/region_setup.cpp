@@ -51,8 +51,7 @@ constexpr std::array<double, 5> kCoarserPixelsPerKm = {400, 200, 100, 40, 20};
 // Empty where pixelsPerKm holds the reach, or the user chose it.
 std::optional<double> CoarserToHold(const RenderOptions& o, double reach, double pixelsPerKm) {
   if (o.pixelsPerKm) return std::nullopt;
-  const settings::DisplaySettings display = settings::ReadDisplaySettings(o.ini, o.section);
-  const double side = std::min(display.MaxTextureWidth, display.MaxTextureHeight);  // texels, a map pixel each
+  const double side = control::TileTextureSide(o.ini, o.section);  // texels, a map pixel each
   const double needed = 1000 / (reach * std::sqrt(std::numbers::pi / kChunksToFill) / side);
   if (needed >= pixelsPerKm) return std::nullopt;
   for (const double step : kCoarserPixelsPerKm)

@@ -1,5 +1,7 @@
 #include "control/settings_report.h"
 
+#include <algorithm>
+
 #include "settings/display_settings.h"
 #include "settings/settings.h"
 #include "settings/settings_json.h"
@@ -9,6 +11,11 @@ namespace control {
 
 double FarClippingAdjustment(const std::string& iniFile, const std::string& settingsSection) {
   return settings::ReadDisplaySettings(iniFile, settingsSection).FarClippingPlaneAdjustment;
+}
+
+std::int32_t TileTextureSide(const std::string& iniFile, const std::string& settingsSection) {
+  const settings::DisplaySettings display = settings::ReadDisplaySettings(iniFile, settingsSection);
+  return std::min(display.MaxTextureWidth, display.MaxTextureHeight);
 }
 
 HoverBand HoverBandOf(std::int32_t mapScale, const std::string& mapTypeName, const std::string& iniFile) {

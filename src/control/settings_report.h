@@ -19,6 +19,11 @@ namespace control {
 // the far clipping distance.
 TOLVEX_CONTROL_API double FarClippingAdjustment(const std::string& iniFile, const std::string& settingsSection);
 
+// The most map pixels a side of a chunk's map image the general settings
+// of the INI file's settings name allow (the smaller of MaxTextureWidth
+// and MaxTextureHeight; a device may allow fewer).
+TOLVEX_CONTROL_API std::int32_t TileTextureSide(const std::string& iniFile, const std::string& settingsSection);
+
 // The band above the ground the control keeps the eye in for the map type
 // and scale, in metres, as the map type's settings in the INI file give it.
 struct HoverBand {
