@@ -2,6 +2,7 @@
 // from a text file or GPX, headless, and every frame of the walk is saved
 // as a numbered PNG, encoded into a video as it settles, or both.
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -25,8 +26,10 @@
 #include "host/view/path_file.h"
 #include "host/view/region_setup.h"
 #include "host/view/view_reach.h"
+#include "host/view/smooth_path.h"
 #include "host/view/view_session.h"
 #include "host/view/walk_frames.h"
+#include "host/view/walk_pace.h"
 #include "platform/file_output.h"
 #include "platform/printable_text.h"
 #include "tolvex3d/path.h"
@@ -35,6 +38,16 @@ namespace host {
 namespace {
 
 constexpr const char* kCommand = "flythrough";
+// How near a hand-made path's corners stay to its points, unless told: a
+// few metres, so the course keeps to where the path was drawn.
+constexpr double kTextPathSmoothing = 5;
+
+// A factor as the user would write it: 60, 2.5.
+std::string Decimal(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
 
 std::string FrameName(long long number) {
   char name[32];
@@ -146,8 +159,9 @@ std::optional<std::string> OutsideTheData(const std::vector<PathPoint>& path, co
 int RunFlythrough(const std::vector<std::string>& args) {
   const FlythroughOptions o = ParseFlythroughOptions(args);
   std::vector<PathPoint> path;
-  const bool gpx = IsGpxFile(o.path);
-  if (!gpx) {
+  const bool isGpx = IsGpxFile(o.path);
+  std::optional<GpxPath> gpx;
+  if (!isGpx) {
     try {
       path = ReadPathFile(o.path);
     } catch (const PathFileError& e) {
@@ -161,17 +175,9 @@ int RunFlythrough(const std::vector<std::string>& args) {
   try {
     region = LoadRegion(view, kCommand, false);
     // A GPX path is in longitude and latitude, placed where the region is.
-    if (gpx) {
-      const CoordinateSystem* system = region.data->viewSystem();
-      if (!system) {
-        // --crs is refused without --dem, so only heights can place the
-        // sample's walk; a raster without a system can be given one.
-        return Fail(kCommand, o.path + ": a GPX path lies on the Earth, and the " +
-                                  (o.view.dem.empty()
-                                       ? std::string("built-in sample region does not; give heights that do (--dem)")
-                                       : o.view.dem + " has no coordinate system; give it one (--crs)"));
-      }
-      for (const MapPoint& p : ReadGpxPath(o.path, *system)) path.push_back({p.x, p.y});
+    if (isGpx) {
+      gpx = ReadGpxOnRegion(o.path, region, view);
+      for (const MapPoint& p : gpx->points) path.push_back({p.x, p.y});
     } else if (!o.pathCrs.empty()) {
       if (std::optional<std::string> problem = IntoView(path, o.pathCrs, region)) return Fail(kCommand, *problem);
     }
@@ -180,13 +186,50 @@ int RunFlythrough(const std::vector<std::string>& args) {
   } catch (const std::exception& e) {
     return Fail(kCommand, e.what());
   }
-  const double length = PathLength(path);
-  const std::optional<long long> walkFrames = FramesToTheEnd(length, o.speed, o.fps);
+  // What is walked: the path with its corners rounded, at its recorded pace
+  // or at the speed.
+  const double smoothing = o.smooth.value_or(isGpx ? 0.0 : kTextPathSmoothing);
+  const std::vector<PathPoint> flown = SmoothPath(path, smoothing);
+  const double length = PathLength(flown);
+  std::optional<WalkPace> pace;
+  if (o.gpxPace) {
+    std::string why = "a path of X Y lines has no times";
+    if (gpx) pace = WalkPace::FromTimes(path, gpx->times, *o.gpxPace, &why);
+    if (pace) {
+      pace->ScaleTo(length);
+    } else {
+      std::fprintf(stderr, "%s: note: %s: %s; walking at %d m/s instead\n", kCommand, Shown(o.path).c_str(),
+                   platform::PrintableText(why).c_str(), o.speed);
+    }
+  }
+  if (gpx) {
+    if (const std::string what = DescribeGpxPath(*gpx); !what.empty())
+      std::fprintf(stderr, "%s: %s: %s\n", kCommand, Shown(o.path).c_str(), what.c_str());
+  }
+  if (smoothing > 0 && flown.size() > 2) {
+    std::fprintf(stderr, "%s: corners rounded to pass within %g m of the points (--smooth 0 for none)\n", kCommand,
+                 smoothing);
+  }
+  if (o.drawTrack.value_or(isGpx)) {
+    std::vector<MapPoint> line;
+    for (const PathPoint& p : flown) line.push_back({p.x, p.y});
+    std::vector<TrackMark> marks;
+    if (gpx)
+      for (const GpxWaypoint& w : gpx->waypoints) marks.push_back({w.at, w.name});
+    region.DrawTrack(std::move(line), std::move(marks), view.trackStyle);
+  }
+  const std::optional<long long> walkFrames =
+      pace ? FramesOver(pace->seconds(), o.fps) : FramesToTheEnd(length, o.speed, o.fps);
   // --max-frames bounds any walk; without it the whole walk must be countable.
   if (!walkFrames && !o.maxFrames) {
-    char why[160];
-    std::snprintf(why, sizeof why, ": %.6g m at %d m/s and %d fps is more than %lld frames; pass --max-frames, or a higher --speed",
-                  length, o.speed, o.fps, kMostFrames);
+    char why[200];
+    if (pace) {
+      std::snprintf(why, sizeof why, ": %.6g s at %d fps is more than %lld frames; pass --max-frames, or a faster gpx:FACTOR",
+                    pace->seconds(), o.fps, kMostFrames);
+    } else {
+      std::snprintf(why, sizeof why, ": %.6g m at %d m/s and %d fps is more than %lld frames; pass --max-frames, or a higher --speed",
+                    length, o.speed, o.fps, kMostFrames);
+    }
     return Fail(kCommand, o.path + why);
   }
   const long long frames = walkFrames ? std::min(*walkFrames, o.maxFrames.value_or(*walkFrames)) : *o.maxFrames;
@@ -197,8 +240,14 @@ int RunFlythrough(const std::vector<std::string>& args) {
     }
   }
 
-  std::fprintf(stderr, "%s: %s: %zu points, %.1f m; %d m/s looking %d s ahead, %d fps\n", kCommand,
-               Shown(o.path).c_str(), path.size(), length, o.speed, o.ahead, o.fps);
+  if (pace) {
+    std::fprintf(stderr, "%s: %s: %zu points, %.1f m; at the recorded pace%s, %.1f s, looking %d s ahead, %d fps\n",
+                 kCommand, Shown(o.path).c_str(), path.size(), length,
+                 *o.gpxPace == 1 ? "" : (" x" + Decimal(*o.gpxPace)).c_str(), pace->seconds(), o.ahead, o.fps);
+  } else {
+    std::fprintf(stderr, "%s: %s: %zu points, %.1f m; %d m/s looking %d s ahead, %d fps\n", kCommand,
+                 Shown(o.path).c_str(), path.size(), length, o.speed, o.ahead, o.fps);
+  }
   std::optional<VideoFile> video;
   if (!o.video.empty()) {
     try {
@@ -230,11 +279,11 @@ int RunFlythrough(const std::vector<std::string>& args) {
   if (const std::optional<std::string> failure = StartView(c, view, region, binding, kCommand)) return Fail(kCommand, *failure);
 
   std::vector<double> xy;
-  for (const PathPoint& p : path) {
+  for (const PathPoint& p : flown) {
     const MapPoint local = binding.ToControl({p.x, p.y});
     xy.insert(xy.end(), {local.x, local.y});
   }
-  const std::int32_t handle = TolvexCreatePath(xy.data(), static_cast<std::int32_t>(path.size()));
+  const std::int32_t handle = TolvexCreatePath(xy.data(), static_cast<std::int32_t>(flown.size()));
   if (handle == 0) return Fail(kCommand, "the control refused the path");
   c.SetPathToWalk(handle);
   TolvexDestroyPath(handle);  // the walk keeps its own copy
@@ -249,7 +298,16 @@ int RunFlythrough(const std::vector<std::string>& args) {
     return Fail(kCommand, why);
   };
   for (long long i = 0; i < frames; ++i) {
-    if (i > 0) {
+    if (pace) {
+      // The eye is put where the recording was at the frame's time; the
+      // speed only sets how far ahead the view looks: as far as the
+      // recording went in that many seconds more.
+      const double t = static_cast<double>(FrameTime(i, o.fps)) / 1000.0;
+      const double metres = pace->MetresAt(t);
+      const double ahead = o.ahead > 0 ? (pace->MetresAt(t + o.ahead) - metres) / o.ahead : 0;
+      c.SetWalkSpeed(static_cast<std::int32_t>(std::lround(std::min(ahead, double{INT32_MAX}))), o.ahead);
+      c.SetWalkLengthDone(metres);
+    } else if (i > 0) {
       // The walk runs for exactly the frame's time, then waits while the
       // view settles: the pause is not counted.
       c.StartWalk();

@@ -145,6 +145,9 @@ host::FlythroughOptions ParseWalkOptions(const py::dict& keywords) {
     const host::CommandLine line(args, {"--speed", "--ahead", "--fps", "--max-frames"});
     host::FlythroughOptions o;
     host::ReadWalkOptions(line, o);
+    // The package's walk goes at one speed; the recorded pace is the
+    // command line's.
+    if (o.gpxPace) throw host::UsageError("--speed: expected metres per second; gpx is flythrough's");
     return o;
   } catch (const host::UsageError& e) {
     Rethrown(e);

@@ -15,31 +15,75 @@ namespace host {
 
 namespace {
 
-void AddPoints(const OGRLineString& line, std::vector<MapPoint>& points) {
-  for (int i = 0; i < line.getNumPoints(); ++i) points.push_back({line.getX(i), line.getY(i)});
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar
+// (H. Hinnant's days_from_civil).
+long long DaysFromCivil(long long y, int m, int d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
 }
 
-// Every point of a layer's lines, feature by feature.
-std::vector<MapPoint> LayerPoints(GDALDataset& dataset, const char* name) {
-  std::vector<MapPoint> points;
+// A GPX time field as seconds since 1970 UTC. GDAL's time zone flag is 100
+// for UTC and 100 + n for n quarter hours east of it; 0 (unknown) and 1
+// (local) are taken as UTC, since only differences are used.
+std::optional<double> TimeOf(const OGRFeature& feature, int field) {
+  if (field < 0 || !feature.IsFieldSetAndNotNull(field)) return std::nullopt;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, zone = 0;
+  float second = 0;
+  if (!feature.GetFieldAsDateTime(field, &year, &month, &day, &hour, &minute, &second, &zone)) return std::nullopt;
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  const double offset = zone > 1 ? (zone - 100) * 900.0 : 0.0;
+  return static_cast<double>(DaysFromCivil(year, month, day)) * 86400.0 + hour * 3600.0 + minute * 60.0 + second -
+         offset;
+}
+
+// The points of a layer of points (GDAL's "track_points" or
+// "route_points"), in the file's order, with their times; and how many
+// lines (tracks or routes) and segments they belong to.
+void ReadPoints(GDALDataset& dataset, const char* name, const char* lineField, const char* segmentField,
+                GpxPath& out, int& lines, int& segments) {
   OGRLayer* layer = dataset.GetLayerByName(name);
-  if (!layer) return points;
+  if (!layer) return;
+  const OGRFeatureDefn* fields = layer->GetLayerDefn();
+  const int line = fields->GetFieldIndex(lineField);
+  const int segment = segmentField ? fields->GetFieldIndex(segmentField) : -1;
+  const int time = fields->GetFieldIndex("time");
+  long long lastLine = -1, lastSegment = -1;
   layer->ResetReading();
   for (const auto& feature : *layer) {
     const OGRGeometry* geometry = feature->GetGeometryRef();
-    if (!geometry) continue;
-    switch (wkbFlatten(geometry->getGeometryType())) {
-      case wkbLineString:
-        AddPoints(*geometry->toLineString(), points);
-        break;
-      case wkbMultiLineString:
-        for (const OGRLineString* part : *geometry->toMultiLineString()) AddPoints(*part, points);
-        break;
-      default:
-        break;
+    if (!geometry || wkbFlatten(geometry->getGeometryType()) != wkbPoint) continue;
+    const OGRPoint* point = geometry->toPoint();
+    const long long lineId = line >= 0 ? feature->GetFieldAsInteger64(line) : 0;
+    const long long segmentId = segment >= 0 ? feature->GetFieldAsInteger64(segment) : 0;
+    if (lineId != lastLine) {
+      ++lines;
+      ++segments;
+    } else if (segmentId != lastSegment) {
+      ++segments;
     }
+    lastLine = lineId;
+    lastSegment = segmentId;
+    out.points.push_back({point->getX(), point->getY()});
+    out.times.push_back(TimeOf(*feature, time));
   }
-  return points;
+}
+
+void ReadWaypoints(GDALDataset& dataset, GpxPath& out) {
+  OGRLayer* layer = dataset.GetLayerByName("waypoints");
+  if (!layer) return;
+  const int name = layer->GetLayerDefn()->GetFieldIndex("name");
+  layer->ResetReading();
+  for (const auto& feature : *layer) {
+    const OGRGeometry* geometry = feature->GetGeometryRef();
+    if (!geometry || wkbFlatten(geometry->getGeometryType()) != wkbPoint) continue;
+    const OGRPoint* point = geometry->toPoint();
+    out.waypoints.push_back({{point->getX(), point->getY()},
+                             name >= 0 && feature->IsFieldSetAndNotNull(name) ? feature->GetFieldAsString(name) : ""});
+  }
 }
 
 }  // namespace
@@ -63,25 +107,44 @@ bool IsGpxFile(const std::string& path) {
   return !text.empty() && text.front() == '<';
 }
 
-std::vector<MapPoint> ReadGpxPath(const std::string& path, const CoordinateSystem& view) {
+GpxPath ReadGpx(const std::string& path, const CoordinateSystem& view) {
   const Dataset dataset = OpenDataFile(path, DataKind::kVector);
   const GDALDriver* driver = dataset->GetDriver();
   if (!driver || std::string_view(driver->GetDescription()) != "GPX") {
     throw DataFileError(path + ": is no GPX file" +
                         (driver ? std::string(" (GDAL reads it as ") + driver->GetDescription() + ")" : ""));
   }
-  std::vector<MapPoint> points = LayerPoints(*dataset, "tracks");
-  if (points.empty()) points = LayerPoints(*dataset, "routes");
-  if (points.empty()) throw DataFileError(path + ": holds no track or route point");
-  const CoordinateTransform toView(CoordinateSystem::Wgs84(), view);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const MapPoint lonLat = points[i];
-    if (!toView.Transform(points[i].x, points[i].y)) {
-      throw DataFileError(path + ": point " + std::to_string(i + 1) + " (longitude " + std::to_string(lonLat.x) +
-                          ", latitude " + std::to_string(lonLat.y) + ") lies outside " + view.Name());
-    }
+  GpxPath gpx;
+  ReadPoints(*dataset, "track_points", "track_fid", "track_seg_id", gpx, gpx.tracks, gpx.segments);
+  if (gpx.points.empty()) {
+    gpx.tracks = gpx.segments = 0;
+    int segments = 0;
+    ReadPoints(*dataset, "route_points", "route_fid", nullptr, gpx, gpx.routes, segments);
   }
-  return points;
+  if (gpx.points.empty()) throw DataFileError(path + ": holds no track or route point");
+  ReadWaypoints(*dataset, gpx);
+  const CoordinateTransform toView(CoordinateSystem::Wgs84(), view);
+  const auto place = [&](MapPoint& p, const std::string& what) {
+    const MapPoint lonLat = p;
+    if (!toView.Transform(p.x, p.y)) {
+      throw DataFileError(path + ": " + what + " (longitude " + std::to_string(lonLat.x) + ", latitude " +
+                          std::to_string(lonLat.y) + ") lies outside " + view.Name());
+    }
+  };
+  for (std::size_t i = 0; i < gpx.points.size(); ++i) place(gpx.points[i], "point " + std::to_string(i + 1));
+  for (GpxWaypoint& w : gpx.waypoints) place(w.at, "the waypoint \"" + w.name + "\"");
+  return gpx;
+}
+
+std::string DescribeGpxPath(const GpxPath& gpx) {
+  const auto count = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  if (gpx.routes > 1) return count(gpx.routes, "route", "routes") + " (no track), flown one after another";
+  if (gpx.routes == 1) return "one route (no track)";
+  if (gpx.segments <= 1) return "";
+  return count(gpx.tracks, "track", "tracks") + " of " + count(gpx.segments, "segment", "segments") +
+         ", flown one after another, straight across the gaps between them";
 }
 
 }  // namespace host

@@ -38,7 +38,13 @@ const char* FlythroughUsage() {
           "  --path FILE           the path: text in the view's metres, or GPX\n"
           "  --path-crs DEFINITION the system of a text path's numbers (EPSG:4326 for longitude and\n"
           "                        latitude; default the view's)\n"
-          "  --speed M/S           walking speed in whole metres per second (default 200)\n"
+          "  --speed M/S           walking speed in whole metres per second (default 200); or gpx, or\n"
+          "                        gpx:FACTOR (gpx:60 plays a minute a second): a GPX track walked at\n"
+          "                        the times of its points, at 200 m/s where some have none\n"
+          "  --smooth METRES       round the path's corners to pass within METRES of its points, so the\n"
+          "                        course turns instead of jumping (default 5 for X Y paths, 0 for GPX)\n"
+          "  --draw-track, --no-draw-track\n"
+          "                        draw the path on the map, as --track does (default: for GPX)\n"
           "  --ahead SECONDS       the view turns toward the point this many seconds ahead (default 2)\n"
           "  --fps N               frames per second of walking, 1 to 1000 (default 25)\n"
           "  --max-frames N        stop after N frames (default: at the end of the path)\n") +
@@ -56,7 +62,23 @@ const char* FlythroughUsage() {
 }
 
 void ReadWalkOptions(const CommandLine& line, FlythroughOptions& o) {
-  o.speed = Bounded(line, "--speed", o.speed, 1, INT32_MAX);
+  const std::string speed = line.Value("--speed").value_or("");
+  if (speed == "gpx") {
+    o.gpxPace = 1;
+  } else if (speed.rfind("gpx:", 0) == 0) {
+    o.gpxPace = ParseReal(speed.substr(4), "--speed");
+    if (!(*o.gpxPace > 0 && *o.gpxPace <= 1e6)) throw UsageError("--speed: gpx:FACTOR takes a factor above 0, to 1000000");
+  } else {
+    o.speed = Bounded(line, "--speed", o.speed, 1, INT32_MAX);
+  }
+  if (const std::optional<double> smooth = line.Real("--smooth")) {
+    if (!(*smooth >= 0 && *smooth <= 100000)) throw UsageError("--smooth: expected metres from 0 to 100000");
+    o.smooth = *smooth;
+  }
+  if (line.Has("--draw-track") && line.Has("--no-draw-track"))
+    throw UsageError("--draw-track: give --draw-track or --no-draw-track, not both");
+  if (line.Has("--draw-track")) o.drawTrack = true;
+  if (line.Has("--no-draw-track")) o.drawTrack = false;
   o.ahead = Bounded(line, "--ahead", o.ahead, 0, INT32_MAX);
   o.fps = Bounded(line, "--fps", o.fps, 1, 1000);
   if (const std::optional<long long> frames = line.Integer("--max-frames")) {
@@ -66,7 +88,9 @@ void ReadWalkOptions(const CommandLine& line, FlythroughOptions& o) {
 }
 
 FlythroughOptions ParseFlythroughOptions(const std::vector<std::string>& args) {
-  const CommandLine line = ViewOptionsLine(args, {"--path", "--out", "--video", "--quality", "--speed", "--ahead", "--fps", "--max-frames", "--path-crs"}, {"--overwrite"});
+  const CommandLine line = ViewOptionsLine(
+      args, {"--path", "--out", "--video", "--quality", "--speed", "--ahead", "--fps", "--max-frames", "--path-crs", "--smooth"},
+      {"--overwrite", "--draw-track", "--no-draw-track"});
   FlythroughOptions o;
   o.path = line.Required("--path");
   o.pathCrs = line.Value("--path-crs").value_or("");

@@ -19,15 +19,19 @@ struct FlythroughOptions {
   std::string outDir;  // empty: no PNG frames
   std::string video;   // empty: no video
   std::optional<int> quality;  // the video's constant rate factor
-  int speed = 200;  // metres per second
+  int speed = 200;  // metres per second, and where a GPX pace has no times
+  std::optional<double> gpxPace;  // the factor a GPX track's times are played at
+  std::optional<double> smooth;   // metres; empty: by the kind of path
+  std::optional<bool> drawTrack;  // empty: for GPX
   int ahead = 2;    // seconds
   int fps = 25;
   std::optional<long long> maxFrames;
   bool overwrite = false;  // replace frames already in outDir
 };
 
-// Reads --speed, --ahead, --fps and --max-frames into o; throws UsageError
-// for a bad value.
+// Reads --speed (a number, gpx or gpx:FACTOR), --ahead, --fps,
+// --max-frames, --smooth and --draw-track or --no-draw-track into o, those
+// the line has; throws UsageError for a bad value.
 void ReadWalkOptions(const CommandLine& line, FlythroughOptions& o);
 // Throws UsageError for a bad command line.
 FlythroughOptions ParseFlythroughOptions(const std::vector<std::string>& args);

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
+#include <stdexcept>
+#include <utility>
 
 #include "host/region/map_raster.h"
 #include "host/region/topographic_map.h"
 #include "control/settings_report.h"
 #include "host/view/view_reach.h"
+#include "host/view/path_file.h"
 #include "platform/printable_text.h"
 #include "platform/shared_file.h"
 #include "tolvex3d/host_callbacks.h"
@@ -104,6 +107,22 @@ std::optional<std::string> StartAt(control::CTerrain3DCtrl& c, const RenderOptio
 
 }  // namespace
 
+void Region::DrawTrack(std::vector<MapPoint> line, std::vector<TrackMark> marks, const TrackStyle& style) {
+  track = std::make_unique<TrackOverlay>(data->map(), std::move(line), std::move(marks), style);
+}
+
+GpxPath ReadGpxOnRegion(const std::string& file, const Region& region, const RenderOptions& o) {
+  const CoordinateSystem* system = region.data->viewSystem();
+  if (!system) {
+    // --crs is refused without --dem, so only heights can place the
+    // sample's walk; a raster without a system can be given one.
+    throw std::runtime_error(file + ": a GPX path lies on the Earth, and the " +
+                             (o.dem.empty() ? std::string("built-in sample region does not; give heights that do (--dem)")
+                                            : o.dem + " has no coordinate system; give it one (--crs)"));
+  }
+  return ReadGpx(file, *system);
+}
+
 RegionRequest RequestFor(const RenderOptions& o) {
   RegionRequest request;
   request.dem = o.dem;
@@ -167,6 +186,20 @@ Region LoadRegion(const RenderOptions& o, const char* command, bool placeEye) {
   region.eyeX = eye.x;
   region.eyeY = eye.y;
   if (placeEye) PlaceRegionEye(o, region, eye, command);
+  if (!o.track.empty()) {
+    std::vector<MapPoint> line;
+    std::vector<TrackMark> marks;
+    if (IsGpxFile(o.track)) {
+      GpxPath gpx = ReadGpxOnRegion(o.track, region, o);
+      line = std::move(gpx.points);
+      for (GpxWaypoint& w : gpx.waypoints) marks.push_back({w.at, std::move(w.name)});
+    } else {
+      for (const PathPoint& p : ReadPathFile(o.track)) line.push_back({p.x, p.y});
+    }
+    std::fprintf(stderr, "%s: drawing the track %s: %zu points, %zu waypoints\n", command, Shown(o.track).c_str(),
+                 line.size(), marks.size());
+    region.DrawTrack(std::move(line), std::move(marks), o.trackStyle);
+  }
   return region;
 }
 

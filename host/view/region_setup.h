@@ -6,12 +6,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "control/terrain3d_ctrl.h"
 #include "host/binding/region_binding.h"
+#include "host/region/gpx_path.h"
 #include "host/region/height_source.h"
 #include "host/region/map_painter.h"
 #include "host/region/region_data.h"
+#include "host/region/track_overlay.h"
 #include "host/view/render_options.h"
 #include "host/view/view_settings_file.h"
 #include "platform/bitmap.h"
@@ -52,18 +55,26 @@ struct Region {
   ViewReach reach;
   std::unique_ptr<ViewSettingsFile> settings;
 
+  // The track drawn over the map, where there is one.
+  std::unique_ptr<TrackOverlay> track;
+
   const HeightSource& heights() const { return data->heights(); }
-  const MapPainter& map() const { return data->map(); }
+  const MapPainter& map() const { return track ? static_cast<const MapPainter&>(*track) : data->map(); }
+  // Draws line and marks over the region's map from now on, in place of a
+  // track drawn before.
+  void DrawTrack(std::vector<MapPoint> line, std::vector<TrackMark> marks, const TrackStyle& style);
 };
 
 // What the options ask of the region's data: files, system, cache and how
 // the host draws its own map (in the view's light).
 RegionRequest RequestFor(const RenderOptions& o);
 
-// The built-in sample, or the options' raster and map. Throws
+// The built-in sample, or the options' raster and map, with the options'
+// track drawn on it (read as --path reads a path). Throws
 // std::runtime_error (DataFileError naming the file) when a file cannot
 // serve, and std::invalid_argument for a --crs no view can take or an
-// --eye-lonlat the region cannot place. What the user should know of the
+// --eye-lonlat the region cannot place; PathFileError for a text track
+// that cannot be read. What the user should know of the
 // files is told as "COMMAND: note: ..." lines, and a raster's size and
 // systems as one "COMMAND: ..." line, as is the map resolution chosen for
 // a map raster; a settings file that cannot be read
@@ -93,6 +104,11 @@ void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const 
 // "COMMAND: map pixels of ..." line unless command is null, else the
 // default.
 double ChosenPixelsPerKm(const RenderOptions& o, const RegionData& data, const char* command);
+
+// The GPX file's path and waypoints placed in the region's system. Throws
+// std::runtime_error naming the file when the region has no system (the
+// built-in sample, or a raster without one), and as ReadGpx does.
+GpxPath ReadGpxOnRegion(const std::string& file, const Region& region, const RenderOptions& o);
 
 // Registers the binding's Height, MapTile and PositionChanged with the
 // control this program links; the binding must stay alive while the control

@@ -161,6 +161,11 @@ std::string OptionGroupsUsage(const std::string& viewFirst, const std::string& o
          "  --contours M          contour lines every M metres on relief and plain (default none)\n"
          "  --nodata-colour R,G,B where the heights have no data and beyond them (default the colour file's\n"
          "                        nv, else 154,154,154)\n"
+         "  --track FILE          draw a path on the map, where it runs on the ground: a GPX's tracks (else\n"
+         "                        routes) and its waypoints with their names, or X Y lines as --path takes\n"
+         "  --track-width PX      the track's width in map pixels (default 3)\n"
+         "  --track-colour R,G,B  the track's colour, 0 to 255 each (default 224,25,27: a strong red); its\n"
+         "                        edge stays light\n"
          "\noutput:\n"
          "  --size WxH            control and picture size, 1 to 8192 each way (default 1200x600)\n" +
          outputLines;
@@ -174,7 +179,7 @@ CommandLine ViewOptionsLine(const std::vector<std::string>& args, std::set<std::
   more.insert({"--size", "--height", "--pitch", "--sky", "--sun", "--info-mode", "--exaggeration", "--map-type",
                "--map-scale", "--pixels-per-km", "--ini", "--section", "--dem", "--map", "--frames", "--crs",
                "--cache-mb", "--map-resampling", "--map-bands", "--map-stretch", "--far", "--map-style",
-               "--relief-colours", "--contours", "--nodata-colour"});
+               "--relief-colours", "--contours", "--nodata-colour", "--track", "--track-width", "--track-colour"});
   CommandLine line(args, more, flags);
   if (!line.positional().empty()) throw UsageError("unexpected argument " + line.positional().front());
   return line;
@@ -245,6 +250,18 @@ void ReadViewOptions(const CommandLine& line, RenderOptions& o) {
   if (const auto frames = line.Integer("--frames")) {
     if (*frames < 1) throw UsageError("--frames: must be at least 1");
     o.frames = *frames;
+  }
+  o.track = line.Value("--track").value_or("");
+  if (line.Has("--track") && o.track.empty()) throw UsageError("--track: needs a file");
+  if (const auto width = line.Real("--track-width")) {
+    if (!(*width >= 0.5 && *width <= 64)) throw UsageError("--track-width: expected pixels from 0.5 to 64");
+    o.trackStyle.width = *width;
+  }
+  if (const auto colour = line.Value("--track-colour")) {
+    const std::vector<double> c = ParseList(*colour, 3, "--track-colour");
+    o.trackStyle.colour = 0xFF000000u | static_cast<std::uint32_t>(WholeNumber(c[0], "--track-colour", 0, 255)) << 16 |
+                          static_cast<std::uint32_t>(WholeNumber(c[1], "--track-colour", 0, 255)) << 8 |
+                          static_cast<std::uint32_t>(WholeNumber(c[2], "--track-colour", 0, 255));
   }
 }
 

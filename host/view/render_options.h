@@ -9,6 +9,7 @@
 #include "host/cli/command_line.h"
 #include "host/region/host_map.h"
 #include "host/region/map_options.h"
+#include "host/region/track_overlay.h"
 
 namespace host {
 
@@ -45,6 +46,8 @@ struct RenderOptions {
   std::string map;
   std::string crs;
   MapOptions mapOptions;  // --map-resampling, --map-bands, --map-stretch
+  std::string track;       // a path drawn on the map: GPX, or X Y lines
+  TrackStyle trackStyle;   // how it and a flythrough's own path are drawn
   long long cacheMb = 256;
   long long frames = 20000;  // enough to load every visible chunk
   std::string pictures = ".";  // view: the folder of the pictures it saves

@@ -16,4 +16,13 @@ std::optional<long long> FramesToTheEnd(double length, int speed, int fps) {
   return i + 1;
 }
 
+std::optional<long long> FramesOver(double seconds, int fps) {
+  const double estimate = seconds * fps;
+  if (!(estimate <= static_cast<double>(kMostFrames))) return std::nullopt;
+  long long i = std::max(0LL, static_cast<long long>(estimate) - 2);
+  while (static_cast<double>(FrameTime(i, fps)) < seconds * 1000.0) ++i;
+  if (i + 1 > kMostFrames) return std::nullopt;
+  return i + 1;
+}
+
 }  // namespace host

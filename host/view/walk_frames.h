@@ -18,5 +18,8 @@ long long FrameTime(long long i, int fps);
 // be more than kMostFrames (or the length is not finite), which no count
 // here can hold.
 std::optional<long long> FramesToTheEnd(double length, int speed, int fps);
+// Frames from the start of a walk of that many seconds to the first at or
+// past its end; empty as FramesToTheEnd.
+std::optional<long long> FramesOver(double seconds, int fps);
 
 }  // namespace host

@@ -36,13 +36,55 @@ TEST_F(GpxPathTest, TrackPointsOfEverySegmentInOrder) {
   const std::string path = host_test::WriteGpx(folder_.Path("walk.gpx"), {first, second}, {{{16, 47}, {16.1, 47}}});
   LonLats all = first;
   all.insert(all.end(), second.begin(), second.end());
-  ExpectPlacedAsProjPlacesThem(ReadGpxPath(path, utm_), all);
+  ExpectPlacedAsProjPlacesThem(ReadGpx(path, utm_).points, all);
 }
 
 TEST_F(GpxPathTest, RoutePointsWhereThereIsNoTrack) {
   const LonLats a = {{15.2, 46.2}, {15.25, 46.21}}, b = {{15.3, 46.22}};
   const std::string path = host_test::WriteGpx(folder_.Path("route.gpx"), {}, {a, b});
-  ExpectPlacedAsProjPlacesThem(ReadGpxPath(path, utm_), {{15.2, 46.2}, {15.25, 46.21}, {15.3, 46.22}});
+  ExpectPlacedAsProjPlacesThem(ReadGpx(path, utm_).points, {{15.2, 46.2}, {15.25, 46.21}, {15.3, 46.22}});
+}
+
+// Times in UTC and with an offset, a point without one, and waypoints by
+// name; two tracks, the first of two segments.
+TEST_F(GpxPathTest, TimesWaypointsAndWhatIsFlown) {
+  const std::string path = host_test::WriteText(folder_.Path("timed.gpx"), R"(<?xml version="1.0"?>
+<gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">
+<wpt lat="46.105" lon="15.105"><name>Hut</name></wpt>
+<wpt lat="46.11" lon="15.11"></wpt>
+<trk><trkseg>
+<trkpt lat="46.1" lon="15.1"><time>2024-02-29T23:59:50Z</time></trkpt>
+<trkpt lat="46.1" lon="15.11"><time>2024-03-01T01:00:05+01:00</time></trkpt>
+</trkseg><trkseg>
+<trkpt lat="46.11" lon="15.11"></trkpt>
+</trkseg></trk>
+<trk><trkseg><trkpt lat="46.12" lon="15.12"><time>2024-03-01T00:01:00.5Z</time></trkpt></trkseg></trk>
+</gpx>
+)");
+  const GpxPath gpx = ReadGpx(path, utm_);
+  ExpectPlacedAsProjPlacesThem(gpx.points, {{15.1, 46.1}, {15.11, 46.1}, {15.11, 46.11}, {15.12, 46.12}});
+  ASSERT_EQ(gpx.times.size(), 4u);
+  // 2024-02-29T23:59:50Z is 1709251190 s after 1970 (a leap day).
+  ASSERT_TRUE(gpx.times[0]);
+  EXPECT_DOUBLE_EQ(*gpx.times[0], 1709251190.0);
+  ASSERT_TRUE(gpx.times[1]);
+  EXPECT_DOUBLE_EQ(*gpx.times[1] - *gpx.times[0], 15.0);
+  EXPECT_FALSE(gpx.times[2]);
+  ASSERT_TRUE(gpx.times[3]);
+  EXPECT_DOUBLE_EQ(*gpx.times[3] - *gpx.times[0], 70.5);
+  ASSERT_EQ(gpx.waypoints.size(), 2u);
+  EXPECT_EQ(gpx.waypoints[0].name, "Hut");
+  EXPECT_EQ(gpx.waypoints[1].name, "");
+  ExpectPlacedAsProjPlacesThem({gpx.waypoints[0].at}, {{15.105, 46.105}});
+  EXPECT_EQ(gpx.tracks, 2);
+  EXPECT_EQ(gpx.segments, 3);
+  EXPECT_EQ(DescribeGpxPath(gpx), "2 tracks of 3 segments, flown one after another, straight across the gaps between them");
+
+  const GpxPath one = ReadGpx(host_test::WriteGpx(folder_.Path("one.gpx"), {{{15.1, 46.1}, {15.2, 46.1}}}, {}), utm_);
+  EXPECT_EQ(DescribeGpxPath(one), "");
+  const GpxPath routes =
+      ReadGpx(host_test::WriteGpx(folder_.Path("routes.gpx"), {}, {{{15.1, 46.1}}, {{15.2, 46.1}}}), utm_);
+  EXPECT_EQ(DescribeGpxPath(routes), "2 routes (no track), flown one after another");
 }
 
 TEST_F(GpxPathTest, WhatIsNotAPathIsOneLineNamingTheFile) {
@@ -59,7 +101,7 @@ TEST_F(GpxPathTest, WhatIsNotAPathIsOneLineNamingTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     try {
-      ReadGpxPath(c.path, utm_);
+      ReadGpx(c.path, utm_);
       ADD_FAILURE() << "read";
     } catch (const DataFileError& e) {
       host_test::ExpectOneLineNaming(e.what(), c.path, c.says);
