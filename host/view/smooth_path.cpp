@@ -41,7 +41,8 @@ std::vector<PathPoint> SmoothPath(const std::vector<PathPoint>& points, double m
     // kSampleRadians there. Near a U-turn the arc is all but a cusp, and a
     // few thousand samples are as good as more.
     const double fastest = 2 * std::tan(std::min(turn, kSharpest) / 2);
-    const int samples = std::max(2, static_cast<int>(std::ceil(fastest / kSampleRadians)));
+    // Even, so that the middle, the point nearest the corner, is one.
+    const int samples = std::max(2, static_cast<int>(std::ceil(fastest / kSampleRadians / 2)) * 2);
     for (int k = 0; k <= samples; ++k) {
       const double s = static_cast<double>(k) / samples, r = 1 - s;
       smooth.push_back({r * r * start.x + 2 * r * s * p.x + s * s * end.x,

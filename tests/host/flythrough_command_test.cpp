@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -352,6 +353,121 @@ TEST_F(Flythrough, ATextPathOutsideTheDataIsRefusedWithAHintForDegrees) {
             "flythrough: --path-crs: the built-in sample region has no coordinate system to place the path in\n");
 }
 
+// Heights in UTM zone 33 around 15.1 E 46.1 N for GPX paths.
+std::string UtmHeights(const TempFolder& folder) {
+  const std::array<double, 2> centre = host_test::ProjectLonLat(15.1, 46.1, "EPSG:32633");
+  return host_test::WriteHeights(
+      folder.PathOf("utm.tif"),
+      host_test::RasterSpec(100, 100, host_test::NorthUp(centre[0] - 1500, centre[1] + 1500, 30)).System("EPSG:32633"),
+      [](int c, int l) { return 300.0 + c - l; });
+}
+
+// A track of three points recorded at the given times (empty: none).
+std::string TimedGpx(const TempFolder& folder, const std::string& name, const std::vector<std::string>& times) {
+  const double points[3][2] = {{15.1, 46.1}, {15.102, 46.1}, {15.102, 46.101}};
+  std::string text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
+                     "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<wpt lat=\"46.1\" lon=\"15.101\"><name>Bridge</name>"
+                     "</wpt>\n<trk><trkseg>\n";
+  for (std::size_t i = 0; i < 3; ++i) {
+    char point[160];
+    std::snprintf(point, sizeof point, "<trkpt lat=\"%.6f\" lon=\"%.6f\">%s</trkpt>\n", points[i][1], points[i][0],
+                  i < times.size() ? ("<time>" + times[i] + "</time>").c_str() : "");
+    text += point;
+  }
+  return folder.Write(name, text + "</trkseg></trk>\n</gpx>\n");
+}
+
+TEST_F(Flythrough, AGpxTrackIsWalkedAtItsRecordedPace) {
+  const std::string dem = UtmHeights(folder);
+  // 90 s recorded, played 30 times as fast at 2 frames a second: 3 s, so
+  // frames at 0, 0.5, ... 3 s.
+  const std::string gpx =
+      TimedGpx(folder, "timed.gpx", {"2024-05-01T10:00:00Z", "2024-05-01T10:01:00Z", "2024-05-01T10:01:30Z"});
+  const std::string out = folder.PathOf("paced");
+  testing::internal::CaptureStderr();
+  const int status = RunFlythrough({"--path", gpx, "--out", out, "--dem", dem, "--size", "48x32", "--fps", "2",
+                                    "--frames", "10", "--speed", "gpx:30"});
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0) << said;
+  EXPECT_NE(said.find("; at the recorded pace x30, 3.0 s, looking 2 s ahead, 2 fps\n"), std::string::npos) << said;
+  EXPECT_EQ(FrameFiles(out).size(), 7u);
+  // The same walk at its own pace takes the 90 s recorded.
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunFlythrough({"--path", gpx, "--out", folder.PathOf("real"), "--dem", dem, "--size", "48x32", "--fps",
+                           "2", "--frames", "10", "--speed", "gpx", "--max-frames", "1"}),
+            0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("; at the recorded pace, 90.0 s,"), std::string::npos);
+
+  // Without times, or from a text path, the walk falls back on --speed and
+  // says why.
+  const std::string untimed = TimedGpx(folder, "untimed.gpx", {"2024-05-01T10:00:00Z"});
+  struct Fallback {
+    std::string path;
+    std::vector<std::string> more;
+    std::string says;
+  };
+  const Fallback fallbacks[] = {
+      {untimed, {"--dem", dem}, untimed + ": 2 of its 3 points have no time; walking at 200 m/s instead\n"},
+      {path, {}, path + ": a path of X Y lines has no times; walking at 200 m/s instead\n"},
+  };
+  for (const Fallback& f : fallbacks) {
+    SCOPED_TRACE(f.path);
+    std::vector<std::string> args = {"--path", f.path, "--out", folder.PathOf("fallback"), "--overwrite", "--size",
+                                     "48x32", "--speed", "gpx", "--max-frames", "1"};
+    args.insert(args.end(), f.more.begin(), f.more.end());
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(RunFlythrough(args), 0);
+    const std::string fell = testing::internal::GetCapturedStderr();
+    EXPECT_NE(fell.find("flythrough: note: " + f.says), std::string::npos) << fell;
+    EXPECT_NE(fell.find("; 200 m/s looking 2 s ahead"), std::string::npos) << fell;
+  }
+}
+
+TEST_F(Flythrough, AGpxTrackIsOnTheGroundUnlessTurnedOff) {
+  const std::string dem = UtmHeights(folder);
+  const std::string gpx = TimedGpx(folder, "drawn.gpx", {});
+  const auto red = [](const platform::Bitmap& picture) {
+    int n = 0;
+    for (std::uint32_t p : picture.pixels) {
+      const std::uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+      n += r >= 100 && r > 2 * g && r > 2 * b;
+    }
+    return n;
+  };
+  int seen[2] = {};
+  for (const bool drawn : {true, false}) {
+    const std::string out = folder.PathOf(drawn ? "drawn" : "plain");
+    std::vector<std::string> args = {"--path", gpx, "--out", out, "--dem", dem, "--size", "96x64", "--pitch", "-45",
+                                     "--height", "120", "--max-frames", "1"};
+    if (!drawn) args.push_back("--no-draw-track");
+    testing::internal::CaptureStderr();
+    const int status = RunFlythrough(args);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << said;
+    seen[drawn ? 0 : 1] = red(host::LoadPng(out + "/frame-00001.png"));
+  }
+  EXPECT_GT(seen[0], 20);
+  EXPECT_EQ(seen[1], 0);
+}
+
+TEST_F(Flythrough, AHandMadePathHasItsCornersRoundedUnlessTurnedOff) {
+  const std::string out = folder.PathOf("rounded");
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunFlythrough(Args(out, {"--max-frames", "1"})), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("flythrough: corners rounded to pass within 5 m of the points (--smooth 0 for none)\n"),
+            std::string::npos)
+      << said;
+  // The right angle rounded within 5 m: an arc from 14.1 m before the
+  // corner to 14.1 m after it, 5.3 m shorter than the two legs.
+  EXPECT_NE(said.find(": 3 points, 394.7 m;"), std::string::npos) << said;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunFlythrough(Args(folder.PathOf("sharp"), {"--max-frames", "1", "--smooth", "0"})), 0);
+  const std::string sharp = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(sharp.find("corners rounded"), std::string::npos) << sharp;
+  EXPECT_NE(sharp.find(": 3 points, 400.0 m;"), std::string::npos) << sharp;
+}
+
 TEST_F(Flythrough, FramesOfAnEarlierRunAreReplacedOnlyWhenAsked) {
   const std::string out = folder.PathOf("again");
   folder.Write("again/frame-00001.png", "old");
@@ -416,6 +532,13 @@ TEST(FlythroughOptions, DefaultsAndBadValues) {
       {"a video of no known kind", {"--path", "p", "--video", "walk.avi"}},
       {"a quality without a video", {"--path", "p", "--out", "d", "--quality", "20"}},
       {"a quality not whole", {"--path", "p", "--video", "v.mp4", "--quality", "20.5"}},
+      {"a pace of no factor", {"--path", "p", "--out", "d", "--speed", "gpx:0"}},
+      {"a pace not a number", {"--path", "p", "--out", "d", "--speed", "gpx:fast"}},
+      {"a pace spelt otherwise", {"--path", "p", "--out", "d", "--speed", "GPX"}},
+      {"smoothing below 0", {"--path", "p", "--out", "d", "--smooth", "-1"}},
+      {"the track both ways", {"--path", "p", "--out", "d", "--draw-track", "--no-draw-track"}},
+      {"a track too thin", {"--path", "p", "--out", "d", "--track-width", "0.1"}},
+      {"a track colour past 255", {"--path", "p", "--out", "d", "--track-colour", "256,0,0"}},
       {"speed 0", {"--path", "p", "--out", "d", "--speed", "0"}},
       {"speed not whole", {"--path", "p", "--out", "d", "--speed", "1.5"}},
       {"speed beyond 32 bits", {"--path", "p", "--out", "d", "--speed", "2147483648"}},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -135,6 +136,40 @@ TEST_F(RenderCommand, StatsSplitTheTimeToTheSettledView) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(RunRender({"--out", out, "--size", "160x80"}), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr().find("control_share"), std::string::npos);
+}
+
+// The track's strong red, lit and shaded, which neither the sample's map
+// nor its sky has.
+int TrackPixels(const platform::Bitmap& picture) {
+  int n = 0;
+  for (std::uint32_t p : picture.pixels) {
+      const std::uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+      n += r >= 100 && r > 2 * g && r > 2 * b;
+    }
+  return n;
+}
+
+TEST_F(RenderCommand, ATrackIsDrawnOnTheGroundWhereItRuns) {
+  // Ahead of the eye, looking down on it; then turned away from it.
+  const std::string track = Made("track.txt");
+  std::ofstream(track) << "20000 19800\n20000 20400\n20300 20600\n";
+  const std::string on = Made("on.png"), without = Made("without.png"), away = Made("away.png");
+  const std::vector<std::string> view = {"--size", "160x100", "--eye", "20000,19500", "--pitch", "-40", "--height",
+                                         "300"};
+  std::vector<std::string> args = {"--out", on, "--track", track, "--track-width", "6"};
+  args.insert(args.end(), view.begin(), view.end());
+  const auto [status, said] = Said(args);
+  ASSERT_EQ(status, 0) << said;
+  EXPECT_NE(said.find("render: drawing the track " + track + ": 3 points, 0 waypoints\n"), std::string::npos) << said;
+  args = {"--out", without};
+  args.insert(args.end(), view.begin(), view.end());
+  ASSERT_EQ(RunRender(args), 0);
+  args = {"--out", away, "--track", track, "--bearing", "180"};
+  args.insert(args.end(), view.begin(), view.end());
+  ASSERT_EQ(RunRender(args), 0);
+  EXPECT_GT(TrackPixels(host::LoadPng(on)), 100);
+  EXPECT_EQ(TrackPixels(host::LoadPng(without)), 0);
+  EXPECT_EQ(TrackPixels(host::LoadPng(away)), 0);
 }
 
 TEST_F(RenderCommand, TheSkyColourFillsWhatTheGroundLeaves) {
