@@ -37,9 +37,10 @@ constexpr int kIoBufferBytes = 1 << 16;
 constexpr int kGifFastestFps = 50;
 
 // Per-picture palettes: a GIF palette fitted to the whole flight would need
-// every picture before the first is written. Dithered by paletteuse's
-// default (Sierra-2-4A error diffusion).
-constexpr const char* kGifFilters = "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1";
+// every picture before the first is written. Ordered (Bayer) dithering:
+// its pattern stays put from frame to frame where error diffusion crawls,
+// and it costs half as much.
+constexpr const char* kGifFilters = "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1:dither=bayer:bayer_scale=3";
 
 constexpr VideoCodec kH264{"libx264", "H.264", true, 0, 51, 20, true};
 constexpr VideoCodec kVp9{"libvpx-vp9", "VP9", true, 0, 63, 31, false};
