@@ -207,7 +207,7 @@ int View::StartFlight(const py::object& path, const py::dict& options, long long
                              file + ": a GPX path lies on the Earth, and " + terrain_->name() +
                                  " has no coordinate system; give heights with one, or their crs");
         }
-        for (const host::MapPoint& p : host::ReadGpxPath(file, *system)) points.push_back({p.x, p.y});
+        for (const host::MapPoint& p : host::ReadGpx(file, *system).points) points.push_back({p.x, p.y});
       });
     } catch (const PackageError&) {
       throw;

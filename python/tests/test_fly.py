@@ -38,8 +38,10 @@ def test_frames_are_the_flythrough_commands(tmp_path, sample):
     path_file = tmp_path / "path.txt"
     path_file.write_text("".join(f"{x} {y}\n" for x, y in PATH))
     out = tmp_path / "frames"
+    # The command rounds a text path's corners unless told not to; fly()
+    # walks the points as they are.
     run_cli("flythrough", "--path", str(path_file), "--out", str(out), "--size", "160x80", "--speed", "900",
-            "--fps", "4")
+            "--fps", "4", "--smooth", "0")
     expected = [read_png(out / name) for name in sorted(os.listdir(out))]
     frames = list(tolvex3d.View(sample, 160, 80).fly(path_file, speed=900, fps=4))
     assert len(frames) == len(expected)
