@@ -132,6 +132,73 @@ void MapRaster::Read(GDALRasterBand& band, const Window& window, int width, int 
   }
 }
 
+MapRaster::Window MapRaster::LevelWindow(double west, double north, double east, double south, double step) const {
+  // The coarsest overview still at least as fine as a pixel of step cells.
+  Window window;
+  const int columns = source_->GetRasterXSize(), rows = source_->GetRasterYSize();
+  double factorX = 1, factorY = 1;
+  for (int i = 0; i < bands_[0]->GetOverviewCount(); ++i) {
+    GDALRasterBand* o = bands_[0]->GetOverview(i);
+    if (!o || o->GetXSize() < 1 || o->GetYSize() < 1) continue;
+    const double fx = static_cast<double>(columns) / o->GetXSize(), fy = static_cast<double>(rows) / o->GetYSize();
+    if (std::max(fx, fy) <= step && fx * fy > factorX * factorY) {
+      window.overview = i;
+      factorX = fx;
+      factorY = fy;
+    }
+  }
+  window.column = west / factorX;
+  window.line = north / factorY;
+  window.columns = (east - west) / factorX;
+  window.lines = (south - north) / factorY;
+  const double levelStep = step / std::min(factorX, factorY);
+  if (levelStep <= 1) {
+    window.filter = Magnifying(resampling_);
+  } else {
+    window.filter =
+        resampling_ == MapResampling::kNearest || levelStep > kMostAveraged ? GRIORA_NearestNeighbour : GRIORA_Average;
+  }
+  return window;
+}
+
+bool MapRaster::PaintWindow(platform::Bitmap& target, int left, int top, int width, int height,
+                            const Window& window) const {
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::vector<float>> planes;
+  try {
+    planes.assign(bands_.size() + (mask_ ? 1 : 0), std::vector<float>(count));
+  } catch (const std::bad_alloc&) {
+    throw DataFileError(name_ + ": too large for memory: a tile of its pixels cannot be had");
+  }
+  for (std::size_t b = 0; b < bands_.size(); ++b) Read(*bands_[b], window, width, height, planes[b].data());
+  if (mask_) {
+    // A pixel has data where the cell under its centre has: a filtered
+    // mask of no-data values would be valid wherever the filter reached
+    // one valid cell. The values themselves are filtered without the
+    // cells that have none.
+    Window maskWindow = window;
+    maskWindow.filter = GRIORA_NearestNeighbour;
+    GDALRasterBand* level = window.overview >= 0 ? bands_[0]->GetOverview(window.overview) : nullptr;
+    maskWindow.overview = -1;
+    Read(level ? *level->GetMaskBand() : *mask_, maskWindow, width, height, planes.back().data());
+  }
+  bool anyMasked = false;
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < width; ++c) {
+      const std::size_t i = static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(c);
+      if (mask_ && planes.back()[i] < 127.5f) {
+        anyMasked = true;
+        continue;
+      }
+      const unsigned red = Stretched(planes[0][i], stretch_[0]);
+      target.At(left + c, top + r) =
+          bands_.size() == 3 ? Pack(red, Stretched(planes[1][i], stretch_[1]), Stretched(planes[2][i], stretch_[2]))
+                             : Pack(red, red, red);
+    }
+  }
+  return anyMasked;
+}
+
 void MapRaster::Paint(platform::Bitmap& target, const PixelRect& rect, const PixelGrid& grid) const {
   const int width = std::min(rect.width, target.width);
   const int height = std::min(rect.height, target.height);
@@ -139,7 +206,7 @@ void MapRaster::Paint(platform::Bitmap& target, const PixelRect& rect, const Pix
   for (int r = 0; r < height; ++r)
     for (int c = 0; c < width; ++c) target.At(c, r) = 0;
   // The tile's north-west corner and its pixels' size, in the source's
-  // cells.
+  // cells, and the pixels whose centres lie on the raster.
   const GeoTransform& g = geo_;
   const int columns = source_->GetRasterXSize(), rows = source_->GetRasterYSize();
   const double west = grid.originX + rect.left * grid.metresPerPixel;
@@ -150,67 +217,12 @@ void MapRaster::Paint(platform::Bitmap& target, const PixelRect& rect, const Pix
   const auto [r0, r1] = Inside(line0, stepY, height, rows);
   bool anyOutside = c0 > 0 || r0 > 0 || c1 < width - 1 || r1 < height - 1;
   if (c1 >= c0 && r1 >= r0) {
-    const int w = c1 - c0 + 1, h = r1 - r0 + 1;
-    // The coarsest overview still at least as fine as the tile.
-    Window window;
-    double factorX = 1, factorY = 1;
-    const double step = std::min(stepX, stepY);
-    for (int i = 0; i < bands_[0]->GetOverviewCount(); ++i) {
-      GDALRasterBand* o = bands_[0]->GetOverview(i);
-      if (!o || o->GetXSize() < 1 || o->GetYSize() < 1) continue;
-      const double fx = static_cast<double>(columns) / o->GetXSize(), fy = static_cast<double>(rows) / o->GetYSize();
-      if (std::max(fx, fy) <= step && fx * fy > factorX * factorY) {
-        window.overview = i;
-        factorX = fx;
-        factorY = fy;
-      }
-    }
-    const double x0 = std::max(column0 + c0 * stepX, 0.0), x1 = std::min(column0 + (c1 + 1) * stepX, double(columns));
-    const double y0 = std::max(line0 + r0 * stepY, 0.0), y1 = std::min(line0 + (r1 + 1) * stepY, double(rows));
-    window.column = x0 / factorX;
-    window.line = y0 / factorY;
-    window.columns = (x1 - x0) / factorX;
-    window.lines = (y1 - y0) / factorY;
-    const double levelStep = std::max(stepX / factorX, stepY / factorY);
-    if (levelStep <= 1) {
-      window.filter = Magnifying(resampling_);
-    } else {
-      window.filter = resampling_ == MapResampling::kNearest || levelStep > kMostAveraged ? GRIORA_NearestNeighbour
-                                                                                          : GRIORA_Average;
-    }
-    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    std::vector<std::vector<float>> planes;
-    try {
-      planes.assign(bands_.size() + (mask_ ? 1 : 0), std::vector<float>(count));
-    } catch (const std::bad_alloc&) {
-      throw DataFileError(name_ + ": too large for memory: a tile of its pixels cannot be had");
-    }
-    for (std::size_t b = 0; b < bands_.size(); ++b) Read(*bands_[b], window, w, h, planes[b].data());
-    if (mask_) {
-      // A pixel has data where the cell under its centre has: a filtered
-      // mask of no-data values would be valid wherever the filter reached
-      // one valid cell. The values themselves are filtered without the
-      // cells that have none.
-      Window maskWindow = window;
-      maskWindow.filter = GRIORA_NearestNeighbour;
-      GDALRasterBand* level = window.overview >= 0 ? bands_[0]->GetOverview(window.overview) : nullptr;
-      maskWindow.overview = -1;
-      Read(level ? *level->GetMaskBand() : *mask_, maskWindow, w, h, planes.back().data());
-    }
-    for (int r = 0; r < h; ++r) {
-      for (int c = 0; c < w; ++c) {
-        const std::size_t i = static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c);
-        if (mask_ && planes.back()[i] < 127.5f) {
-          anyOutside = true;
-          continue;
-        }
-        const unsigned red = Stretched(planes[0][i], stretch_[0]);
-        target.At(c0 + c, r0 + r) =
-            bands_.size() == 3
-                ? Pack(red, Stretched(planes[1][i], stretch_[1]), Stretched(planes[2][i], stretch_[2]))
-                : Pack(red, red, red);
-      }
-    }
+    // Pixels at the raster's edge reach past it by less than a pixel.
+    const Window window = LevelWindow(
+        std::max(column0 + c0 * stepX, 0.0), std::max(line0 + r0 * stepY, 0.0),
+        std::min(column0 + (c1 + 1) * stepX, static_cast<double>(columns)),
+        std::min(line0 + (r1 + 1) * stepY, static_cast<double>(rows)), std::min(stepX, stepY));
+    anyOutside = PaintWindow(target, c0, r0, c1 - c0 + 1, r1 - r0 + 1, window) || anyOutside;
   }
   if (!anyOutside) return;
   platform::Bitmap below(width, height);

@@ -60,6 +60,13 @@ class MapRaster final : public MapPainter {
 
  private:
   struct Window;
+  // The window of cells from (west, north) to (east, south) in the
+  // source's cells at the level a pixel of step cells reads, and its
+  // filter.
+  Window LevelWindow(double west, double north, double east, double south, double step) const;
+  // Draws window into the width x height pixels of target from (left,
+  // top); returns whether any of them has no data (left as 0).
+  bool PaintWindow(platform::Bitmap& target, int left, int top, int width, int height, const Window& window) const;
   // Reads band's part of window into values (width x height), counting
   // what GDAL reads.
   void Read(GDALRasterBand& band, const Window& window, int width, int height, float* values) const;

@@ -13,8 +13,9 @@
 // are true.
 //
 // Memory: one budget, cacheBytes, holds all the region reads: three
-// quarters of it are the block cache of heights and map pixels (filled
-// holes among them), a quarter GDAL's own block cache.
+// quarters of it are the block cache of heights (filled holes among
+// them), a quarter GDAL's own block cache, through which a map raster is
+// read afresh for each map tile at the tile's resolution.
 #pragma once
 
 #include <cstddef>
