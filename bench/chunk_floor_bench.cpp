@@ -108,9 +108,10 @@ class GlTarget final : public ChunkTarget {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The bytes as they stand, as the module uploads them (it swaps red
+    // and blue when sampling): the driver's own order, copied unconverted.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(bytes.textureWidth),
-                 static_cast<GLsizei>(bytes.textureHeight), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 bytes.texels.data());
+                 static_cast<GLsizei>(bytes.textureHeight), 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.texels.data());
   }
   void ReleaseUpload() override {
     context_.MakeCurrent();

@@ -6,8 +6,8 @@ namespace d3d9_gl {
 
 bool ToGlFormat(d3d::Format format, GlFormat* gl) {
   switch (format) {
-    case d3d::D3DFMT_A8R8G8B8: *gl = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, false}; return true;
-    case d3d::D3DFMT_X8R8G8B8: *gl = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, true}; return true;
+    case d3d::D3DFMT_A8R8G8B8: *gl = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, false, true}; return true;
+    case d3d::D3DFMT_X8R8G8B8: *gl = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, true, true}; return true;
     case d3d::D3DFMT_R5G6B5: *gl = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, true}; return true;
     case d3d::D3DFMT_X1R5G5B5: *gl = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, true}; return true;
     case d3d::D3DFMT_A1R5G5B5: *gl = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false}; return true;

@@ -17,6 +17,11 @@ struct GlFormat {
   GLenum type = 0;
   // The X formats have no alpha: sampling reads 1.
   bool alphaIsOne = false;
+  // The bytes go to and from GL as they stand, blue first, and the
+  // texture swaps red and blue when it is sampled: a software renderer
+  // stores 8-bit textures red first and would convert every upload of
+  // blue-first bytes (a tile of 256 x 256 took 74 us instead of 9 here).
+  bool redBlueSwapped = false;
 };
 
 // False for formats textures and surfaces of this module cannot hold.

@@ -19,6 +19,10 @@ GlTexture* GlTexture::Create(GlDevice* device, std::uint32_t width, std::uint32_
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture->name_));
   GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0));
   GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1)));
+  if (glFormat.redBlueSwapped) {
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE));
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED));
+  }
   const std::uint32_t bpp = d3d::BytesPerPixel(format);
   std::uint32_t w = width, h = height;
   for (std::uint32_t i = 0; i < levels; ++i) {
