@@ -6,15 +6,11 @@
 #include "automation/bstr.h"
 #include "automation/result_names.h"
 #include "automation/variant.h"
-#include "control/terrain3d_ctrl_impl.h"
-#include "control/terrain3d_dispatch.h"
 #include "errors.h"
 
 namespace tolvex_python {
 
 namespace {
-
-const automation::DispatchTable<control::Terrain3DCtrlImpl>& Table() { return control::Terrain3DDispatchTable(); }
 
 bool ByReference(VARTYPE type) { return (type & VT_BYREF) != 0; }
 VARTYPE Base(VARTYPE type) { return static_cast<VARTYPE>(type & ~VT_BYREF); }
@@ -93,17 +89,51 @@ struct OutCells {
   std::deque<VARIANT_BOOL> flags;
 };
 
+// The functions the type information declares, with their parameters'
+// names and types.
+std::vector<automation::FuncInfo> Declared(IDispatch& dispatch) {
+  std::vector<automation::FuncInfo> functions;
+  automation::ComPtr<ITypeInfo> info;
+  if (dispatch.GetTypeInfo(0, 0, info.out()) != S_OK) return functions;
+  TYPEATTR* attributes = nullptr;
+  if (info->GetTypeAttr(&attributes) != S_OK) return functions;
+  const std::uint16_t count = attributes->cFuncs;
+  info->ReleaseTypeAttr(attributes);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    FUNCDESC* description = nullptr;
+    if (info->GetFuncDesc(i, &description) != S_OK) continue;
+    automation::FuncInfo f;
+    f.id = description->memid;
+    f.result = description->elemdescFunc.vt;
+    std::vector<BSTR> names(static_cast<std::size_t>(description->cParams) + 1, nullptr);
+    std::uint32_t got = 0;
+    info->GetNames(f.id, names.data(), static_cast<std::uint32_t>(names.size()), &got);
+    if (got > 0) f.name = automation::Utf8FromUtf16(automation::BstrView(names[0]));
+    for (std::int16_t p = 0; p < description->cParams; ++p) {
+      const std::size_t at = static_cast<std::size_t>(p) + 1;
+      f.params.push_back({at < got ? automation::Utf8FromUtf16(automation::BstrView(names[at])) : "arg" + std::to_string(p),
+                          description->lprgelemdescParam[p].vt});
+    }
+    for (BSTR n : names) SysFreeString(n);
+    info->ReleaseFuncDesc(description);
+    functions.push_back(std::move(f));
+  }
+  return functions;
+}
+
 }  // namespace
 
-CallOutcome CallByName(control::CTerrain3DCtrl& control, const std::string& name,
-                       const std::vector<AutomationValue>& args) {
+ControlAutomation::ControlAutomation(control::CTerrain3DCtrl& control)
+    : dispatch_(control::NewDispatch(control)), functions_(Declared(*dispatch_.get())) {}
+
+CallOutcome ControlAutomation::Call(const std::string& name, const std::vector<AutomationValue>& args) {
   const automation::Bstr wide(automation::BstrFromUtf8(name));
   OLECHAR* names[] = {wide.get()};
   DISPID id = DISPID_UNKNOWN;
-  if (const HRESULT hr = Table().GetIDsOfNames(names, 1, &id); hr != S_OK)
+  if (const HRESULT hr = dispatch_->GetIDsOfNames(&IID_NULL, names, 1, 0, &id); hr != S_OK)
     Fail(name, hr, std::nullopt, "no such method");
   automation::FuncInfo declared;
-  for (const automation::FuncInfo& f : Table().Functions())
+  for (const automation::FuncInfo& f : functions_)
     if (f.id == id) declared = f;
 
   std::size_t ins = 0;
@@ -155,7 +185,7 @@ CallOutcome CallByName(control::CTerrain3DCtrl& control, const std::string& name
   automation::Variant result;
   EXCEPINFO exception{};
   std::uint32_t argErr = std::numeric_limits<std::uint32_t>::max();
-  const HRESULT hr = Table().Invoke(control::ImplOf(control), id, &IID_NULL, DISPATCH_METHOD, &params, &result, &exception, &argErr);
+  const HRESULT hr = dispatch_->Invoke(id, &IID_NULL, 0, DISPATCH_METHOD, &params, &result, &exception, &argErr);
   if (hr != S_OK) {
     std::string description;
     if (exception.bstrDescription)
@@ -178,9 +208,9 @@ CallOutcome CallByName(control::CTerrain3DCtrl& control, const std::string& name
   return outcome;
 }
 
-std::vector<std::pair<std::string, std::string>> MethodSignatures() {
+std::vector<std::pair<std::string, std::string>> ControlAutomation::Signatures() const {
   std::vector<std::pair<std::string, std::string>> methods;
-  for (const automation::FuncInfo& f : Table().Functions()) {
+  for (const automation::FuncInfo& f : functions_) {
     std::string signature = f.name + "(";
     for (std::size_t i = 0; i < f.params.size(); ++i) {
       const automation::ParamInfo& p = f.params[i];

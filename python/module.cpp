@@ -80,7 +80,7 @@ void DefineView(py::module_& m) {
            "Calls an automation method by name with int, float, str and bool values, in the control's "
            "coordinates (the terrain's less origin). Out-parameters are left out (or given start values) and "
            "returned as a tuple after the result. tolvex3d.AutomationError when the method fails.")
-      .def_static("methods", &View::Methods, "The automation methods, each name with its signature.")
+      .def("methods", &View::Methods, "The automation methods, each name with its signature.")
       .def(
           "fly",
           [](py::object self, const py::object& path, const py::object& speed, const py::object& ahead,

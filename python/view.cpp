@@ -183,8 +183,10 @@ py::object View::Call(const std::string& name, const py::args& args) {
 }
 
 py::dict View::Methods() {
+  std::vector<std::pair<std::string, std::string>> signatures;
+  RunReleased([&] { signatures = core_->MethodSignatures(); });
   py::dict methods;
-  for (const auto& [name, signature] : MethodSignatures()) methods[py::str(name)] = signature;
+  for (const auto& [name, signature] : signatures) methods[py::str(name)] = signature;
   return methods;
 }
 

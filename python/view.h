@@ -41,7 +41,7 @@ class View {
   pybind11::tuple Origin() const;
 
   pybind11::object Call(const std::string& name, const pybind11::args& args);
-  static pybind11::dict Methods();
+  pybind11::dict Methods();
 
   // A flight's start and frames, for Flight.
   int StartFlight(const pybind11::object& path, const pybind11::dict& options, long long& frames);

@@ -195,11 +195,22 @@ void ViewCore::Save(const std::string& path) {
   Bound([&](const host::RegionBinding& binding) { host::SavePng(path, Draw(binding)); });
 }
 
+ControlAutomation& ViewCore::Automation() {
+  if (!automation_) automation_ = std::make_unique<ControlAutomation>(session_->control());
+  return *automation_;
+}
+
+std::vector<std::pair<std::string, std::string>> ViewCore::MethodSignatures() {
+  std::vector<std::pair<std::string, std::string>> signatures;
+  Bound([&](const host::RegionBinding&) { signatures = Automation().Signatures(); });
+  return signatures;
+}
+
 CallOutcome ViewCore::Call(const std::string& name, const std::vector<AutomationValue>& args) {
   CallOutcome outcome;
   Bound([&](const host::RegionBinding& binding) {
     Start(binding);
-    outcome = CallByName(session_->control(), name, args);
+    outcome = Automation().Call(name, args);
     // The control tells where the eye went on a tick, once its report
     // interval has passed; a call that moved nothing is not reported.
     for (int ms = 0; ms < kReportWaitMs && !binding.lastReport(); ++ms) session_->PassTime(1);

@@ -64,6 +64,7 @@ class ViewCore {
   const host::TimeSplit& stats() const { return stats_; }
 
   CallOutcome Call(const std::string& name, const std::vector<AutomationValue>& args);
+  std::vector<std::pair<std::string, std::string>> MethodSignatures();
 
   // A walk along path (the terrain's coordinates) as the flythrough
   // command walks it; returns its number and sets frames to how many
@@ -78,6 +79,7 @@ class ViewCore {
   template <class Work>
   void Bound(Work&& work);
   void Start(const host::RegionBinding& binding);
+  ControlAutomation& Automation();
   // Makes a change of the started control and has the view drawn again.
   template <class Change>
   void Redraw(Change&& change);
@@ -93,6 +95,9 @@ class ViewCore {
   std::optional<host::ViewReach> reach_;  // chosen when the view is first bound
   std::unique_ptr<host::ViewSettingsFile> settings_;
   std::unique_ptr<host::ViewSession> session_;
+  // The control's methods by name, made at the first call; it goes before
+  // the control.
+  std::unique_ptr<ControlAutomation> automation_;
   bool started_ = false;
   // The control moved the eye itself: its next report is where it is.
   bool moved_ = false;

@@ -84,7 +84,7 @@ def test_calls_move_the_eye_the_view_reports(view):
 
 
 def test_methods_list_every_method_with_its_signature(view):
-    methods = tolvex3d.View.methods()
+    methods = view.methods()
     assert methods["GetInfo"] == "GetInfo(out aBearing: float, out aHeight: float) -> bool"
     assert methods["SetSunAngle"].startswith("SetSunAngle(") and methods["MoveForward"] == "MoveForward() -> None"
     assert len(methods) == 47

@@ -88,3 +88,10 @@ def test_a_process_forked_after_drawing_is_told_and_not_left_waiting(sample):
         os.kill(child, signal.SIGKILL)
     os.waitpid(child, 0)
     assert "forked from one that had drawn" in said and "spawn" in said
+
+
+def test_views_draw_through_the_control_module(sample):
+    tolvex3d.View(sample, 64, 32).render()
+    with open("/proc/self/maps") as maps:
+        mapped = {line.split()[-1] for line in maps if "libtolvex3d.so" in line}
+    assert len(mapped) == 1, mapped

@@ -148,8 +148,7 @@ class View:
     def call(self, name: str, *args: Union[int, float, str, bool]) -> Any:
         """Calls an automation method by name; out-parameters come back as a
         tuple after the result."""
-    @staticmethod
-    def methods() -> dict[str, str]:
+    def methods(self) -> dict[str, str]:
         """The automation methods, each name with its signature."""
     def fly(
         self,

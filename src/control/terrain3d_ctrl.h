@@ -25,6 +25,7 @@
 
 #include "control/control_api.h"
 #include "platform/control_base.h"
+#include "tolvex3d/automation.h"
 
 namespace control {
 
@@ -190,5 +191,12 @@ class TOLVEX_CONTROL_API CTerrain3DCtrl : public platform::ControlBase {
   CTerrain3DCtrl(const platform::Services& services, int width, int height)
       : ControlBase(services, width, height) {}
 };
+
+// The control's automation methods by name and identifier, with
+// _DTerrain3D's type information: IDispatch over a control made by
+// Create, served as the class factory's controls serve theirs, for a host
+// that drives a control of its own by name. Holds one reference; the
+// control must outlive it.
+TOLVEX_CONTROL_API IDispatch* NewDispatch(CTerrain3DCtrl& control);
 
 }  // namespace control
