@@ -28,9 +28,11 @@ class ViewSession {
   // for at most maxFrames frames. Returns the frames drawn.
   long long DrawUntilSettled(long long maxFrames);
   // Lets ms milliseconds (at least 1) pass on the control's clock at once:
-  // the clock jumps to one millisecond short and one tick follows, so the
+  // the loop waits for the control's next tick with the clock held, then
+  // the clock jumps to one millisecond short and the tick follows, so the
   // control sees the whole time in that one tick (a walk advances by all of
-  // it) and draws no frame on the way.
+  // it) and draws no frame on the way, even when ms is shorter than the
+  // timer's period.
   void PassTime(std::int64_t ms);
   // Requests the picture and advances until the control has written it.
   // False when no frame took the request within a second (for the map
@@ -40,6 +42,11 @@ class ViewSession {
   bool Print(const std::string& path, int width, int height);
 
  private:
+  // Lets ms milliseconds pass on the loop and the clock together.
+  void Run(std::int64_t ms);
+
+  // The loop's time and the control's clock are apart, so that PassTime
+  // can wait for a tick without the control seeing time pass.
   platform::ManualClock clock_;
   platform::WindowSystem windows_;
   platform::NoKeyboard keyboard_;

@@ -97,8 +97,10 @@ void WindowSystem::PictureChanged(HWND) {}
 std::uint32_t WindowSystem::SetTimer(HWND hwnd, std::uint32_t id, std::uint32_t periodMs) {
   Window* w = Find(hwnd);
   if (!w || id == 0) return 0;
-  // Windows raises periods below its minimum; one millisecond is ours.
-  const std::uint32_t period = periodMs == 0 ? 1 : periodMs;
+  // The window system the control was designed against raises any period
+  // below its minimum to 10 ms, so the control's 1 ms frame timer wakes
+  // the loop 100 times a second, not 1,000.
+  const std::uint32_t period = std::max(periodMs, kMinimumTimerPeriodMs);
   w->timers[id] = Timer{period, Now() + period};
   WorkAdded();
   return id;

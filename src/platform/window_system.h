@@ -83,8 +83,12 @@ class TOLVEX_PLATFORM_API WindowSystem {
   // once the message being handled is done; headless, nothing happens.
   virtual void PictureChanged(HWND hwnd);
 
-  // Starts or restarts timer id on hwnd with a period in milliseconds.
-  // Ticks arrive as WM_TIMER with wParam = id. Returns id, or 0 when hwnd is
+  // The shortest timer period (USER_TIMER_MINIMUM): SetTimer raises a
+  // shorter one to it, on every backend.
+  static constexpr std::uint32_t kMinimumTimerPeriodMs = 10;
+
+  // Starts or restarts timer id on hwnd with a period in milliseconds,
+  // at least the minimum above. Ticks arrive as WM_TIMER with wParam = id. Returns id, or 0 when hwnd is
   // not a window or id is 0.
   std::uint32_t SetTimer(HWND hwnd, std::uint32_t id, std::uint32_t periodMs);
   bool KillTimer(HWND hwnd, std::uint32_t id);
@@ -121,6 +125,9 @@ class TOLVEX_PLATFORM_API WindowSystem {
   // The loop's time in milliseconds: the virtual time Advance moves, or a
   // backend's own clock.
   virtual std::int64_t Now() const { return now_; }
+  // When the earliest timer falls due, in Now()'s milliseconds; empty when
+  // no timer runs.
+  std::optional<std::int64_t> NextTimerDue() const;
 
  protected:
   // For backends that run the loop on a clock of their own: posted
@@ -128,9 +135,6 @@ class TOLVEX_PLATFORM_API WindowSystem {
   void DeliverDue();
   // Whether messages or paints wait to be delivered.
   bool HasPendingWork() const;
-  // When the earliest timer falls due, in Now()'s milliseconds; empty when
-  // no timer runs.
-  std::optional<std::int64_t> NextTimerDue() const;
   // Called after a timer was started or restarted, a message posted or a
   // window invalidated, so that a backend can wake its loop in time.
   virtual void WorkAdded() {}

@@ -60,7 +60,7 @@ TEST_F(ControlSettings, TheCurrentSettingsNameNeitherInvalidatesNorRereads) {
   EXPECT_FALSE(f.windows.NeedsPaint(f.control->GetSafeHwnd()));
   EXPECT_FALSE(state().SettingsReread);
   EXPECT_FALSE(f.control->Graphics().DeviceRecreateRequested);
-  f.Advance(5);
+  f.Tick(5);
   EXPECT_EQ(f.graphics.log().createDevice.size(), devices);
 }
 
@@ -73,7 +73,7 @@ TEST_F(ControlSettings, AnotherSettingsNameIsReadWithTheNextDeviceButNotTheMapTy
   EXPECT_TRUE(f.windows.NeedsPaint(f.control->GetSafeHwnd()));
   EXPECT_TRUE(f.control->Graphics().DeviceRecreateRequested);
   EXPECT_EQ(state().display.MaxTextureWidth, 64);  // nothing read yet
-  f.Advance(2);
+  f.Tick(2);
   EXPECT_EQ(f.graphics.log().createDevice.size(), devices + 1);
   EXPECT_EQ(state().display.MaxTextureWidth, 256);
   EXPECT_EQ(state().terrain->MinHoverHeight, 20.0);
@@ -98,18 +98,18 @@ TEST_F(ControlSettings, CutsAreToldOnceAnInitThroughTheMessageBox) {
   EXPECT_EQ(shown[0].flags, platform::MB_OK);
   EXPECT_EQ(state().display.MaxTextureWidth, 4096);
 
-  f.Advance(3);  // the first frame's selection pass meets the range's cut
+  f.Tick(3);  // the first frame's selection pass meets the range's cut
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].text.rfind(rangeNote, 0), 0u) << shown[1].text;
 
   f.control->SetCameraFromTwoPoints(5000, 5000, 5000, 6000, 300);
   f.control->SetSettingsSection("Slow");  // a new device and a new read
-  f.Advance(5);
+  f.Tick(5);
   EXPECT_EQ(state().SettingsSection, "Slow");
   EXPECT_EQ(shown.size(), 2u);
 
   ASSERT_EQ(f.control->Init("Sample", 400.0, 25000.0, big.c_str(), "Fast", 0, 0), 0);
-  f.Advance(3);
+  f.Tick(3);
   ASSERT_EQ(shown.size(), 4u);
   EXPECT_EQ(shown[2].text, widthNote);
   EXPECT_EQ(shown[3].text, shown[1].text);
@@ -117,7 +117,7 @@ TEST_F(ControlSettings, CutsAreToldOnceAnInitThroughTheMessageBox) {
 
 TEST_F(ControlSettings, OrdinarySettingsTellNothing) {
   ASSERT_EQ(f.control->Init("Sample", 400.0, 25000.0, ini.c_str(), "Fast", 0, 0), 0);
-  f.Advance(20);
+  f.Tick(20);
   EXPECT_GT(f.control->Terrain().Chunks.size(), 10u);
   EXPECT_TRUE(f.messageBox.shown().empty());
 }

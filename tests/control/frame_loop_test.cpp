@@ -32,7 +32,7 @@ class FrameLoop : public ::testing::Test {
 TEST_F(FrameLoop, TheFirstFrameCreatesADeviceOfTheControlsSize) {
   ASSERT_EQ(f.InitDefault(), 0);
   EXPECT_TRUE(log().createDevice.empty());
-  f.Advance(1);
+  f.Tick(1);
   ASSERT_EQ(log().createDevice.size(), 1u);
   const auto& call = log().createDevice[0];
   EXPECT_EQ(call.focusWindow, f.control->GetSafeHwnd());
@@ -47,14 +47,14 @@ TEST_F(FrameLoop, TheFirstFrameCreatesADeviceOfTheControlsSize) {
   // Once the terrain around the eye is in, nothing more is drawn.
   f.Settle();
   const int settled = log().presents;
-  f.Advance(20);
+  f.Tick(20);
   EXPECT_EQ(log().presents, settled);
 }
 
 TEST_F(FrameLoop, ADeviceThatCannotBeCreatedResetsTheControlAndShowsWhy) {
   f.graphics.config().refusedBehaviourFlags = {32, 64, 128};
   ASSERT_EQ(f.InitDefault(), 0);
-  f.Advance(2);
+  f.Tick(2);
   EXPECT_EQ(log().createDevice.size(), 6u);
   EXPECT_FALSE(f.control->IsInitialised());
   EXPECT_FALSE(f.windows.HasTimer(f.control->GetSafeHwnd(), 1));
@@ -72,14 +72,14 @@ TEST_F(FrameLoop, ALostDeviceSkipsFramesUntilItCanBeRecreated) {
   f.graphics.config().lostCalls = 3;
   f.graphics.config().notResetAfterLoss = true;
   ASSERT_EQ(f.InitDefault(), 0);
-  f.Advance(3);
+  f.Tick(3);
   EXPECT_EQ(log().presents, 0);
   EXPECT_EQ(log().clears.size(), 0u);
   EXPECT_EQ(log().createDevice.size(), 1u);
   // Frames were begun, but none reached the window.
   EXPECT_GT(f.control->Stats().framesDrawn, 0);
   EXPECT_EQ(f.control->Stats().framesPresented, 0);
-  f.Advance(1);
+  f.Tick(1);
   EXPECT_EQ(log().createDevice.size(), 2u);
   EXPECT_EQ(log().liveDevices, 1);
   EXPECT_EQ(log().presents, 1);
@@ -89,11 +89,11 @@ TEST_F(FrameLoop, ALostDeviceSkipsFramesUntilItCanBeRecreated) {
 
 TEST_F(FrameLoop, SetSkyColourDrawsANewFrameInIt) {
   ASSERT_EQ(f.InitDefault(), 0);
-  f.Advance(5);
+  f.Tick(5);
   f.control->SetSkyColour(200, 200, 200);
   EXPECT_TRUE(f.control->Sky().BrightSky);
   EXPECT_TRUE(f.control->Camera().State().ViewChanged);
-  f.Advance(1);
+  f.Tick(1);
   EXPECT_EQ(log().clears.back().colour, 0xFFC8C8C8u);
   f.control->SetSkyColour(129, 128, 128);
   EXPECT_FALSE(f.control->Sky().BrightSky);
@@ -104,12 +104,12 @@ TEST_F(FrameLoop, APrintIsWrittenWithTheControlsSizeAtTheSecondTickAfterNeedUpda
   f.Settle();
   const std::string file = folder.PathOf("view.bmp");
   EXPECT_EQ(f.control->PrintToFile(file.c_str(), 1200, 600), platform::kTrue);
-  f.Advance(5);
+  f.Tick(5);
   EXPECT_FALSE(std::filesystem::exists(file));  // a request alone draws nothing
   f.control->NeedUpdate();
-  f.Advance(1);
+  f.Tick(1);
   EXPECT_FALSE(std::filesystem::exists(file));
-  f.Advance(1);
+  f.Tick(1);
   const testing_support::PngPicture png = testing_support::ReadPng(file);
   ASSERT_TRUE(png.read);
   EXPECT_EQ(png.width, 400u);
@@ -120,11 +120,11 @@ TEST_F(FrameLoop, APrintIsWrittenWithTheControlsSizeAtTheSecondTickAfterNeedUpda
 
 TEST_F(FrameLoop, ADeviceCreatedWhileAPrintIsPendingHasThePrintSize) {
   ASSERT_EQ(f.InitDefault(), 0);
-  f.Advance(5);
+  f.Tick(5);
   const std::string file = folder.PathOf("view.png");
   f.control->PrintToFile(file.c_str(), 640, 320);
   f.windows.Resize(f.control->GetSafeHwnd(), 500, 300);
-  f.Advance(3);
+  f.Tick(3);
   ASSERT_EQ(log().createDevice.size(), 2u);
   EXPECT_EQ(log().createDevice[1].parameters.backBufferWidth, 640u);
   EXPECT_EQ(log().createDevice[1].parameters.backBufferHeight, 320u);
@@ -139,21 +139,21 @@ TEST_F(FrameLoop, OnlyTheRequestingControlWritesButEitherUsesThePrintSize) {
   ASSERT_EQ(f.InitDefault(), 0);
   ASSERT_EQ(other.Init("Sample", 400.0, 25000.0, "", "", 0, 0), 0);
   const auto settleBoth = [&] {
-    f.Advance(2);
-    for (int ms = 0; ms < 20000 && (f.control->FramePending() || other.FramePending()); ++ms) f.Advance(1);
+    f.Tick(2);
+    for (int ms = 0; ms < 20000 && (f.control->FramePending() || other.FramePending()); ++ms) f.Tick(1);
   };
   settleBoth();
   const std::string file = folder.PathOf("view.png");
   f.control->PrintToFile(file.c_str(), 1200, 600);
   other.NeedUpdate();
   f.windows.Resize(other.GetSafeHwnd(), 320, 120);
-  f.Advance(5);
+  f.Tick(5);
   EXPECT_FALSE(std::filesystem::exists(file));
   settleBoth();
   ASSERT_EQ(log().createDevice.back().focusWindow, other.GetSafeHwnd());
   EXPECT_EQ(log().createDevice.back().parameters.backBufferWidth, 1200u);
   f.control->NeedUpdate();
-  f.Advance(2);
+  f.Tick(2);
   EXPECT_EQ(testing_support::ReadPng(file).width, 400u);
 }
 
@@ -182,7 +182,7 @@ TEST(FrameLoopEye, BeyondTheWorldsRangeItStopsTheControlBeforeAnyFrame) {
     ControlFixture g;
     const std::string file = folder.PathOf("view.png");
     ASSERT_EQ(g.control->Init("Sample", 400.0, 25000.0, "", "", c.initX, 2000), 0);
-    g.Advance(3);
+    g.Tick(3);
     if (c.move) {
       ASSERT_TRUE(g.control->IsInitialised());
       c.move(*g.control);
@@ -190,7 +190,7 @@ TEST(FrameLoopEye, BeyondTheWorldsRangeItStopsTheControlBeforeAnyFrame) {
     g.control->PrintToFile(file.c_str(), 400, 200);
     const int framesBefore = g.control->Stats().framesDrawn;
     const int presentsBefore = g.graphics.log().presents;
-    g.Advance(5);
+    g.Tick(5);
     EXPECT_FALSE(g.control->IsInitialised());
     EXPECT_EQ(g.control->Stats().framesDrawn, framesBefore);
     EXPECT_EQ(g.graphics.log().presents, presentsBefore);
@@ -208,7 +208,7 @@ TEST(FrameLoopEye, JustWithinTheRangeOrUnderTheNoticeMapTypeItIsDrawn) {
     ControlFixture g;
     const std::int32_t x = std::string(mapType) == "Mini" ? 9000000 : 8388000;
     ASSERT_EQ(g.control->Init(mapType, 400.0, 25000.0, "", "", x, -8388000), 0);
-    g.Advance(3);
+    g.Tick(3);
     EXPECT_TRUE(g.control->IsInitialised());
     EXPECT_GT(g.graphics.log().presents, 0);
   }
@@ -218,7 +218,7 @@ TEST_F(FrameLoop, TheMiniMapTypeShowsTheNoticeWithoutCameraWorkOrPrint) {
   ASSERT_EQ(f.control->Init("Mini", 400.0, 25000.0, "", "", 1000, 2000), 0);
   const std::string file = folder.PathOf("view.png");
   f.control->PrintToFile(file.c_str(), 1200, 600);
-  f.Advance(5);
+  f.Tick(5);
   EXPECT_EQ(log().presents, 1);
   EXPECT_EQ(f.control->Camera().State().EyeHeight, 10.0);  // not held in the hover band
   EXPECT_FALSE(f.control->Camera().State().ViewChanged);

@@ -107,7 +107,7 @@ TEST_F(KeyCommandsThroughControl, TheNextFrameStopsAFreeFlightDescentAtTheBottom
   f.control->SetPositionValues(0, -kPi / 2, 300);
   for (int i = 0; i < 3; ++i) f.control->MoveForward();
   EXPECT_NEAR(camera().HeightAboveGround(), 225, 1e-9);
-  f.Advance(1);
+  f.Tick();
   EXPECT_EQ(camera().HeightAboveGround(), 250);  // MinHoverHeight for this map scale
   f.control->SetMoveMode(0);
   EXPECT_EQ(f.control->KeyCommands().MoveMode, 1);
@@ -243,13 +243,14 @@ TEST_F(KeyCommandsThroughControl, AKeyWithoutACodeCannotBeReached) {
   EXPECT_DOUBLE_EQ(g.control->Camera().State().EyeY, 2025);
 }
 
-TEST_F(KeyCommandsThroughControl, TheTimerStepsAHeldKeyEvery21Milliseconds) {
+TEST_F(KeyCommandsThroughControl, TheTimerStepsAHeldKeyAtTheFirstTickOver20MillisecondsAfterTheLast) {
   HostInFront();
   f.clock.Set(platform::SystemTime{12, 0, 1, 0});
   f.keyboard.Press('W');
-  // Polls go ahead at milliseconds 21, 42, 63 and 84.
+  // Ticks come every 10 ms, so polls go ahead at milliseconds 30, 60 and 90
+  // (20 is too soon): a held key steps every 30 ms.
   f.Advance(100);
-  EXPECT_DOUBLE_EQ(camera().State().EyeY, 2100);
+  EXPECT_DOUBLE_EQ(camera().State().EyeY, 2075);
 }
 
 TEST_F(KeyCommandsThroughControl, AHeldKeyStillActsDuringAPausedLoadAndEndsThePause) {
@@ -257,12 +258,12 @@ TEST_F(KeyCommandsThroughControl, AHeldKeyStillActsDuringAPausedLoadAndEndsThePa
   f.control->PauseLoad(platform::kTrue);
   HostInFront();
   f.keyboard.Press('A');
-  for (int ms = 0; ms < 30 && camera().State().EyeHor == 0; ++ms) f.Advance(1);
+  for (int ms = 0; ms < 40 && camera().State().EyeHor == 0; ++ms) f.Advance(1);
   ASSERT_DOUBLE_EQ(camera().State().EyeHor, 2 * kPi);
   // The poll comes last in its tick; the next tick lifts the pause and
   // draws.
   const int frames = f.control->Stats().framesDrawn;
-  f.Advance(1);
+  f.Tick();
   EXPECT_EQ(f.control->Stats().framesDrawn, frames + 1);
 }
 

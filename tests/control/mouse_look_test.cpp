@@ -31,7 +31,7 @@ class MouseLookThroughControl : public ::testing::Test {
   // Sets the view and lets a frame build it.
   void Look(double eyeHor, double eyeVert) {
     f.control->SetPositionValues(eyeHor, eyeVert, 300);
-    f.Advance(2);
+    f.Tick(2);
   }
   void Send(std::uint32_t message, int x, int y, platform::WPARAM wParam = platform::MK_LBUTTON) {
     f.windows.SendMessage(f.control->GetSafeHwnd(), message, wParam, platform::MakePointParam(x, y));
@@ -215,7 +215,7 @@ TEST_F(MouseLookThroughControl, ASecondPressStartsANewDragFromItsPoint) {
 TEST_F(MouseLookThroughControl, WithoutHeightsTheDragLeavesTheView) {
   // An exaggeration of 0 flattens the world: world x view has no inverse.
   f.control->SetVertExageration(0);
-  f.Advance(2);
+  f.Tick(2);
   Press(100, 100);
   Move(180, 20);
   EXPECT_EQ(hor(), 1.0);
@@ -228,7 +228,7 @@ TEST(MouseLookBeforeInit, APressChangesNothingAndStartsNoDrag) {
   f.windows.SendMessage(hwnd, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MakePointParam(10, 10));
   EXPECT_FALSE(f.control->MouseLook().Dragging);
   ASSERT_EQ(f.InitDefault(), 0);
-  f.Advance(2);
+  f.Tick(2);
   f.windows.SendMessage(hwnd, platform::WM_MOUSEMOVE, platform::MK_LBUTTON, platform::MakePointParam(150, 150));
   EXPECT_EQ(f.control->Camera().State().EyeHor, 0.0);
   EXPECT_EQ(f.control->Camera().State().EyeVert, 0.0);

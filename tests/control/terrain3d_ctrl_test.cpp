@@ -33,7 +33,7 @@ bool RowIsWhite(const platform::Bitmap& b, int y) {
 
 TEST(ControlWindowText, BeforeInitShowsInitialisingAndCodeZeroInTheMiddleHalf) {
   ControlFixture f;
-  f.Advance(1);
+  f.Tick(1);
   const platform::Bitmap& picture = *f.windows.Picture(f.control->GetSafeHwnd());
   EXPECT_EQ(picture.pixels, ExpectedErrorPicture(400, 200, "Initialising DirectX\n yyy ERR: 0").pixels);
   for (int y : {0, 49, 150, 199}) EXPECT_TRUE(RowIsWhite(picture, y)) << "row " << y;
@@ -47,7 +47,7 @@ TEST(ControlWindowText, ResetAfterInitShowsAnEmptyFirstLine) {
   ASSERT_EQ(f.InitDefault(), 0);
   f.control->Reset();
   f.windows.InvalidateRect(f.control->GetSafeHwnd(), true);
-  f.Advance(1);
+  f.Tick(1);
   EXPECT_EQ(f.windows.Picture(f.control->GetSafeHwnd())->pixels,
             ExpectedErrorPicture(400, 200, "\n yyy ERR: 0").pixels);
 }
@@ -72,7 +72,7 @@ TEST_P(InitFailure, ReturnsItsCodeStopsTheTimerAndShowsItsText) {
   EXPECT_FALSE(f.windows.HasTimer(f.control->GetSafeHwnd(), 1));
   EXPECT_EQ(control::Module().LastErrorText, c.text);
   EXPECT_EQ(control::Module().LastResult, c.lastResult);
-  f.Advance(5);
+  f.Tick(5);
   EXPECT_EQ(f.control->Stats().framesDrawn, 0);
   EXPECT_EQ(f.windows.Picture(f.control->GetSafeHwnd())->pixels,
             ExpectedErrorPicture(400, 200, c.text + "\n yyy ERR: " + c.shownCode).pixels);
@@ -159,23 +159,23 @@ class FrameTrigger : public ::testing::Test {
 
 TEST_F(FrameTrigger, OneCallIsDrawnAtTheSecondTickAfterIt) {
   f.control->NeedUpdate();
-  f.Advance(1);
+  f.Tick(1);
   EXPECT_EQ(NewFrames(), 0);
-  f.Advance(1);
+  f.Tick(1);
   EXPECT_EQ(NewFrames(), 1);
-  f.Advance(20);
+  f.Tick(20);
   EXPECT_EQ(NewFrames(), 1);
 }
 
 TEST_F(FrameTrigger, ABurstGivesOneFrameAfterItEnds) {
   for (int i = 0; i < 10; ++i) {
     f.control->NeedUpdate();
-    f.Advance(1);
+    f.Tick(1);
   }
   EXPECT_EQ(NewFrames(), 0);
-  f.Advance(1);
+  f.Tick(1);
   EXPECT_EQ(NewFrames(), 1);
-  f.Advance(20);
+  f.Tick(20);
   EXPECT_EQ(NewFrames(), 1);
 }
 
@@ -187,25 +187,25 @@ TEST_F(FrameTrigger, PausedLoadDrawsNothing) {
   // Paused ticks do not take note of requests, so the request made during
   // the pause settles only at the first tick after it.
   f.control->PauseLoad(platform::kFalse);
-  f.Advance(1);
+  f.Tick(1);
   EXPECT_EQ(NewFrames(), 0);
-  f.Advance(1);
+  f.Tick(1);
   EXPECT_EQ(NewFrames(), 1);
 }
 
 TEST_F(FrameTrigger, APaintOfTheInitialisedControlCountsAsARequest) {
   f.windows.InvalidateRect(f.control->GetSafeHwnd(), false);
-  f.Advance(1);
+  f.Tick(1);
   EXPECT_EQ(NewFrames(), 0);
-  f.Advance(1);
+  f.Tick(1);
   EXPECT_EQ(NewFrames(), 1);
 }
 
 TEST_F(FrameTrigger, AResizeRequestsADeviceAndAFrame) {
   f.windows.Resize(f.control->GetSafeHwnd(), 640, 480);
-  f.Advance(1);
+  f.Tick(1);
   EXPECT_TRUE(f.control->Graphics().DeviceRecreateRequested);
-  f.Advance(2);
+  f.Tick(2);
   // The new device discards the chunks, so frames go on while they reload.
   EXPECT_GE(NewFrames(), 1);
   EXPECT_EQ(f.control->ClientRectangle(), (platform::Rect{0, 0, 640, 480}));
@@ -230,9 +230,9 @@ class PausedLoad : public FrameTrigger {
     // its report is still owed when the pause begins, and the view is drawn.
     f.Advance(50);
     f.control->SetCameraFromTwoPoints(1500, 2000, 1500, 2500, 300);
-    f.Advance(1);
+    f.Tick(1);
     f.control->SetCameraFromTwoPoints(1600, 2000, 1600, 2500, 300);
-    f.Advance(1);
+    f.Tick(1);
     ASSERT_EQ(gReports, 1);
     ASSERT_TRUE(f.control->Camera().State().PositionChangedPending);
     ASSERT_FALSE(f.control->Camera().State().ViewChanged);
@@ -256,14 +256,14 @@ TEST_F(PausedLoad, AViewChangeEndsThePauseAtTheNextTick) {
   f.Advance(100);
   ASSERT_EQ(gReports, 1);
   f.control->SetSkyColour(10, 20, 30);  // changes the view
-  f.Advance(1);
+  f.Tick(1);
   EXPECT_EQ(NewFrames(), framesBefore_ + 1);
   EXPECT_EQ(gReports, 2);
   // The pause is over: requests draw frames again.
   f.Settle();
   const int settled = NewFrames();
   f.control->NeedUpdate();
-  f.Advance(2);
+  f.Tick(2);
   EXPECT_EQ(NewFrames(), settled + 1);
 }
 
@@ -288,14 +288,14 @@ TEST_F(FrameTrigger, ATickArrivingInsideATickDoesNothing) {
   SetCallBackPositionChanged(&PumpTimerFromTheReport);
   f.Advance(50);  // the report falls due in the next tick
   f.control->SetCameraFromTwoPoints(1500, 2000, 1500, 2500, 300);
-  f.Advance(1);
+  f.Tick(1);
   SetCallBackPositionChanged(nullptr);
   EXPECT_TRUE(gInTimerDuringCallback);
   EXPECT_EQ(gFramesInsideCallback, 0);
   EXPECT_FALSE(f.control->IsInTimer());
   // The change made inside the callback is drawn by the next tick.
   const int frames = NewFrames();
-  f.Advance(1);
+  f.Tick(1);
   EXPECT_EQ(NewFrames(), frames + 1);
 }
 

@@ -123,7 +123,7 @@ TEST_F(ScriptCommandTest, HostSideDirectivesReachTheControl) {
   const std::string picture = folder_.PathOf("small.png");
   const std::string script =
       "Init \"Sample\" 400.0 25000.0 \"\" \"\" 20000 20000\n"
-      "!tick 2\n"
+      "!tick 20\n"
       // A drag to the left turns the view right; one ended by a lost focus
       // turns nothing more.
       "!mouse down 8 4\n"
@@ -135,7 +135,7 @@ TEST_F(ScriptCommandTest, HostSideDirectivesReachTheControl) {
       "!mouse move 2 4\n"
       "GetPositionValues & & &\n"
       "!size 32 16\n"
-      "!tick 2\n"
+      "!tick 20\n"
       "!snapshot " + picture + "\n"
       "!callbacks on\n"
       "UpdatePosition 20010.0 20000.0\n"
@@ -174,7 +174,7 @@ TEST_F(ScriptCommandTest, HostSideDirectivesReachTheControl) {
 TEST_F(ScriptCommandTest, MouseEventsOutsideTheWindowAreNotDelivered) {
   const std::string script =
       "Init \"Sample\" 400.0 25000.0 \"\" \"\" 20000 20000\n"
-      "!tick 2\n"
+      "!tick 20\n"
       "GetPositionValues & & &\n"
       "!mouse down 8 4\n"
       "!mouse move 300 100000\n"

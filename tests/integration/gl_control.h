@@ -55,7 +55,7 @@ class GlControlTest : public ::testing::Test, protected GlServices {
   // Lets enough ticks pass for every frame that is due to be drawn, and
   // checks the control is still running.
   void Settle() {
-    windows.Advance(6);
+    windows.Advance(6 * platform::WindowSystem::kMinimumTimerPeriodMs);
     ASSERT_TRUE(control->IsInitialised()) << control->LastErrorText() << " / " << std::hex << control->LastResult();
     ASSERT_NE(control->Graphics().device(), nullptr);
   }

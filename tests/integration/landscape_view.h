@@ -195,7 +195,7 @@ class LandscapeViewTest : public ::testing::Test, protected GlServices {
 
   void Settle() {
     for (int ms = 0; ms < 1000 && control->FramePending(); ++ms) windows.Advance(1);
-    windows.Advance(2);
+    windows.Advance(2 * platform::WindowSystem::kMinimumTimerPeriodMs);
     ASSERT_TRUE(control->IsInitialised()) << control->LastErrorText() << " / " << std::hex << control->LastResult();
     ASSERT_FALSE(control->FramePending()) << "the view did not settle";
     ASSERT_GT(control->Stats().framesDrawn, 0);

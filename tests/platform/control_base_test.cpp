@@ -79,7 +79,7 @@ TEST_F(ControlBaseTest, OwnsAWindowOfItsSizeForItsLifetime) {
   }
   EXPECT_FALSE(windows_.IsWindow(hwnd));
   EXPECT_EQ(WindowSystem::Owner(hwnd), nullptr);
-  windows_.Advance(2);  // its timer went with it
+  windows_.Advance(20);  // its timer went with it
 }
 
 struct RouteCase {
@@ -145,14 +145,14 @@ TEST_F(ControlBaseTest, PaintCallsOnDrawOnTheWindowPictureWithTheClientBounds) {
 }
 
 TEST_F(ControlBaseTest, TheControlsTimersTickIntoOnTimer) {
-  EXPECT_EQ(control_.SetTimer(1, 2), 1u);
-  EXPECT_EQ(control_.SetTimer(9, 3), 9u);
-  windows_.Advance(4);
+  EXPECT_EQ(control_.SetTimer(1, 20), 1u);
+  EXPECT_EQ(control_.SetTimer(9, 30), 9u);
+  windows_.Advance(40);
   EXPECT_EQ(control_.log, (std::vector<std::string>{"timer 1", "timer 9", "timer 1"}));
   EXPECT_TRUE(control_.KillTimer(1));
   EXPECT_FALSE(control_.KillTimer(1));
   control_.log.clear();
-  windows_.Advance(3);
+  windows_.Advance(30);
   EXPECT_EQ(control_.log, std::vector<std::string>{"timer 9"});
 }
 

@@ -191,10 +191,13 @@ TEST_F(SdlWindowSystemTest, TheLoopWaitsUntilTheNextTimerOrAtOnceWhenWorkIsPendi
 }
 
 TEST_F(SdlWindowSystemTest, TicksThatFellDueDuringALongTurnComeOnce) {
-  system_->SetTimer(frame_, 1, 1);
-  now_ += 40;
+  system_->SetTimer(frame_, 1, 10);
+  now_ += 400;
   system_->Turn(0);
   EXPECT_EQ(frameProcedure_.ticks, 1);
+  system_->Turn(0);
+  EXPECT_EQ(frameProcedure_.ticks, 1);
+  now_ += 9;
   system_->Turn(0);
   EXPECT_EQ(frameProcedure_.ticks, 1);
   now_ += 1;

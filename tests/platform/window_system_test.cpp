@@ -86,12 +86,13 @@ struct TickCase {
 
 TEST_F(WindowSystemTest, AdvancingDeliversExactlyTheTicksThatFallDue) {
   const TickCase cases[] = {
-      {"1 ms period", 1, {5}, {1, 2, 3, 4, 5}},
-      {"period 0 ticks every millisecond", 0, {3}, {1, 2, 3}},
+      {"1 ms is raised to the 10 ms minimum", 1, {25}, {10, 20}},
+      {"period 0 runs at the minimum", 0, {30}, {10, 20, 30}},
+      {"one below the minimum runs at it", 9, {19}, {10}},
       {"10 ms period over 25 ms", 10, {25}, {10, 20}},
       {"one short of the period", 10, {9}, {}},
       {"the period reached in a second step", 10, {9, 1}, {10}},
-      {"uneven steps", 7, {3, 5, 0, 13, 9}, {7, 14, 21, 28}},
+      {"uneven steps", 17, {3, 5, 0, 13, 9, 38}, {17, 34, 51, 68}},
       {"nothing passes", 1, {0, 0}, {}},
       {"a long period", 1000, {2500}, {1000, 2000}},
   };
@@ -111,11 +112,11 @@ TEST_F(WindowSystemTest, AdvancingDeliversExactlyTheTicksThatFallDue) {
 
 TEST_F(WindowSystemTest, TimersOfOneWindowRunIndependently) {
   const HWND hwnd = NewWindow(a_);
-  windows_.SetTimer(hwnd, 1, 2);
-  windows_.SetTimer(hwnd, 2, 3);
-  windows_.Advance(6);
-  EXPECT_EQ(a_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{2, 4, 6}));
-  EXPECT_EQ(a_.TimesOf(WM_TIMER, 2), (std::vector<std::int64_t>{3, 6}));
+  windows_.SetTimer(hwnd, 1, 20);
+  windows_.SetTimer(hwnd, 2, 30);
+  windows_.Advance(60);
+  EXPECT_EQ(a_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{20, 40, 60}));
+  EXPECT_EQ(a_.TimesOf(WM_TIMER, 2), (std::vector<std::int64_t>{30, 60}));
   // Ticks carry no lParam and arrive at the window they were set on.
   for (const Seen& s : a_.seen) {
     EXPECT_EQ(s.hwnd, hwnd);
@@ -130,25 +131,26 @@ TEST_F(WindowSystemTest, SettingARunningTimerAgainRestartsItsPeriod) {
   EXPECT_EQ(windows_.SetTimer(hwnd, 1, 10), 1u);
   windows_.Advance(20);
   EXPECT_EQ(a_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{15, 25}));
+  // A restart with a shorter period is raised to the minimum as well.
   windows_.SetTimer(hwnd, 1, 3);
-  windows_.Advance(6);
-  EXPECT_EQ(a_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{15, 25, 28, 31}));
+  windows_.Advance(20);
+  EXPECT_EQ(a_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{15, 25, 35, 45}));
 }
 
 TEST_F(WindowSystemTest, AKilledTimerTicksNoMore) {
   const HWND hwnd = NewWindow(a_);
-  windows_.SetTimer(hwnd, 1, 2);
-  windows_.Advance(4);
+  windows_.SetTimer(hwnd, 1, 20);
+  windows_.Advance(40);
   EXPECT_TRUE(windows_.HasTimer(hwnd, 1));
   EXPECT_TRUE(windows_.KillTimer(hwnd, 1));
   EXPECT_FALSE(windows_.HasTimer(hwnd, 1));
   EXPECT_FALSE(windows_.KillTimer(hwnd, 1));
-  windows_.Advance(10);
-  EXPECT_EQ(a_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{2, 4}));
+  windows_.Advance(100);
+  EXPECT_EQ(a_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{20, 40}));
   // Started again, it counts from then.
-  windows_.SetTimer(hwnd, 1, 2);
-  windows_.Advance(2);
-  EXPECT_EQ(a_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{2, 4, 16}));
+  windows_.SetTimer(hwnd, 1, 20);
+  windows_.Advance(20);
+  EXPECT_EQ(a_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{20, 40, 160}));
 }
 
 TEST_F(WindowSystemTest, TimersNeedAWindowAndANonZeroId) {
@@ -164,29 +166,29 @@ TEST_F(WindowSystemTest, TimersNeedAWindowAndANonZeroId) {
 
 TEST_F(WindowSystemTest, TicksMayKillOrRestartTimersWhileTheyAreDue) {
   const HWND hwnd = NewWindow(a_);
-  windows_.SetTimer(hwnd, 1, 5);
-  windows_.SetTimer(hwnd, 2, 5);
-  windows_.SetTimer(hwnd, 3, 4);
+  windows_.SetTimer(hwnd, 1, 50);
+  windows_.SetTimer(hwnd, 2, 50);
+  windows_.SetTimer(hwnd, 3, 40);
   a_.onMessage = [&](HWND, std::uint32_t message, WPARAM id, LPARAM) {
     if (message != WM_TIMER) return;
     if (id == 1) windows_.KillTimer(hwnd, 2);  // due at the same moment, never delivered
     if (id == 3) {
       windows_.KillTimer(hwnd, 3);  // kills itself
-      windows_.SetTimer(hwnd, 4, 1);
+      windows_.SetTimer(hwnd, 4, 10);
     }
   };
-  windows_.Advance(7);
-  EXPECT_EQ(a_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{5}));
+  windows_.Advance(70);
+  EXPECT_EQ(a_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{50}));
   EXPECT_TRUE(a_.TimesOf(WM_TIMER, 2).empty());
-  EXPECT_EQ(a_.TimesOf(WM_TIMER, 3), (std::vector<std::int64_t>{4}));
+  EXPECT_EQ(a_.TimesOf(WM_TIMER, 3), (std::vector<std::int64_t>{40}));
   // Set during a tick, it first falls due one period later.
-  EXPECT_EQ(a_.TimesOf(WM_TIMER, 4), (std::vector<std::int64_t>{5, 6, 7}));
+  EXPECT_EQ(a_.TimesOf(WM_TIMER, 4), (std::vector<std::int64_t>{50, 60, 70}));
 }
 
 TEST_F(WindowSystemTest, TimeThatPassesInsideATickDeliversNestedTicksAndNoneLate) {
   const HWND hwnd = NewWindow(a_);
-  windows_.SetTimer(hwnd, 1, 10);
-  windows_.SetTimer(hwnd, 2, 4);
+  windows_.SetTimer(hwnd, 1, 100);
+  windows_.SetTimer(hwnd, 2, 40);
   int depth = 0;
   std::vector<int> depths;
   a_.onMessage = [&](HWND, std::uint32_t message, WPARAM id, LPARAM) {
@@ -194,19 +196,19 @@ TEST_F(WindowSystemTest, TimeThatPassesInsideATickDeliversNestedTicksAndNoneLate
     depths.push_back(depth);
     if (depths.size() == 1) {
       ++depth;
-      windows_.Advance(25);  // a tick that takes 25 ms, pumping messages
+      windows_.Advance(250);  // a tick that takes 250 ms, pumping messages
       --depth;
     }
   };
-  windows_.Advance(40);
+  windows_.Advance(400);
   // Ticks due while the first one ran arrived inside it; none were held
   // back to arrive in a burst afterwards.
-  EXPECT_EQ(a_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{10, 20, 30, 40, 50, 60}));
+  EXPECT_EQ(a_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{100, 200, 300, 400, 500, 600}));
   EXPECT_EQ(depths, (std::vector<int>{0, 1, 1, 0, 0, 0}));
   const auto fast = a_.TimesOf(WM_TIMER, 2);
   ASSERT_FALSE(fast.empty());
-  for (std::size_t i = 1; i < fast.size(); ++i) EXPECT_EQ(fast[i] - fast[i - 1], 4) << "tick " << i;
-  EXPECT_EQ(windows_.Now(), 65);
+  for (std::size_t i = 1; i < fast.size(); ++i) EXPECT_EQ(fast[i] - fast[i - 1], 40) << "tick " << i;
+  EXPECT_EQ(windows_.Now(), 650);
 }
 
 TEST_F(WindowSystemTest, PostedMessagesComeInOrderAndBeforeThePaint) {
@@ -251,12 +253,13 @@ TEST_F(WindowSystemTest, SeveralInvalidationsGiveOnePaint) {
 
 TEST_F(WindowSystemTest, PostedMessagesAndPaintsComeBeforeTheTicksOfTheSameMillisecond) {
   const HWND hwnd = NewWindow(a_);
-  windows_.SetTimer(hwnd, 1, 1);
+  windows_.SetTimer(hwnd, 1, 10);
+  windows_.Advance(9);
   windows_.PostMessage(hwnd, kUserMessage, 0, 0);
   windows_.InvalidateRect(hwnd, false);
   windows_.Advance(1);
   EXPECT_EQ(a_.Messages(), (std::vector<std::uint32_t>{kUserMessage, WM_PAINT, WM_TIMER}));
-  for (const Seen& s : a_.seen) EXPECT_EQ(s.at, 1);
+  for (const Seen& s : a_.seen) EXPECT_EQ(s.at, 10);
 }
 
 TEST_F(WindowSystemTest, ANewWindowIsPaintedOnceWithErase) {
@@ -400,8 +403,8 @@ TEST_F(WindowSystemTest, WindowsBelongToAProcess) {
 TEST_F(WindowSystemTest, DestroyingAWindowTakesItsTimersMessagesFocusAndActivation) {
   const HWND a = NewWindow(a_);
   const HWND b = NewWindow(b_);
-  windows_.SetTimer(a, 1, 1);
-  windows_.SetTimer(b, 1, 1);
+  windows_.SetTimer(a, 1, 10);
+  windows_.SetTimer(b, 1, 10);
   windows_.SetFocus(a);
   windows_.SetForegroundWindow(a);
   windows_.PostMessage(a, kUserMessage, 0, 0);
@@ -420,7 +423,7 @@ TEST_F(WindowSystemTest, DestroyingAWindowTakesItsTimersMessagesFocusAndActivati
   EXPECT_EQ(windows_.ClientRect(a), Rect{});
   EXPECT_FALSE(windows_.NeedsPaint(a));
 
-  windows_.Advance(3);
+  windows_.Advance(30);
   EXPECT_TRUE(a_.seen.empty());
   EXPECT_EQ(b_.Messages(), (std::vector<std::uint32_t>{kUserMessage, WM_TIMER, WM_TIMER, WM_TIMER}));
   // Destroying it again, or a handle never made, does nothing.
@@ -432,15 +435,15 @@ TEST_F(WindowSystemTest, DestroyingAWindowTakesItsTimersMessagesFocusAndActivati
 TEST_F(WindowSystemTest, AWindowMayBeDestroyedFromItsOwnTick) {
   const HWND a = NewWindow(a_);
   const HWND b = NewWindow(b_);
-  windows_.SetTimer(a, 1, 2);
-  windows_.SetTimer(a, 2, 2);
-  windows_.SetTimer(b, 1, 2);
+  windows_.SetTimer(a, 1, 20);
+  windows_.SetTimer(a, 2, 20);
+  windows_.SetTimer(b, 1, 20);
   a_.onMessage = [&](HWND hwnd, std::uint32_t message, WPARAM, LPARAM) {
     if (message == WM_TIMER) windows_.DestroyWindow(hwnd);
   };
-  windows_.Advance(6);
+  windows_.Advance(60);
   EXPECT_EQ(a_.seen.size(), 1u);  // the second timer of that moment is gone too
-  EXPECT_EQ(b_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{2, 4, 6}));
+  EXPECT_EQ(b_.TimesOf(WM_TIMER, 1), (std::vector<std::int64_t>{20, 40, 60}));
 }
 
 TEST(WindowSystemOwner, FindsTheSystemThatHoldsAHandle) {
@@ -487,10 +490,10 @@ TEST(WindowSystemClock, AGivenClockMovesWithTheLoop) {
   recorder.onMessage = [&](HWND, std::uint32_t message, WPARAM, LPARAM) {
     if (message == WM_TIMER) millisecondsAtTicks.push_back(clock.Now().millisecond);
   };
-  windows.SetTimer(hwnd, 1, 5);
+  windows.SetTimer(hwnd, 1, 10);
   windows.Advance(20);
   // The clock already shows each tick's moment when the tick arrives.
-  EXPECT_EQ(millisecondsAtTicks, (std::vector<int>{995, 0, 5, 10}));
+  EXPECT_EQ(millisecondsAtTicks, (std::vector<int>{0, 10}));
   const SystemTime now = clock.Now();
   EXPECT_EQ(now.hour, 0);
   EXPECT_EQ(now.second, 0);

@@ -54,7 +54,7 @@ class DeviceLossCycles : public integration::LandscapeViewTest {
     const std::int64_t before = control->Graphics().devicesCreated();
     for (int tries = 0; tries < 20 && control->Graphics().devicesCreated() == before; ++tries) {
       control->NeedUpdate();
-      windows.Advance(3);
+      windows.Advance(3 * platform::WindowSystem::kMinimumTimerPeriodMs);
     }
     ASSERT_EQ(control->Graphics().devicesCreated(), before + 1) << "no recovery";
     Settle();
@@ -84,7 +84,7 @@ TEST_F(DeviceLossCycles, RecoverEveryTimeWithoutGrowthAndDrawTheFreshPicture) {
     // The device now in use is healthy: frames reach the window again.
     const std::int32_t presented = control->Stats().framesPresented;
     control->NeedUpdate();
-    windows.Advance(3);
+    windows.Advance(3 * platform::WindowSystem::kMinimumTimerPeriodMs);
     EXPECT_GT(control->Stats().framesPresented, presented);
     recovered = Picture();
     control.reset();

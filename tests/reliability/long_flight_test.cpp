@@ -142,8 +142,9 @@ class LongFlight : public ::testing::Test {
       MixIn(step);
       // The whole step passes in one tick, as a host's timer that fell
       // behind would deliver it; two more draw the frames it asks for.
-      clock_.Advance(kStepMs - 2);
-      windows_.Advance(2);
+      constexpr std::int64_t kTwoTicksMs = 2 * platform::WindowSystem::kMinimumTimerPeriodMs;
+      clock_.Advance(kStepMs - kTwoTicksMs);
+      windows_.Advance(kTwoTicksMs);
       ASSERT_TRUE(control_->IsInitialised()) << "step " << step << ": " << control::Module().LastErrorText;
       const terrain::ChunkGrid& grid = control_->Terrain();
       ASSERT_LE(grid.Chunks.size(), static_cast<std::size_t>(grid.MaxChunks)) << "step " << step;

@@ -9,7 +9,7 @@ ControlFixture::ControlFixture(FakeGraphicsConfig config, int width, int height)
 
 void ControlFixture::Settle(std::int64_t limitMs) {
   // A fresh window's paint arrives first.
-  Advance(2);
+  Tick(2);
   for (std::int64_t ms = 0; ms < limitMs && control->FramePending(); ++ms) Advance(1);
 }
 

@@ -16,8 +16,14 @@ class ControlFixture {
  public:
   explicit ControlFixture(FakeGraphicsConfig config = {}, int width = 400, int height = 200);
 
-  // Lets milliseconds pass in the headless loop (one tick per millisecond).
+  // The frame timer's period: the control asks for 1 ms and the window
+  // system raises it to its minimum.
+  static constexpr std::int64_t kTickMs = platform::WindowSystem::kMinimumTimerPeriodMs;
+
+  // Lets milliseconds pass in the headless loop.
   void Advance(std::int64_t ms) { windows.Advance(ms); }
+  // Lets time pass for exactly n ticks of the frame timer, whatever its phase.
+  void Tick(std::int64_t n = 1) { Advance(n * kTickMs); }
   // Lets time pass until the control has no frame pending (the terrain
   // around the eye is loaded), for at most limitMs.
   void Settle(std::int64_t limitMs = 20000);
