@@ -1,0 +1,45 @@
+// tolvex3d-studio: the 3D view and the 2D map of a region side by side.
+//   tolvex3d-studio [--dem FILE] [--map FILE] [--size WxH]
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+#include "host/studio/studio_window.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("tolvex3d-studio"));
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("The 3D view and the 2D map of a region, in step."));
+  parser.addHelpOption();
+  const QCommandLineOption dem(QStringLiteral("dem"), QStringLiteral("Heights from an elevation raster."),
+                               QStringLiteral("FILE"));
+  const QCommandLineOption map(QStringLiteral("map"), QStringLiteral("A map raster over the heights (needs --dem)."),
+                               QStringLiteral("FILE"));
+  const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("The window's size."), QStringLiteral("WxH"),
+                                QStringLiteral("1200x640"));
+  parser.addOptions({dem, map, size});
+  parser.process(application);
+
+  int width = 0, height = 0;
+  char end = 0;
+  if (std::sscanf(parser.value(size).toStdString().c_str(), "%dx%d%c", &width, &height, &end) != 2 || width < 200 ||
+      height < 150 || width > 16384 || height > 16384) {
+    std::fprintf(stderr, "studio: --size: %s is not WxH of 200x150 or more\n", parser.value(size).toStdString().c_str());
+    return 2;
+  }
+  if (parser.isSet(map) && !parser.isSet(dem)) {
+    std::fprintf(stderr, "studio: --map needs --dem: the built-in sample draws its own map\n");
+    return 2;
+  }
+
+  host::StudioWindow window;
+  window.resize(width, height);
+  if (const QString failure = window.open({parser.value(dem), parser.value(map)}); !failure.isEmpty()) {
+    std::fprintf(stderr, "studio: %s\n", failure.toStdString().c_str());
+    return 1;
+  }
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,224 @@
+#include "host/widget/tolvex3d_widget.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include "control/terrain3d_ctrl.h"
+#include "host/binding/region_binding.h"
+#include "host/region/region_data.h"
+#include "host/widget/automation_call.h"
+#include "platform/clock.h"
+#include "platform/module_loader.h"
+#include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_window_system.h"
+#include "tolvex3d/path.h"
+
+namespace {
+
+constexpr double kDegrees = std::numbers::pi / 180.0;
+// How often the widget looks at what the control did by itself: a saved
+// picture, a failure.
+constexpr int kWatchPeriodMs = 50;
+
+// Init takes the eye in whole metres; one beyond the 32-bit range is held
+// at its end, and the control's own range check judges it.
+std::int32_t WholeMetres(double metres) {
+  const double rounded = std::round(metres);
+  if (!(rounded > INT32_MIN)) return INT32_MIN;
+  return rounded < INT32_MAX ? static_cast<std::int32_t>(rounded) : INT32_MAX;
+}
+
+// The widget whose control the process's callbacks serve.
+Tolvex3DWidget* g_started = nullptr;
+
+}  // namespace
+
+struct Tolvex3DWidget::Impl {
+  explicit Impl(Tolvex3DWidget& widget) : owner(widget) {
+    const platform::Services services{&clock, &windows, &windows.keyboard(), &messageBox, &modules};
+    control = std::make_unique<control::CTerrain3DCtrl>(services, 640, 400);
+    view = windows.WidgetOf(control->GetSafeHwnd(), &owner);
+    QObject::connect(&watch, &QTimer::timeout, [this] { Watch(); });
+  }
+
+  QPointF ToControl(QPointF real) const {
+    if (!binding) return real;
+    const host::MapPoint local = binding->ToControl({real.x(), real.y()});
+    return {local.x, local.y};
+  }
+  QPointF FromControl(double x, double y) const {
+    if (!binding) return {x, y};
+    const host::MapPoint real = binding->FromControl({x, y});
+    return {real.x, real.y};
+  }
+
+  // The callbacks of the started widget's control.
+  static void PositionChanged(double x, double y, double bearing, double pitch, double heightAboveGround) {
+    if (!g_started) return;
+    Impl& impl = *g_started->impl_;
+    if (impl.binding) host::RegionBinding::PositionChanged(x, y, bearing, pitch, heightAboveGround);
+    impl.eye = impl.FromControl(x, y);
+    emit g_started->positionChanged(*impl.eye, bearing, pitch, heightAboveGround);
+  }
+  static void MiddleOfScreen(double x, double y) {
+    if (g_started) emit g_started->middleOfScreen(g_started->impl_->FromControl(x, y));
+  }
+
+  void TakeCallbacks(TolvexHeightCallback height, TolvexMapTileCallback mapTile) {
+    // Another widget's control would now be served this one's data.
+    if (g_started && g_started != &owner) g_started->impl_->Stop();
+    SetCallBackPointerHeight(height);
+    SetCallBackPointerMapTile(mapTile);
+    SetCallBackPositionChanged(&Impl::PositionChanged);
+    SetCallBackSetMiddleOfScreen(&Impl::MiddleOfScreen);
+    g_started = &owner;
+  }
+
+  QString Start(QPointF at, const Tolvex3DView& v) {
+    eye.reset();
+    saving.clear();
+    stopTold = false;
+    const QPointF local = ToControl(at);
+    const std::int32_t started =
+        control->Init(v.mapType.toStdString().c_str(), v.pixelsPerKm, v.mapScale, v.iniFile.toStdString().c_str(),
+                      v.iniSection.toStdString().c_str(), WholeMetres(local.x()), WholeMetres(local.y()));
+    if (started != 0) {
+      return QString("the graphics start failed (Init returned %1): %2")
+          .arg(started)
+          .arg(QString::fromStdString(control->LastErrorText()));
+    }
+    const double bearing = v.bearingDegrees * kDegrees;
+    control->SetCameraFromTwoPoints(local.x(), local.y(), local.x() + std::sin(bearing),
+                                    local.y() + std::cos(bearing), v.heightAboveGround);
+    control->SetPositionValues(bearing, v.pitchDegrees * kDegrees, v.heightAboveGround);
+    control->RegisterKeyHWND(static_cast<std::int32_t>(control->GetSafeHwnd()));
+    watch.start(kWatchPeriodMs);
+    return {};
+  }
+
+  void Stop() {
+    control->Reset();
+    watch.stop();
+  }
+
+  void Watch() {
+    if (!saving.isEmpty() && !control->PrintPending()) {
+      const QString path = saving;
+      saving.clear();
+      emit owner.viewSaved(path, control->PrintResult() == 0);
+    }
+    if (stopTold) return;
+    std::optional<QString> why;
+    if (binding && binding->failure()) {
+      why = QString::fromStdString(*binding->failure());
+    } else if (!control->IsInitialised()) {
+      why = QString::fromStdString(control->LastErrorText());
+    }
+    if (why) {
+      stopTold = true;
+      emit owner.stopped(*why);
+    }
+  }
+
+  Tolvex3DWidget& owner;
+  platform::SystemClock clock;
+  platform::QtWindowSystem windows;
+  platform::QtMessageBox messageBox;
+  platform::SharedObjectLoader modules;
+  std::optional<host::RegionBinding> binding;
+  // Last, so that it goes first: its window is in the system above, and it
+  // may call the binding until it is gone.
+  std::unique_ptr<control::CTerrain3DCtrl> control;
+  QWidget* view = nullptr;
+  QTimer watch;
+  std::optional<QPointF> eye;
+  QString saving;
+  bool stopTold = false;
+};
+
+Tolvex3DWidget::Tolvex3DWidget(QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>(*this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(impl_->view);
+  // Focusing the widget focuses the control's window, which hears the keys.
+  setFocusProxy(impl_->view);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+Tolvex3DWidget::~Tolvex3DWidget() {
+  if (g_started == this) g_started = nullptr;
+}
+
+QSize Tolvex3DWidget::sizeHint() const { return {640, 400}; }
+
+QString Tolvex3DWidget::start(const host::RegionData& region, const Tolvex3DView& view) {
+  // The old binding goes before the new one binds: there is one for the
+  // process.
+  impl_->binding.reset();
+  impl_->binding.emplace(region.heights(), region.map(), 1000.0 / view.pixelsPerKm);
+  impl_->TakeCallbacks(&host::RegionBinding::Height, &host::RegionBinding::MapTile);
+  const host::Extent extent = region.heights().extent();
+  return impl_->Start(view.eye.value_or(QPointF(extent.CentreX(), extent.CentreY())), view);
+}
+
+QString Tolvex3DWidget::start(const Tolvex3DCallbacks& callbacks, const Tolvex3DView& view) {
+  if (!callbacks.height) return QStringLiteral("no height callback");
+  impl_->binding.reset();
+  impl_->TakeCallbacks(callbacks.height, callbacks.mapTile);
+  return impl_->Start(view.eye.value_or(QPointF()), view);
+}
+
+bool Tolvex3DWidget::isStarted() const { return g_started == this && impl_->control->IsInitialised(); }
+
+bool Tolvex3DWidget::call(const QString& method, const QVariantList& arguments, QVariant* result, QString* error) {
+  return host::CallByName(*impl_->control, method, arguments, result, error);
+}
+
+void Tolvex3DWidget::setCameraFromTwoPoints(QPointF eye, QPointF toward, double heightAboveGround) {
+  const QPointF from = impl_->ToControl(eye), to = impl_->ToControl(toward);
+  impl_->control->SetCameraFromTwoPoints(from.x(), from.y(), to.x(), to.y(), heightAboveGround);
+}
+
+void Tolvex3DWidget::updatePosition(QPointF centre) {
+  const QPointF local = impl_->ToControl(centre);
+  impl_->control->UpdatePosition(local.x(), local.y());
+}
+
+std::optional<QPointF> Tolvex3DWidget::eye() const { return impl_->eye; }
+
+void Tolvex3DWidget::setFreeFlight(bool on) { impl_->control->SetMoveMode(on ? 1 : 0); }
+
+bool Tolvex3DWidget::saveView(const QString& path, QSize size) {
+  if (!impl_->saving.isEmpty() || !isStarted()) return false;
+  if (size.isEmpty()) size = impl_->view->size();
+  impl_->saving = path;
+  impl_->control->PrintToFile(path.toStdString().c_str(), size.width(), size.height());
+  impl_->control->NeedUpdate();
+  return true;
+}
+
+bool Tolvex3DWidget::flyAlong(const QVector<QPointF>& points, int metresPerSecond, int secondsAhead) {
+  if (points.size() < 2) return false;
+  std::vector<double> xy;
+  for (const QPointF& p : points) {
+    const QPointF local = impl_->ToControl(p);
+    xy.push_back(local.x());
+    xy.push_back(local.y());
+  }
+  const std::int32_t path = TolvexCreatePath(xy.data(), static_cast<std::int32_t>(points.size()));
+  if (path == 0) return false;
+  control::CTerrain3DCtrl& c = *impl_->control;
+  c.SetPathToWalk(path);
+  TolvexDestroyPath(path);
+  c.SetWalkSpeed(metresPerSecond, secondsAhead);
+  c.StartWalk();
+  return true;
+}
+
+void Tolvex3DWidget::stopFlight() { impl_->control->StopWalk(); }
