@@ -7,6 +7,7 @@
 #include "automation/bstr.h"
 #include "automation/result_names.h"
 #include "automation/variant.h"
+#include "control/terrain3d_ctrl_impl.h"
 #include "control/terrain3d_dispatch.h"
 
 namespace host {
@@ -94,7 +95,7 @@ bool CallByName(control::CTerrain3DCtrl& control, const QString& method, const Q
   automation::Variant out;
   EXCEPINFO exception{};
   std::uint32_t argErr = std::numeric_limits<std::uint32_t>::max();
-  const HRESULT hr = table.Invoke(control, id, &IID_NULL, DISPATCH_METHOD, &params, &out, &exception, &argErr);
+  const HRESULT hr = table.Invoke(control::ImplOf(control), id, &IID_NULL, DISPATCH_METHOD, &params, &out, &exception, &argErr);
   QString why = method + ": " + Named(hr);
   if (argErr < params.cArgs) why += ", argument " + QString::number(params.cArgs - 1 - argErr);
   if (exception.bstrDescription) {

@@ -42,7 +42,7 @@ Tolvex3DWidget* g_started = nullptr;
 struct Tolvex3DWidget::Impl {
   explicit Impl(Tolvex3DWidget& widget) : owner(widget) {
     const platform::Services services{&clock, &windows, &windows.keyboard(), &messageBox, &modules};
-    control = std::make_unique<control::CTerrain3DCtrl>(services, 640, 400);
+    control = control::CTerrain3DCtrl::Create(services, 640, 400);
     view = windows.WidgetOf(control->GetSafeHwnd(), &owner);
     QObject::connect(&watch, &QTimer::timeout, [this] { Watch(); });
   }

@@ -14,14 +14,18 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/offscreen_application.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/window_system.h"
+#include "support/offscreen_application.h"
 #include "support/scoped_env.h"
 
 namespace platform {
 namespace {
+
+using testing_support::DeliverQtEvents;
+using testing_support::KeyEvent;
+using testing_support::OffscreenApplication;
 
 constexpr std::uint32_t kTimer = 7;
 

@@ -20,12 +20,16 @@
 #include <vector>
 
 #include "platform/control_base.h"
-#include "platform/offscreen_application.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_message_box.h"
+#include "support/offscreen_application.h"
 
 namespace platform {
 namespace {
+
+using testing_support::DeliverQtEvents;
+using testing_support::KeyEvent;
+using testing_support::OffscreenApplication;
 
 struct Message {
   std::uint32_t message;
