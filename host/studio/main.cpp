@@ -7,6 +7,14 @@
 
 #include "host/studio/studio_window.h"
 
+// Read by LeakSanitizer in the sanitizer build, unused otherwise. Qt's
+// platform plugin keeps D-Bus's process-wide state (accessibility and
+// input method services) until exit, as D-Bus asks of a library; it is
+// not ours to free. Visible, so the runtime finds it despite hidden
+// visibility.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tolvex3d-studio"));

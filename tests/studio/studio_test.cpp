@@ -174,12 +174,15 @@ TEST_F(StudioInXServer, ShowsGroundBesideTheMapAndKeysMoveTheEyeAndTheMarker) {
   ExpectGroundIn3DPane(first, static_cast<int>(first.width * 0.5));
   EXPECT_DOUBLE_EQ(start_.bearing, 0.0);
 
-  // W held for a second flies the eye north, along its bearing; the map's
-  // marker goes north (up) with it.
+  // W held flies the eye north, along its bearing, a step each poll of
+  // the keys (held until the eye is far enough for the map to show it,
+  // however slowly a loaded machine draws); the map's marker goes north
+  // (up) with it.
   Xdotool({"windowfocus", "--sync", window_});
-  Xdotool({"keydown", "w", "sleep", "1", "keyup", "w"});
-  ASSERT_TRUE(WaitFor([&] { return CurrentEye().y > start_.y + 200; }, seconds(60)))
-      << x_.WindowTitle(window_) << "\n" << studio_->err();
+  Xdotool({"keydown", "w"});
+  const bool far = WaitFor([&] { return CurrentEye().y > start_.y + 400; }, seconds(120));
+  Xdotool({"keyup", "w"});
+  ASSERT_TRUE(far) << x_.WindowTitle(window_) << "\n" << studio_->err();
   const Eye moved = SteadyEye();
   EXPECT_NEAR(moved.x, start_.x, 1.0);
   Marker after;
