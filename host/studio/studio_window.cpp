@@ -181,7 +181,7 @@ void StudioWindow::FlyAlong() {
                 "system first."));
         return;
       }
-      for (const MapPoint& p : ReadGpxPath(path, *system)) points.push_back({p.x, p.y});
+      for (const MapPoint& p : ReadGpx(path, *system).points) points.push_back({p.x, p.y});
     } else {
       for (const PathPoint& p : ReadPathFile(path)) points.push_back({p.x, p.y});
     }
