@@ -7,8 +7,6 @@
 #include "automation/bstr.h"
 #include "automation/result_names.h"
 #include "automation/variant.h"
-#include "control/terrain3d_ctrl_impl.h"
-#include "control/terrain3d_dispatch.h"
 
 namespace host {
 
@@ -72,13 +70,12 @@ bool Failed(QString* error, const QString& why) {
 
 }  // namespace
 
-bool CallByName(control::CTerrain3DCtrl& control, const QString& method, const QVariantList& arguments,
+bool CallByName(IDispatch& dispatch, const QString& method, const QVariantList& arguments,
                 QVariant* result, QString* error) {
-  const auto& table = control::Terrain3DDispatchTable();
   const automation::Bstr name(automation::BstrFromUtf8(method.toStdString()));
   OLECHAR* names[] = {name.get()};
   DISPID id = DISPID_UNKNOWN;
-  if (const HRESULT hr = table.GetIDsOfNames(names, 1, &id); hr != S_OK) {
+  if (const HRESULT hr = dispatch.GetIDsOfNames(&IID_NULL, names, 1, 0, &id); hr != S_OK) {
     return Failed(error, method + ": no such method, " + Named(hr));
   }
   // DISPPARAMS holds the arguments last first.
@@ -95,7 +92,7 @@ bool CallByName(control::CTerrain3DCtrl& control, const QString& method, const Q
   automation::Variant out;
   EXCEPINFO exception{};
   std::uint32_t argErr = std::numeric_limits<std::uint32_t>::max();
-  const HRESULT hr = table.Invoke(control::ImplOf(control), id, &IID_NULL, DISPATCH_METHOD, &params, &out, &exception, &argErr);
+  const HRESULT hr = dispatch.Invoke(id, &IID_NULL, 0, DISPATCH_METHOD, &params, &out, &exception, &argErr);
   QString why = method + ": " + Named(hr);
   if (argErr < params.cArgs) why += ", argument " + QString::number(params.cArgs - 1 - argErr);
   if (exception.bstrDescription) {

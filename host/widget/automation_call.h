@@ -1,12 +1,12 @@
 // An automation method of the control called by its name with Qt values,
-// through the control's dispatch table, as a late-bound host calls it.
+// through the control's IDispatch, as a late-bound host calls it.
 #pragma once
 
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
-#include "control/terrain3d_ctrl.h"
+#include "tolvex3d/automation.h"
 
 namespace host {
 
@@ -15,7 +15,7 @@ namespace host {
 // method takes. The result goes to *result (an invalid QVariant for a
 // method without one). False, with the reason in *error, for an unknown
 // name, an argument of another kind, or one the method refuses.
-bool CallByName(control::CTerrain3DCtrl& control, const QString& method, const QVariantList& arguments,
+bool CallByName(IDispatch& dispatch, const QString& method, const QVariantList& arguments,
                 QVariant* result, QString* error);
 
 }  // namespace host

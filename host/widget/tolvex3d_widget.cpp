@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "automation/com_object.h"
 #include "control/terrain3d_ctrl.h"
 #include "host/binding/region_binding.h"
 #include "host/region/region_data.h"
@@ -43,6 +44,7 @@ struct Tolvex3DWidget::Impl {
   explicit Impl(Tolvex3DWidget& widget) : owner(widget) {
     const platform::Services services{&clock, &windows, &windows.keyboard(), &messageBox, &modules};
     control = control::CTerrain3DCtrl::Create(services, 640, 400);
+    dispatch = automation::ComPtr<IDispatch>(control::NewDispatch(*control));
     view = windows.WidgetOf(control->GetSafeHwnd(), &owner);
     QObject::connect(&watch, &QTimer::timeout, [this] { Watch(); });
   }
@@ -135,6 +137,8 @@ struct Tolvex3DWidget::Impl {
   // Last, so that it goes first: its window is in the system above, and it
   // may call the binding until it is gone.
   std::unique_ptr<control::CTerrain3DCtrl> control;
+  // Calls by name; it goes before the control it reaches.
+  automation::ComPtr<IDispatch> dispatch;
   QWidget* view = nullptr;
   QTimer watch;
   std::optional<QPointF> eye;
@@ -177,7 +181,7 @@ QString Tolvex3DWidget::start(const Tolvex3DCallbacks& callbacks, const Tolvex3D
 bool Tolvex3DWidget::isStarted() const { return g_started == this && impl_->control->IsInitialised(); }
 
 bool Tolvex3DWidget::call(const QString& method, const QVariantList& arguments, QVariant* result, QString* error) {
-  return host::CallByName(*impl_->control, method, arguments, result, error);
+  return host::CallByName(*impl_->dispatch.get(), method, arguments, result, error);
 }
 
 void Tolvex3DWidget::setCameraFromTwoPoints(QPointF eye, QPointF toward, double heightAboveGround) {

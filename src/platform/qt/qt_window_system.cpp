@@ -11,8 +11,8 @@
 namespace platform {
 
 QtWindowSystem::QtWindowSystem(TickSource ticks) : ticks_(std::move(ticks)) {
-  // The control's timer runs every millisecond: a coarse timer would let
-  // Qt round it to 5 % of its period or to whole milliseconds late.
+  // The control's timer runs every 10 ms: a coarse timer would let Qt
+  // fire it up to 5 % of its period late.
   wakeUp_.setTimerType(Qt::PreciseTimer);
   wakeUp_.setSingleShot(true);
   QObject::connect(&wakeUp_, &QTimer::timeout, [this] { Turn(); });

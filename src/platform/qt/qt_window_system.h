@@ -4,7 +4,7 @@
 // window's messages (size, left button, mouse moves, focus and
 // activation), its key events the key state, and the window's picture is
 // painted in it whole once a paint or a present has changed it. Timers run
-// on the window system's rules (a period of at least 1 ms, late ticks
+// on the window system's rules (a period of at least 10 ms, late ticks
 // coalescing into one), woken by one precise Qt timer that is armed for the
 // next due tick, so an idle application sleeps in Qt's event loop.
 //
