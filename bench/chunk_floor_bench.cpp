@@ -153,7 +153,7 @@ void BM_ChunkBuildAgainstFloor(benchmark::State& state, Device which) {
                                    },
                                    nullptr, [] { return 43200.0; }});
     if (d3d::Failed(recorder.LoadChunk(target->Target(), kKey))) throw std::runtime_error("the chunk does not build");
-    const bench::SceneChunk bytes = bench::CaptureChunk(region.grid.Chunks.at(kKey));
+    const bench::SceneChunk bytes = bench::CaptureChunk(region.grid.Chunks().at(kKey));
     region.grid.ClearChunks();
     const terrain::HeightFunction height = Hills;
     double sum = 0;

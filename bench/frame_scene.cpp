@@ -73,7 +73,7 @@ FrameScene CaptureScene(const control::CTerrain3DCtrl& face) {
       scene.sun.type != d3d::D3DLIGHT_DIRECTIONAL)
     throw std::runtime_error("the frame uses a state the reference does not draw");
   scene.sky = control.Sky().SkyClearColour();
-  for (const auto& [key, chunk] : control.Terrain().Chunks)
+  for (const auto& [key, chunk] : control.Terrain().Chunks())
     if (chunk.InView && chunk.VertexBuffer && chunk.Texture) scene.chunks.push_back(CaptureChunk(chunk));
   return scene;
 }

@@ -58,7 +58,7 @@ void WakeTheDriver() {
 
 double ChunkBytes(const control::CTerrain3DCtrl& c) {
   double bytes = 0;
-  for (const auto& [key, chunk] : control::ImplOf(c).Terrain().Chunks) {
+  for (const auto& [key, chunk] : control::ImplOf(c).Terrain().Chunks()) {
     d3d::VertexBufferDesc buffer;
     if (chunk.VertexBuffer && d3d::Succeeded(chunk.VertexBuffer->GetDesc(&buffer))) bytes += buffer.size;
     if (!chunk.Texture) continue;

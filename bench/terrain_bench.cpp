@@ -20,8 +20,8 @@ void BM_SelectionPass(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(region.grid.UpdateChunkSelection(eye, frustum));
   }
-  state.counters["in range"] = static_cast<double>(region.grid.NearbyChunks.size());
-  state.counters["visible"] = static_cast<double>(region.grid.VisibleChunks.size());
+  state.counters["in range"] = static_cast<double>(region.grid.NearbyChunks().size());
+  state.counters["visible"] = static_cast<double>(region.grid.VisibleChunks().size());
 }
 BENCHMARK(BM_SelectionPass)
     ->Args({5000, 32})

@@ -274,7 +274,7 @@ void Terrain3DCtrlImpl::UpdateCamera(d3d::Device& device, d3d::Light& sunLight) 
 }
 
 void Terrain3DCtrlImpl::EndNoticeFrame() {
-  grid_.LoadPending = false;
+  grid_.Store().SetLoadPending(false);
   camera_.ViewShown();
 }
 
@@ -303,7 +303,7 @@ void Terrain3DCtrlImpl::OnTimer(std::uint32_t id) {
     if (camera_.State().ViewChanged) LoadPaused = false;
     if (Initialised && !LoadPaused) {
       const bool requestsSettled = UpdateRequests == RequestsAtLastTick && UpdateRequests != RequestsAtLastFrame;
-      if (camera_.State().ViewChanged || grid_.LoadPending || requestsSettled) {
+      if (camera_.State().ViewChanged || grid_.LoadPending() || requestsSettled) {
         // A request not yet settled is answered by this frame all the same
         // (a paint may have wiped the window's picture): only a frame that
         // answers none comes for loading alone.
@@ -355,7 +355,7 @@ std::int32_t Terrain3DCtrlImpl::PollKeys(std::int32_t nChar) {
 
 ControlStats Terrain3DCtrlImpl::Stats() const {
   const render::FrameTimes& t = frame_.Times;
-  return ControlStats{framesDrawn_, framesPresented_, grid_.Chunks.size(),
+  return ControlStats{framesDrawn_, framesPresented_, grid_.Chunks().size(),
                       {t.frames, t.frameSeconds, t.loadSeconds, t.drawSeconds, t.presentSeconds}};
 }
 

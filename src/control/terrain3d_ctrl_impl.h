@@ -46,7 +46,7 @@ class Terrain3DCtrlImpl final : public CTerrain3DCtrl, private render::DeviceDep
   void NeedUpdate() override { ++UpdateRequests; }
   bool FramePending() const override {
     return Initialised && !LoadPaused &&
-           (camera_.State().ViewChanged || grid_.LoadPending || UpdateRequests != RequestsAtLastFrame);
+           (camera_.State().ViewChanged || grid_.LoadPending() || UpdateRequests != RequestsAtLastFrame);
   }
   void PauseLoad(platform::BOOL aBool) override { LoadPaused = aBool != 0; }
   void LoadVisibleChunksAtOnce() override { settings_.ForceLoadTilesFirst(); }

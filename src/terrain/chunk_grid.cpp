@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <set>
+#include <utility>
 
 #include "terrain/box_classification.h"
 #include "terrain/chunk_budget.h"
@@ -118,12 +118,7 @@ void ChunkGrid::RecomputeChunkGeometry(const GeometrySources& sources) {
   ClearChunks();
 }
 
-void ChunkGrid::ClearChunks() {
-  NearbyChunks.clear();
-  VisibleChunks.clear();
-  EvictionCandidates.clear();
-  Chunks.clear();
-}
+void ChunkGrid::ClearChunks() { store_.Clear(); }
 
 ChunkKey ChunkGrid::ChunkKeyAt(std::int32_t px, std::int32_t py) const {
   return {px / ChunkSizeX, py / ChunkSizeY};
@@ -200,9 +195,8 @@ bool ChunkGrid::InWorld(std::int64_t column, std::int64_t row) const {
 }
 
 std::int32_t ChunkGrid::UpdateChunkSelection(const EyePosition& eye, const navigation::Frustum& frustum) {
-  NearbyChunks.clear();
-  VisibleChunks.clear();
-  EvictionCandidates.clear();
+  ChunkDistanceSet nearby;
+  ChunkDistanceSet visible;
   rangeNote_.clear();
   const double w = ChunkWidthMetres();
   const double h = ChunkHeightMetres();
@@ -210,7 +204,6 @@ std::int32_t ChunkGrid::UpdateChunkSelection(const EyePosition& eye, const navig
   // select, and the range below would have no bound.
   const bool haveGeometry = ChunkSizeX > 0 && ChunkSizeY > 0 && std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0;
 
-  std::set<ChunkKey> visibleKeys;
   if (haveGeometry) {
     eyeKey_ = EyeKeyAt(eye.EyeX, eye.EyeY);
 
@@ -229,24 +222,15 @@ std::int32_t ChunkGrid::UpdateChunkSelection(const EyePosition& eye, const navig
         const std::int64_t column = eyeKey_.column + dc;
         const std::int64_t row = eyeKey_.row + dr;
         if (!InWorld(column, row)) continue;
-        NearbyChunks.insert({distanceSq, {static_cast<std::int32_t>(column), static_cast<std::int32_t>(row)}});
+        nearby.insert({distanceSq, {static_cast<std::int32_t>(column), static_cast<std::int32_t>(row)}});
       }
     }
 
-    for (const ChunkDistance& position : NearbyChunks) {
-      if (!IsVisible(position, frustum)) continue;
-      VisibleChunks.insert(position);
-      visibleKeys.insert(position.key);
-    }
+    for (const ChunkDistance& position : nearby)
+      if (IsVisible(position, frustum)) visible.insert(position);
   }
 
-  for (auto& [key, chunk] : Chunks) {
-    chunk.InView = visibleKeys.contains(key);
-    if (!chunk.InView) EvictionCandidates.insert({DistanceSq(key, eyeKey_), key});
-  }
-
-  EvictionFromFullScan = false;
-  LoadPending = true;
+  store_.SetSelection(std::move(nearby), std::move(visible), [this](ChunkKey key) { return DistanceSq(key, eyeKey_); });
   return 0;
 }
 
@@ -269,22 +253,22 @@ bool ChunkGrid::IsVisible(const ChunkDistance& position, const navigation::Frust
 }
 
 void ChunkGrid::RefreshChunks(std::int32_t time, const EyePosition& eye, const navigation::Frustum& frustum) {
-  for (auto& [key, chunk] : Chunks) chunk.MarkForRefresh(time);
+  store_.MarkAllForRefresh(time);
   UpdateChunkSelection(eye, frustum);
 }
 
 void ChunkGrid::DrawChunks(d3d::Device& device) {
   lastDrawn_.clear();
-  for (auto& [key, chunk] : Chunks) {
-    if (!chunk.Draws()) continue;
+  store_.ForEachChunk([&](ChunkKey, TerrainChunk& chunk) {
+    if (!chunk.Draws()) return;
     chunk.Draw(device, module_);
     lastDrawn_.push_back(chunk.BuildNumber);
-  }
+  });
 }
 
 bool ChunkGrid::DrawsAsLastDrawn() const {
   std::size_t i = 0;
-  for (const auto& [key, chunk] : Chunks) {
+  for (const auto& [key, chunk] : Chunks()) {
     if (!chunk.Draws()) continue;
     if (i == lastDrawn_.size() || lastDrawn_[i] != chunk.BuildNumber) return false;
     ++i;

@@ -3,8 +3,9 @@
 // resource pool, clipping distances) derived from the settings and the
 // device, the map of loaded chunks, and the selection pass, which lists the
 // positions in range and in view, nearest first, and the loaded chunks that
-// may be released. The selection only builds lists; ChunkLoader creates
-// and releases chunks from them.
+// may be released. The chunks and the lists live in the grid's ChunkStore:
+// the selection hands its lists to it, and ChunkLoader creates and releases
+// chunks through it.
 //
 // Bounds that hold whatever the settings:
 // - A chunk's map image is never larger than the tile texture: its side is
@@ -37,6 +38,7 @@
 #include "settings/display_settings.h"
 #include "settings/terrain_settings.h"
 #include "terrain/chunk_key.h"
+#include "terrain/chunk_store.h"
 #include "terrain/terrain_chunk.h"
 
 namespace terrain {
@@ -122,14 +124,18 @@ class ChunkGrid {
   // measured from it.
   ChunkKey eyeKey() const { return eyeKey_; }
 
-  // The state the loader, the frame and the control read keeps its
-  // documented names; what only the grid uses ends in an underscore.
-  std::map<ChunkKey, TerrainChunk> Chunks;
-  ChunkDistanceSet NearbyChunks;        // every position in range
-  ChunkDistanceSet VisibleChunks;       // those whose column meets the view
-  ChunkDistanceSet EvictionCandidates;  // loaded chunks that may be released
-  bool EvictionFromFullScan = false;
-  bool LoadPending = false;
+  // The loaded chunks and the lists, for the loader to drive and for
+  // everyone to read.
+  ChunkStore& Store() { return store_; }
+  const std::map<ChunkKey, TerrainChunk>& Chunks() const { return store_.State().Chunks; }
+  const ChunkDistanceSet& NearbyChunks() const { return store_.State().NearbyChunks; }
+  const ChunkDistanceSet& VisibleChunks() const { return store_.State().VisibleChunks; }
+  const ChunkDistanceSet& EvictionCandidates() const { return store_.State().EvictionCandidates; }
+  bool EvictionFromFullScan() const { return store_.State().EvictionFromFullScan; }
+  bool LoadPending() const { return store_.State().LoadPending; }
+
+  // The geometry keeps its documented names; what only the grid uses ends
+  // in an underscore.
 
   std::int32_t SampleSpacing = 12800;  // 1/256 m
   std::uint32_t TileTextureWidth = 0;
@@ -159,6 +165,7 @@ class ChunkGrid {
 
   const settings::DisplaySettings& display_;
   process_state::ModuleState& module_;
+  ChunkStore store_;
   ChunkKey eyeKey_;
   std::vector<std::string> geometryNotes_;
   std::string rangeNote_;

@@ -6,27 +6,27 @@
 namespace terrain {
 
 d3d::HRESULT ChunkLoader::LoadChunk(const LoadTarget& target, ChunkKey key) {
-  auto& chunks = grid_.Chunks;
-  if (!chunks.try_emplace(key).second) return d3d::S_OK;
+  ChunkStore& store = grid_.Store();
+  if (!store.Add(key)) return d3d::S_OK;
   if (!target.device || !target.tileSurface) {
-    chunks.erase(key);
+    store.Remove(key);
     return d3d::E_FAIL;
   }
 
-  while (static_cast<std::size_t>(grid_.MaxChunks) < chunks.size()) {
+  while (static_cast<std::size_t>(grid_.MaxChunks) < grid_.Chunks().size()) {
     if (!EvictFarthestChunk(NoThreshold)) {
-      chunks.erase(key);
+      store.Remove(key);
       return d3d::E_FAIL;
     }
   }
   // A stale candidate (a chunk removed for a refresh since the selection)
   // may have named this very position; then there is nothing to build in.
-  const auto it = chunks.find(key);
-  if (it == chunks.end()) return d3d::E_FAIL;
-  TerrainChunk& chunk = it->second;
+  TerrainChunk* const built = store.Find(key);
+  if (!built) return d3d::E_FAIL;
+  TerrainChunk& chunk = *built;
 
   const auto fail = [&] {
-    chunks.erase(it);
+    store.Remove(key);
     return d3d::E_FAIL;
   };
 
@@ -54,42 +54,29 @@ d3d::HRESULT ChunkLoader::LoadChunk(const LoadTarget& target, ChunkKey key) {
 }
 
 bool ChunkLoader::EvictFarthestChunk(double threshold) {
-  ChunkDistanceSet& candidates = grid_.EvictionCandidates;
-  if (candidates.empty()) {
-    if (threshold == NoThreshold) return false;
-    for (const auto& [key, chunk] : grid_.Chunks) candidates.insert({grid_.DistanceSq(key, grid_.eyeKey()), key});
-    grid_.EvictionFromFullScan = true;
-    if (candidates.empty()) return false;
-  }
-  const auto farthest = std::prev(candidates.end());
-  // From the full list only chunks farther than the wanted position go, so
-  // a visible load never releases a nearer visible chunk.
-  if (grid_.EvictionFromFullScan && !(threshold < farthest->distanceSq)) return false;
-  grid_.Chunks.erase(farthest->key);
-  candidates.erase(farthest);
-  return true;
+  return grid_.Store().EvictFarthest(threshold, [this](ChunkKey key) { return grid_.DistanceSq(key, grid_.eyeKey()); });
 }
 
-ChunkLoader::StepResult ChunkLoader::LoadFrom(const LoadTarget& target, ChunkDistanceSet& positions,
-                                              std::int32_t now, bool inView) {
-  auto& chunks = grid_.Chunks;
-  while (!positions.empty()) {
-    const ChunkDistance position = *positions.begin();
-    auto it = chunks.find(position.key);
-    if (it != chunks.end() && it->second.NeedsReload(now)) {
-      chunks.erase(it);
-      it = chunks.end();
+ChunkLoader::StepResult ChunkLoader::LoadFrom(const LoadTarget& target, ChunkStore::Positions list, std::int32_t now,
+                                              bool inView) {
+  ChunkStore& store = grid_.Store();
+  while (const ChunkDistance* nearest = store.NearestLeft(list)) {
+    const ChunkDistance position = *nearest;
+    TerrainChunk* chunk = store.Find(position.key);
+    if (chunk && chunk->NeedsReload(now)) {
+      store.Remove(position.key);
+      chunk = nullptr;
     }
-    if (it != chunks.end()) {
-      if (inView) it->second.InView = true;
-      positions.erase(positions.begin());
+    if (chunk) {
+      if (inView) chunk->InView = true;
+      store.DropNearest(list);
       continue;
     }
     const double threshold = inView ? position.distanceSq : NoThreshold;
     while (d3d::Failed(LoadChunk(target, position.key)))
       if (!EvictFarthestChunk(threshold)) return StepResult::kFailed;
-    chunks.at(position.key).InView = inView;
-    positions.erase(positions.begin());
+    store.Find(position.key)->InView = inView;
+    store.DropNearest(list);
     return StepResult::kLoaded;
   }
   return StepResult::kNothingLeft;
@@ -97,9 +84,9 @@ ChunkLoader::StepResult ChunkLoader::LoadFrom(const LoadTarget& target, ChunkDis
 
 bool ChunkLoader::LoadNextChunk(const LoadTarget& target, bool visibleOnly) {
   const auto now = static_cast<std::int32_t>(std::trunc(host_.secondsOfDay ? host_.secondsOfDay() : 0.0));
-  StepResult result = LoadFrom(target, grid_.VisibleChunks, now, true);
+  StepResult result = LoadFrom(target, ChunkStore::Positions::kVisible, now, true);
   if (result != StepResult::kNothingLeft || visibleOnly) return result == StepResult::kLoaded;
-  result = LoadFrom(target, grid_.NearbyChunks, now, false);
+  result = LoadFrom(target, ChunkStore::Positions::kNearby, now, false);
   return result == StepResult::kLoaded;
 }
 
@@ -110,11 +97,11 @@ void ChunkLoader::RemoveExtraChunks() {
 }
 
 void ChunkLoader::LoadChunks(const LoadTarget& target) {
-  bool& pending = grid_.LoadPending;
+  ChunkStore& store = grid_.Store();
   if (display_.LoadTilesFirst) {
-    while (pending) pending = LoadNextChunk(target, true);
+    while (grid_.LoadPending()) store.SetLoadPending(LoadNextChunk(target, true));
   }
-  if (pending) pending = LoadNextChunk(target, !display_.BackgroundLoadExtraTiles);
+  if (grid_.LoadPending()) store.SetLoadPending(LoadNextChunk(target, !display_.BackgroundLoadExtraTiles));
 }
 
 }  // namespace terrain

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 
 #include "d3d/d3d.h"
 #include "platform/dc_api.h"
@@ -46,7 +45,7 @@ class ChunkLoader {
  public:
   // The largest finite double: an eviction for room, not for a position at
   // a given distance; it never builds a list of all loaded chunks.
-  static constexpr double NoThreshold = std::numeric_limits<double>::max();
+  static constexpr double NoThreshold = ChunkStore::kNoThreshold;
 
   // module takes the failures of chunk builds. grid, display and module
   // must outlive the loader.
@@ -83,7 +82,7 @@ class ChunkLoader {
  private:
   // One list's load step; inView is what a chunk loaded from it shows.
   enum class StepResult { kLoaded, kFailed, kNothingLeft };
-  StepResult LoadFrom(const LoadTarget& target, ChunkDistanceSet& positions, std::int32_t now, bool inView);
+  StepResult LoadFrom(const LoadTarget& target, ChunkStore::Positions list, std::int32_t now, bool inView);
 
   ChunkGrid& grid_;
   const settings::DisplaySettings& display_;

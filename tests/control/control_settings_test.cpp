@@ -118,7 +118,7 @@ TEST_F(ControlSettings, CutsAreToldOnceAnInitThroughTheMessageBox) {
 TEST_F(ControlSettings, OrdinarySettingsTellNothing) {
   ASSERT_EQ(f.control->Init("Sample", 400.0, 25000.0, ini.c_str(), "Fast", 0, 0), 0);
   f.Tick(20);
-  EXPECT_GT(f.control->Terrain().Chunks.size(), 10u);
+  EXPECT_GT(f.control->Terrain().Chunks().size(), 10u);
   EXPECT_TRUE(f.messageBox.shown().empty());
 }
 

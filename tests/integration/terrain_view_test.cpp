@@ -31,7 +31,7 @@ TEST_F(GroundView, TheGroundFillsTheLowerPictureUnderTheSky) {
   // The top edge is 11 degrees above the horizon and the ground ends at the
   // far plane, 8.5 degrees below it; the bottom edge is 34 degrees down.
   Start(0.0, -0.2);
-  ASSERT_FALSE(control->Terrain().Chunks.empty());
+  ASSERT_FALSE(control->Terrain().Chunks().empty());
   EXPECT_GT(CurrentHost().tileCalls, 0);
   const platform::Bitmap& picture = Picture();
   ASSERT_EQ(picture.width, kViewWidth);
@@ -57,7 +57,7 @@ TEST_F(GroundView, ASteepViewUpAtACliffIsUpright) {
   // the middle, and the sky the top.
   CurrentHost().height = &Cliff;
   Start(0.0, kPi / 3);
-  ASSERT_FALSE(control->Terrain().Chunks.empty());
+  ASSERT_FALSE(control->Terrain().Chunks().empty());
   const platform::Bitmap& picture = Picture();
   long skyBelow = 0, groundAbove = 0;
   for (int x = 0; x < picture.width; ++x) {
@@ -205,8 +205,8 @@ TEST_F(GroundView, TheDrapeKeepsEightBitsAChannel) {
   constexpr std::uint32_t kFine = 0x123456u;
   CurrentHost().map = [](double, double) { return kFine; };
   Start(0.0, kLookDown);
-  ASSERT_FALSE(control->Terrain().Chunks.empty());
-  for (auto& [key, chunk] : control->Terrain().Chunks) {
+  ASSERT_FALSE(control->Terrain().Chunks().empty());
+  for (auto& [key, chunk] : control->Terrain().Chunks()) {
     ASSERT_TRUE(chunk.Texture);
     d3d::SurfaceDesc desc;
     ASSERT_EQ(chunk.Texture->GetLevelDesc(0, &desc), d3d::S_OK);

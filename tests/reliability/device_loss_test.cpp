@@ -71,12 +71,12 @@ TEST_F(DeviceLossCycles, RecoverEveryTimeWithoutGrowthAndDrawTheFreshPicture) {
     const std::string faults = "lost=1@2x" + std::to_string(cycles);
     ScopedEnv env("TOLVEX3D_D3D9_FAULTS", faults.c_str());
     StartLookingDown();
-    const std::size_t chunks = control->Terrain().Chunks.size();
+    const std::size_t chunks = control->Terrain().Chunks().size();
     ASSERT_GT(chunks, 0u);
     for (int cycle = 1; cycle <= cycles; ++cycle) {
       SCOPED_TRACE("cycle " + std::to_string(cycle));
       ASSERT_NO_FATAL_FAILURE(LoseAndRecover());
-      ASSERT_EQ(control->Terrain().Chunks.size(), chunks) << "chunks not rebuilt";
+      ASSERT_EQ(control->Terrain().Chunks().size(), chunks) << "chunks not rebuilt";
       if (cycle == cycles / 10) early = ResidentBytes();
     }
     late = ResidentBytes();

@@ -72,7 +72,7 @@ TEST_F(HostileHost, HeightsNoGroundCanHaveAreHeldToUsableOnes) {
     CurrentHost().height = [answer](double, double) { return answer; };
     ASSERT_NO_FATAL_FAILURE(StartLookingDown());
     EXPECT_EQ(control->Camera().State().EyeHeight, c.usedAs + kEyeAboveGround);
-    EXPECT_FALSE(control->Terrain().Chunks.empty());
+    EXPECT_FALSE(control->Terrain().Chunks().empty());
     EXPECT_EQ(SkyPixelsInLowerHalf(), 0) << "the ground is not drawn";
     double bearing = kNaN, height = kNaN;
     control->GetInfo(&bearing, &height);
@@ -90,7 +90,7 @@ TEST_F(HostileHost, PatchesOfNaNLeaveTheRestOfTheGround) {
     return (static_cast<long>(std::floor(x / 37) + std::floor(y / 53)) & 1) ? kNaN : 150.0;
   };
   StartLookingDown();
-  EXPECT_FALSE(control->Terrain().Chunks.empty());
+  EXPECT_FALSE(control->Terrain().Chunks().empty());
   EXPECT_EQ(SkyPixelsInLowerHalf(), 0);
 }
 
@@ -141,7 +141,7 @@ TEST_F(HostileHost, MapTileCallbacksThatMisbehaveStillGiveChunks) {
     CurrentHost().tileCalls = 0;
     ASSERT_NO_FATAL_FAILURE(StartLookingDown());
     EXPECT_GT(CurrentHost().tileCalls, 0);
-    EXPECT_FALSE(control->Terrain().Chunks.empty());
+    EXPECT_FALSE(control->Terrain().Chunks().empty());
     EXPECT_EQ(SkyPixelsInLowerHalf(), 0);
     control.reset();
   }
@@ -255,7 +255,7 @@ TEST_P(HostCallingBack, IsCarriedOutOrRefusedAndSaidSo) {
     ASSERT_TRUE(control->IsInitialised());
     EXPECT_EQ(control->Camera().State().EyeX, kAwayX);
     EXPECT_FALSE(control->FramePending());
-    EXPECT_FALSE(control->Terrain().Chunks.empty());
+    EXPECT_FALSE(control->Terrain().Chunks().empty());
     EXPECT_EQ(SkyPixelsInLowerHalf(), 0);
     return;
   }
@@ -289,7 +289,7 @@ TEST_P(HostCallingBack, IsCarriedOutOrRefusedAndSaidSo) {
       EXPECT_FALSE(control->FramePending());
       break;
   }
-  EXPECT_FALSE(control->Terrain().Chunks.empty());
+  EXPECT_FALSE(control->Terrain().Chunks().empty());
   EXPECT_EQ(SkyPixelsInLowerHalf(), 0);
 }
 

@@ -147,8 +147,8 @@ class LongFlight : public ::testing::Test {
       windows_.Advance(kTwoTicksMs);
       ASSERT_TRUE(control_->IsInitialised()) << "step " << step << ": " << control::Module().LastErrorText;
       const terrain::ChunkGrid& grid = control_->Terrain();
-      ASSERT_LE(grid.Chunks.size(), static_cast<std::size_t>(grid.MaxChunks)) << "step " << step;
-      mostChunks = std::max(mostChunks, grid.Chunks.size());
+      ASSERT_LE(grid.Chunks().size(), static_cast<std::size_t>(grid.MaxChunks)) << "step " << step;
+      mostChunks = std::max(mostChunks, grid.Chunks().size());
       if (step == earlyStep) early = ResidentBytes();
     }
     const std::int64_t late = ResidentBytes();

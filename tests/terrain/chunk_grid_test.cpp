@@ -16,7 +16,14 @@ namespace {
 
 using terrain::ChunkKey;
 
-class ChunkGridTest : public GridFixture {};
+class ChunkGridTest : public GridFixture {
+ protected:
+  // A loaded chunk with nothing built in it.
+  terrain::TerrainChunk& Put(ChunkKey key) {
+    grid.Store().Add(key);
+    return *grid.Store().Find(key);
+  }
+};
 
 TEST(MaxChunks, FromTextureBudgetAndTriangles) {
   struct Case {
@@ -200,9 +207,9 @@ TEST_F(ChunkGridTest, RangeRadiiAndLimit) {
   for (const Case& c : {Case{0, 113}, Case{2000, 129}}) {
     eye.EyeHeight = c.eyeHeight;
     EXPECT_EQ(grid.UpdateChunkSelection(eye, Elsewhere()), 0);
-    EXPECT_EQ(grid.NearbyChunks.size(), c.positions) << c.eyeHeight;
+    EXPECT_EQ(grid.NearbyChunks().size(), c.positions) << c.eyeHeight;
     const double limitSq = 6000.0 * 6000 + c.eyeHeight * c.eyeHeight;
-    for (const auto& e : grid.NearbyChunks) {
+    for (const auto& e : grid.NearbyChunks()) {
       ASSERT_LE(e.distanceSq, limitSq);
       ASSERT_LE(std::abs(e.key.column), 6);
       ASSERT_LE(std::abs(e.key.row), 6);
@@ -215,9 +222,9 @@ TEST_F(ChunkGridTest, PositionsAreAroundTheEyesChunk) {
   eye = {7500, -2500, 0};  // pixel (1875, -625): chunk (7, -2)
   grid.UpdateChunkSelection(eye, Elsewhere());
   EXPECT_EQ(grid.eyeKey(), (ChunkKey{7, -2}));
-  EXPECT_EQ(grid.NearbyChunks.begin()->key, (ChunkKey{7, -2}));
-  EXPECT_EQ(grid.NearbyChunks.begin()->distanceSq, 0);
-  EXPECT_EQ(std::prev(grid.NearbyChunks.end())->distanceSq, 36e6);
+  EXPECT_EQ(grid.NearbyChunks().begin()->key, (ChunkKey{7, -2}));
+  EXPECT_EQ(grid.NearbyChunks().begin()->distanceSq, 0);
+  EXPECT_EQ(std::prev(grid.NearbyChunks().end())->distanceSq, 36e6);
 }
 
 TEST_F(ChunkGridTest, MaxTexturesToConsiderShrinksBothRadii) {
@@ -232,9 +239,9 @@ TEST_F(ChunkGridTest, MaxTexturesToConsiderShrinksBothRadii) {
   for (const Case& c : {Case{36, 3, 49}, Case{144, 6, 113}, Case{-1, 6, 113}}) {
     display.MaxTexturesToConsider = c.maxTextures;
     grid.UpdateChunkSelection(eye, Elsewhere());
-    EXPECT_EQ(grid.NearbyChunks.size(), c.positions) << c.maxTextures;
+    EXPECT_EQ(grid.NearbyChunks().size(), c.positions) << c.maxTextures;
     int widest = 0;
-    for (const auto& e : grid.NearbyChunks) widest = std::max(widest, std::abs(e.key.column));
+    for (const auto& e : grid.NearbyChunks()) widest = std::max(widest, std::abs(e.key.column));
     EXPECT_EQ(widest, c.radius) << c.maxTextures;
   }
 }
@@ -274,9 +281,9 @@ TEST_F(ChunkGridTest, ThePositionsOfAPassAreBoundedByWhatCanBeLoaded) {
     grid.MaxChunks = c.maxChunks;
     grid.UpdateChunkSelection(eye, LookingNorth(eye));
     int widest = 0;
-    for (const auto& e : grid.NearbyChunks) widest = std::max({widest, std::abs(e.key.column), std::abs(e.key.row)});
+    for (const auto& e : grid.NearbyChunks()) widest = std::max({widest, std::abs(e.key.column), std::abs(e.key.row)});
     EXPECT_EQ(widest, c.radius);
-    EXPECT_LE(static_cast<double>(grid.NearbyChunks.size()), terrain::PositionsExaminedBound(c.maxChunks));
+    EXPECT_LE(static_cast<double>(grid.NearbyChunks().size()), terrain::PositionsExaminedBound(c.maxChunks));
     if (c.noted) {
       const double reach = c.radius * 1000.0;
       EXPECT_EQ(grid.Notes(), std::vector<std::string>{"The far clipping distance of " +
@@ -300,7 +307,7 @@ TEST_F(ChunkGridTest, FarPlanesBeyondIntegersExamineNothing) {
     SCOPED_TRACE(farPlane);
     grid.FarPlaneDistance = farPlane;
     EXPECT_EQ(grid.UpdateChunkSelection(eye, LookingNorth(eye)), 0);
-    EXPECT_TRUE(grid.NearbyChunks.empty());
+    EXPECT_TRUE(grid.NearbyChunks().empty());
     EXPECT_TRUE(grid.Notes().empty());
   }
 }
@@ -313,15 +320,15 @@ TEST_F(ChunkGridTest, PositionsBeyondTheWorldsRangeAreNotSelected) {
     SCOPED_TRACE(x);
     eye = {x, 500, 0};
     grid.UpdateChunkSelection(eye, LookingNorth(eye));
-    ASSERT_FALSE(grid.NearbyChunks.empty());
-    for (const auto& e : grid.NearbyChunks) {
+    ASSERT_FALSE(grid.NearbyChunks().empty());
+    for (const auto& e : grid.NearbyChunks()) {
       const terrain::WorldRect world = grid.PixelRectToWorld(grid.ChunkPixelRect(e.key));
       ASSERT_GT(world.right, world.left) << e.key.column;
       ASSERT_LT(std::abs(e.key.column), 8389) << e.key.column;
     }
     // East, the eye's own chunk reaches past the limit; west, the eye
     // stands on the edge of one that fits.
-    const bool eyesChunk = std::any_of(grid.NearbyChunks.begin(), grid.NearbyChunks.end(),
+    const bool eyesChunk = std::any_of(grid.NearbyChunks().begin(), grid.NearbyChunks().end(),
                                        [&](const auto& e) { return e.key == grid.eyeKey(); });
     EXPECT_EQ(eyesChunk, x < 0);
   }
@@ -332,8 +339,8 @@ TEST_F(ChunkGridTest, EyeChunkAndEdgeNeighboursAreVisibleWithoutATestInLoopOrder
   grid.UpdateChunkSelection(eye, Elsewhere());
   // Equal distances in the order of the loops: column offset, then row.
   const std::vector<ChunkKey> visible = {{0, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, 0}};
-  EXPECT_EQ(Keys(grid.VisibleChunks), visible);
-  const std::vector<ChunkKey> nearest = Keys(grid.NearbyChunks);
+  EXPECT_EQ(Keys(grid.VisibleChunks()), visible);
+  const std::vector<ChunkKey> nearest = Keys(grid.NearbyChunks());
   const std::vector<ChunkKey> diagonals = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
   EXPECT_EQ(std::vector<ChunkKey>(nearest.begin(), nearest.begin() + 5), visible);
   EXPECT_EQ(std::vector<ChunkKey>(nearest.begin() + 5, nearest.begin() + 9), diagonals);
@@ -342,7 +349,7 @@ TEST_F(ChunkGridTest, EyeChunkAndEdgeNeighboursAreVisibleWithoutATestInLoopOrder
 TEST_F(ChunkGridTest, VisibleChunksLieInTheView) {
   Recompute();
   grid.UpdateChunkSelection(eye, LookingNorth(eye));
-  const std::vector<ChunkKey> visible = Keys(grid.VisibleChunks);
+  const std::vector<ChunkKey> visible = Keys(grid.VisibleChunks());
   const auto has = [&visible](ChunkKey k) { return std::find(visible.begin(), visible.end(), k) != visible.end(); };
   EXPECT_TRUE(has({0, 4}));
   EXPECT_TRUE(has({1, 3}));
@@ -351,60 +358,62 @@ TEST_F(ChunkGridTest, VisibleChunksLieInTheView) {
   EXPECT_FALSE(has({0, -4}));
   EXPECT_FALSE(has({5, 0}));
   // Nearest first, a subset of the positions in range.
-  EXPECT_TRUE(std::is_sorted(grid.VisibleChunks.begin(), grid.VisibleChunks.end(),
+  EXPECT_TRUE(std::is_sorted(grid.VisibleChunks().begin(), grid.VisibleChunks().end(),
                              [](const auto& a, const auto& b) { return a.distanceSq < b.distanceSq; }));
-  EXPECT_LT(grid.VisibleChunks.size(), grid.NearbyChunks.size());
+  EXPECT_LT(grid.VisibleChunks().size(), grid.NearbyChunks().size());
 }
 
 TEST_F(ChunkGridTest, LoadedChunksOutOfViewBecomeEvictionCandidates) {
   Recompute();
-  grid.Chunks[{0, 2}].InView = false;
-  grid.Chunks[{0, -3}].InView = true;
-  grid.Chunks[{9, 9}].InView = true;  // out of range altogether
-  grid.EvictionFromFullScan = true;
+  Put({0, 2}).InView = false;
+  Put({0, -3}).InView = true;
+  Put({9, 9}).InView = true;  // out of range altogether
+  // An eviction that found no candidates listed every loaded chunk.
+  ASSERT_FALSE(grid.Store().EvictFarthest(std::numeric_limits<double>::infinity(), [](ChunkKey) { return 0.0; }));
+  ASSERT_TRUE(grid.EvictionFromFullScan());
   grid.UpdateChunkSelection(eye, LookingNorth(eye));
-  EXPECT_TRUE(grid.Chunks.at({0, 2}).InView);
-  EXPECT_FALSE(grid.Chunks.at({0, -3}).InView);
-  EXPECT_FALSE(grid.Chunks.at({9, 9}).InView);
+  EXPECT_TRUE(grid.Chunks().at({0, 2}).InView);
+  EXPECT_FALSE(grid.Chunks().at({0, -3}).InView);
+  EXPECT_FALSE(grid.Chunks().at({9, 9}).InView);
   const std::vector<ChunkKey> candidates = {{0, -3}, {9, 9}};
-  EXPECT_EQ(Keys(grid.EvictionCandidates), candidates);
-  EXPECT_EQ(grid.EvictionCandidates.begin()->distanceSq, 9e6);
-  EXPECT_FALSE(grid.EvictionFromFullScan);
-  EXPECT_TRUE(grid.LoadPending);
-  EXPECT_EQ(grid.Chunks.size(), 3u);  // the pass releases nothing
+  EXPECT_EQ(Keys(grid.EvictionCandidates()), candidates);
+  EXPECT_EQ(grid.EvictionCandidates().begin()->distanceSq, 9e6);
+  EXPECT_FALSE(grid.EvictionFromFullScan());
+  EXPECT_TRUE(grid.LoadPending());
+  EXPECT_EQ(grid.Chunks().size(), 3u);  // the pass releases nothing
 }
 
 TEST_F(ChunkGridTest, RefreshMarksEveryChunkAndReselects) {
   Recompute();
-  grid.Chunks[{0, 1}];
-  grid.Chunks[{0, -3}];
+  Put({0, 1});
+  Put({0, -3});
   grid.RefreshChunks(4321, eye, LookingNorth(eye));
-  for (const auto& [key, chunk] : grid.Chunks) {
+  for (const auto& [key, chunk] : grid.Chunks()) {
     EXPECT_TRUE(chunk.RefreshPending);
     EXPECT_EQ(chunk.RefreshTime, 4321);
   }
-  EXPECT_TRUE(grid.LoadPending);
-  EXPECT_FALSE(grid.VisibleChunks.empty());
+  EXPECT_TRUE(grid.LoadPending());
+  EXPECT_FALSE(grid.VisibleChunks().empty());
 }
 
 TEST_F(ChunkGridTest, ClearAndRecomputeDiscardEverything) {
   Recompute();
   grid.UpdateChunkSelection(eye, LookingNorth(eye));
-  grid.Chunks[{0, 1}];
-  grid.Chunks[{0, -3}];
+  Put({0, 1});
+  Put({0, -3});
   grid.UpdateChunkSelection(eye, LookingNorth(eye));
   Recompute();
-  EXPECT_TRUE(grid.Chunks.empty());
-  EXPECT_TRUE(grid.NearbyChunks.empty());
-  EXPECT_TRUE(grid.VisibleChunks.empty());
-  EXPECT_TRUE(grid.EvictionCandidates.empty());
+  EXPECT_TRUE(grid.Chunks().empty());
+  EXPECT_TRUE(grid.NearbyChunks().empty());
+  EXPECT_TRUE(grid.VisibleChunks().empty());
+  EXPECT_TRUE(grid.EvictionCandidates().empty());
 }
 
 TEST_F(ChunkGridTest, NoGeometryYetSelectsNothing) {
-  grid.Chunks[{0, 0}].InView = true;
+  Put({0, 0}).InView = true;
   EXPECT_EQ(grid.UpdateChunkSelection(eye, LookingNorth(eye)), 0);
-  EXPECT_TRUE(grid.NearbyChunks.empty());
-  EXPECT_FALSE(grid.Chunks.at({0, 0}).InView);
+  EXPECT_TRUE(grid.NearbyChunks().empty());
+  EXPECT_FALSE(grid.Chunks().at({0, 0}).InView);
 }
 
 }  // namespace

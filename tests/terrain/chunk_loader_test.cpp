@@ -14,6 +14,7 @@ namespace {
 
 using terrain::ChunkKey;
 using terrain::ChunkLoader;
+using terrain::ChunkStore;
 using testing_support::MemoryTexture;
 using testing_support::MemoryVertexBuffer;
 using testing_support::ResourceRecordingDevice;
@@ -36,11 +37,11 @@ class ChunkLoaderTest : public GridFixture {
   void Select(terrain::EyePosition at) { Select(at, LookingNorth(at)); }
   void SetMaxChunks(std::int32_t n) { grid.MaxChunks = n; }
   terrain::LoadTarget Target() { return {device.get(), tile.get()}; }
-  bool Loaded(ChunkKey key) const { return grid.Chunks.contains(key); }
+  bool Loaded(ChunkKey key) const { return grid.Chunks().contains(key); }
   // Runs the frame's load step until it has nothing left, at most frames.
   int LoadAll(int frames = 1000) {
     int n = 0;
-    while (grid.LoadPending && n < frames) {
+    while (grid.LoadPending() && n < frames) {
       loader.LoadChunks(Target());
       ++n;
     }
@@ -72,7 +73,7 @@ TEST_F(ChunkLoaderTest, LoadChunkDrawsTheTileAndBuildsTheChunk) {
   EXPECT_EQ(tiles[0].height, 250);
   EXPECT_FALSE(tile->dcOut());
 
-  const terrain::TerrainChunk& chunk = grid.Chunks.at({1, 2});
+  const terrain::TerrainChunk& chunk = grid.Chunks().at({1, 2});
   EXPECT_EQ(chunk.ImageWidth, 250u);
   EXPECT_EQ(chunk.StripCount, 25);
   EXPECT_EQ(chunk.SamplesPerStrip, 26);
@@ -95,7 +96,7 @@ TEST_F(ChunkLoaderTest, WorldRectangleIsCutToWholeMetresAndImageByStretch) {
   }());
   ASSERT_EQ(grid.ChunkSizeX, 504);
   ASSERT_EQ(loader.LoadChunk(Target(), {1, 1}), d3d::S_OK);
-  const terrain::TerrainChunk& chunk = grid.Chunks.at({1, 1});
+  const terrain::TerrainChunk& chunk = grid.Chunks().at({1, 1});
   EXPECT_EQ(chunk.ImageWidth, 252u);
   // 504 pixels × 4.001 m = 2016.504 m, cut to 2016.
   const auto& first = static_cast<MemoryVertexBuffer&>(*chunk.VertexBuffer.get()).vertex(0);
@@ -182,21 +183,21 @@ TEST_F(ChunkLoaderTest, FailedLoadLeavesNoEntry) {
 
 TEST_F(ChunkLoaderTest, LoadsNearestVisibleFirstThenExtraOnesOutOfView) {
   Select(eye);
-  const std::size_t visible = grid.VisibleChunks.size();
-  const ChunkKey nearest = grid.VisibleChunks.begin()->key;
+  const std::size_t visible = grid.VisibleChunks().size();
+  const ChunkKey nearest = grid.VisibleChunks().begin()->key;
   EXPECT_TRUE(loader.LoadNextChunk(Target(), false));
-  EXPECT_EQ(grid.Chunks.size(), 1u);
-  EXPECT_TRUE(grid.Chunks.at(nearest).InView);
-  EXPECT_EQ(grid.VisibleChunks.size(), visible - 1);
+  EXPECT_EQ(grid.Chunks().size(), 1u);
+  EXPECT_TRUE(grid.Chunks().at(nearest).InView);
+  EXPECT_EQ(grid.VisibleChunks().size(), visible - 1);
 
-  while (!grid.VisibleChunks.empty()) ASSERT_TRUE(loader.LoadNextChunk(Target(), false));
-  EXPECT_EQ(grid.Chunks.size(), visible);
+  while (!grid.VisibleChunks().empty()) ASSERT_TRUE(loader.LoadNextChunk(Target(), false));
+  EXPECT_EQ(grid.Chunks().size(), visible);
   EXPECT_FALSE(loader.LoadNextChunk(Target(), true));  // visible only: nothing left
 
   ASSERT_TRUE(loader.LoadNextChunk(Target(), false));
-  EXPECT_EQ(grid.Chunks.size(), visible + 1);
+  EXPECT_EQ(grid.Chunks().size(), visible + 1);
   std::size_t outOfView = 0;
-  for (const auto& [key, chunk] : grid.Chunks) outOfView += chunk.InView ? 0 : 1;
+  for (const auto& [key, chunk] : grid.Chunks()) outOfView += chunk.InView ? 0 : 1;
   EXPECT_EQ(outOfView, 1u);
 }
 
@@ -204,15 +205,15 @@ TEST_F(ChunkLoaderTest, OneChunkOnlyKeepsTheNearestVisibleUntilTheViewChanges) {
   SetMaxChunks(1);
   Select(eye);
   LoadAll();
-  ASSERT_EQ(grid.Chunks.size(), 1u);
+  ASSERT_EQ(grid.Chunks().size(), 1u);
   EXPECT_TRUE(Loaded({0, 0}));
-  EXPECT_FALSE(grid.LoadPending);  // the next position could not take its place
-  EXPECT_FALSE(grid.VisibleChunks.empty());
+  EXPECT_FALSE(grid.LoadPending());  // the next position could not take its place
+  EXPECT_FALSE(grid.VisibleChunks().empty());
 
   // Four chunks north, looking north: the old chunk is behind the eye.
   Select({500, 4500, 0});
   EXPECT_TRUE(loader.LoadNextChunk(Target(), false));
-  ASSERT_EQ(grid.Chunks.size(), 1u);
+  ASSERT_EQ(grid.Chunks().size(), 1u);
   EXPECT_TRUE(Loaded({0, 4}));
   EXPECT_EQ(device->log().liveTextures, 1);
 }
@@ -221,7 +222,7 @@ TEST_F(ChunkLoaderTest, VisibleLoadReleasesOnlyFartherChunks) {
   SetMaxChunks(2);
   ASSERT_EQ(loader.LoadChunk(Target(), {0, 4}), d3d::S_OK);  // visible, far
   Select(eye);
-  ASSERT_TRUE(grid.EvictionCandidates.empty());
+  ASSERT_TRUE(grid.EvictionCandidates().empty());
   EXPECT_TRUE(loader.LoadNextChunk(Target(), false));  // (0, 0): room for it
   // (-1, 0) needs room: the visible chunk 4 km away goes.
   EXPECT_TRUE(loader.LoadNextChunk(Target(), false));
@@ -248,14 +249,14 @@ TEST_F(ChunkLoaderTest, OutOfViewChunksGoFarthestFirstAndExtraLoadsTakeNoVisible
   EXPECT_FALSE(Loaded({0, -2}));
 
   // Full of visible chunks; the full list only ever serves visible loads.
-  while (!grid.VisibleChunks.empty() && loader.LoadNextChunk(Target(), true)) {
+  while (!grid.VisibleChunks().empty() && loader.LoadNextChunk(Target(), true)) {
   }
   std::vector<ChunkKey> before;
-  for (const auto& [key, chunk] : grid.Chunks) before.push_back(key);
-  grid.VisibleChunks.clear();
+  for (const auto& [key, chunk] : grid.Chunks()) before.push_back(key);
+  while (grid.Store().NearestLeft(ChunkStore::Positions::kVisible)) grid.Store().DropNearest(ChunkStore::Positions::kVisible);
   EXPECT_FALSE(loader.LoadNextChunk(Target(), false));
   std::vector<ChunkKey> after;
-  for (const auto& [key, chunk] : grid.Chunks) after.push_back(key);
+  for (const auto& [key, chunk] : grid.Chunks()) after.push_back(key);
   EXPECT_EQ(after, before);
 }
 
@@ -263,25 +264,28 @@ TEST_F(ChunkLoaderTest, EvictionTakesTheSelectionsListWhateverTheThresholdAndThe
   // Nothing listed: an eviction for room starts no list of its own.
   ASSERT_EQ(loader.LoadChunk(Target(), {0, 0}), d3d::S_OK);
   EXPECT_FALSE(loader.EvictFarthestChunk(ChunkLoader::NoThreshold));
-  EXPECT_FALSE(grid.EvictionFromFullScan);
+  EXPECT_FALSE(grid.EvictionFromFullScan());
   EXPECT_TRUE(Loaded({0, 0}));
 
   // The selection's list goes farthest first, even below the threshold,
   // and an entry whose chunk has gone since still counts as consumed.
-  grid.EvictionCandidates = {{1e6, {0, 9}}, {4e6, {0, 0}}};
+  grid.Store().Add({0, 9});
+  grid.Store().SetSelection({}, {}, [](ChunkKey key) { return key == ChunkKey{0, 9} ? 1e6 : 4e6; });
+  grid.Store().Remove({0, 9});
+  ASSERT_EQ(grid.EvictionCandidates().size(), 2u);
   EXPECT_TRUE(loader.EvictFarthestChunk(0));
   EXPECT_FALSE(Loaded({0, 0}));
   EXPECT_TRUE(loader.EvictFarthestChunk(0));
-  EXPECT_TRUE(grid.EvictionCandidates.empty());
+  EXPECT_TRUE(grid.EvictionCandidates().empty());
 
   // The full list: every loaded chunk, measured from the eye's chunk;
   // among equal distances the greatest key goes first.
   for (const ChunkKey key : {ChunkKey{0, 0}, ChunkKey{-1, 0}, ChunkKey{0, 1}, ChunkKey{1, 0}})
     ASSERT_EQ(loader.LoadChunk(Target(), key), d3d::S_OK);
   EXPECT_TRUE(loader.EvictFarthestChunk(0));
-  EXPECT_TRUE(grid.EvictionFromFullScan);
+  EXPECT_TRUE(grid.EvictionFromFullScan());
   EXPECT_FALSE(Loaded({1, 0}));
-  EXPECT_EQ(grid.EvictionCandidates.size(), 3u);
+  EXPECT_EQ(grid.EvictionCandidates().size(), 3u);
   // Nothing at or inside the threshold, nothing for room.
   EXPECT_FALSE(loader.EvictFarthestChunk(1e6));
   EXPECT_FALSE(loader.EvictFarthestChunk(ChunkLoader::NoThreshold));
@@ -294,35 +298,35 @@ TEST_F(ChunkLoaderTest, APositionThatCannotBeBuiltCostsEveryReleaseTheRulesAllow
   ASSERT_EQ(loader.LoadChunk(Target(), {0, -3}), d3d::S_OK);  // behind the eye
   ASSERT_EQ(loader.LoadChunk(Target(), {0, 4}), d3d::S_OK);   // ahead, farther than any near position
   Select(eye);
-  const std::size_t visible = grid.VisibleChunks.size();
+  const std::size_t visible = grid.VisibleChunks().size();
   device->log().createTextureResult = d3d::D3DERR_OUTOFVIDEOMEMORY;
   loader.LoadChunks(Target());
-  EXPECT_FALSE(grid.LoadPending);
-  EXPECT_TRUE(grid.Chunks.empty());
+  EXPECT_FALSE(grid.LoadPending());
+  EXPECT_TRUE(grid.Chunks().empty());
   EXPECT_EQ(device->log().liveTextures, 0);
   EXPECT_EQ(module.LastErrorText, "CreateTexture Failed (250,250) F=30");
   // The lists stay as they were until the next selection.
-  EXPECT_EQ(grid.VisibleChunks.size(), visible);
+  EXPECT_EQ(grid.VisibleChunks().size(), visible);
 
   device->log().createTextureResult = d3d::S_OK;
   loader.LoadChunks(Target());
-  EXPECT_TRUE(grid.Chunks.empty()) << "loading rests until the view changes";
+  EXPECT_TRUE(grid.Chunks().empty()) << "loading rests until the view changes";
   Select(eye);
   loader.LoadChunks(Target());
-  EXPECT_EQ(grid.Chunks.size(), 1u);
+  EXPECT_EQ(grid.Chunks().size(), 1u);
 }
 
 TEST_F(ChunkLoaderTest, LoadTilesFirstLoadsEveryVisiblePositionInOneFrame) {
   display.LoadTilesFirst = true;
   Select(eye);
-  const std::size_t visible = grid.VisibleChunks.size();
+  const std::size_t visible = grid.VisibleChunks().size();
   ASSERT_GT(visible, 10u);
   loader.LoadChunks(Target());
-  EXPECT_EQ(grid.Chunks.size(), visible);
-  EXPECT_FALSE(grid.LoadPending);
-  for (const auto& [key, chunk] : grid.Chunks) EXPECT_TRUE(chunk.InView);
+  EXPECT_EQ(grid.Chunks().size(), visible);
+  EXPECT_FALSE(grid.LoadPending());
+  for (const auto& [key, chunk] : grid.Chunks()) EXPECT_TRUE(chunk.InView);
   loader.LoadChunks(Target());  // and never an extra one
-  EXPECT_EQ(grid.Chunks.size(), visible);
+  EXPECT_EQ(grid.Chunks().size(), visible);
 }
 
 TEST_F(ChunkLoaderTest, ExtraPositionsLoadOnlyInTheBackgroundWhenSoSet) {
@@ -334,13 +338,13 @@ TEST_F(ChunkLoaderTest, ExtraPositionsLoadOnlyInTheBackgroundWhenSoSet) {
     grid.ClearChunks();
     display.BackgroundLoadExtraTiles = c.background;
     Select(eye);
-    const std::size_t visible = grid.VisibleChunks.size();
-    const std::size_t inRange = grid.NearbyChunks.size();
+    const std::size_t visible = grid.VisibleChunks().size();
+    const std::size_t inRange = grid.NearbyChunks().size();
     loader.LoadChunks(Target());
-    EXPECT_EQ(grid.Chunks.size(), 1u) << "one chunk a frame";
+    EXPECT_EQ(grid.Chunks().size(), 1u) << "one chunk a frame";
     LoadAll();
-    EXPECT_EQ(grid.Chunks.size(), c.extra ? inRange : visible);
-    EXPECT_EQ(grid.Chunks.size() > visible, c.extra);
+    EXPECT_EQ(grid.Chunks().size(), c.extra ? inRange : visible);
+    EXPECT_EQ(grid.Chunks().size() > visible, c.extra);
   }
 }
 
@@ -354,13 +358,13 @@ TEST_F(ChunkLoaderTest, RemoveExtraTilesLeavesNothingOutOfView) {
     display.RemoveExtraTiles = c.remove;
     Select(eye);
     LoadAll();
-    ASSERT_GT(grid.Chunks.size(), 100u);
+    ASSERT_GT(grid.Chunks().size(), 100u);
     // Turn round: look south.
     const navigation::Frustum south = ViewVolume({500, 500, 0}, {500, -500, 0}, 1.0f, 2.0f, 1.0f, 5000.0f);
     Select(eye, south);
     loader.RemoveExtraChunks();
     bool outOfView = false;
-    for (const auto& [key, chunk] : grid.Chunks) outOfView |= !chunk.InView;
+    for (const auto& [key, chunk] : grid.Chunks()) outOfView |= !chunk.InView;
     EXPECT_EQ(outOfView, c.outOfViewLeft) << c.remove;
   }
 }
@@ -368,7 +372,7 @@ TEST_F(ChunkLoaderTest, RemoveExtraTilesLeavesNothingOutOfView) {
 TEST_F(ChunkLoaderTest, MarkedChunkIsRebuiltWhenItsTimeHasCome) {
   Select(eye);
   LoadAll();
-  const std::size_t loaded = grid.Chunks.size();
+  const std::size_t loaded = grid.Chunks().size();
   const std::size_t tilesBefore = tiles.size();
   grid.RefreshChunks(5300, eye, LookingNorth(eye));  // due in 300 s
   LoadAll();
@@ -377,8 +381,8 @@ TEST_F(ChunkLoaderTest, MarkedChunkIsRebuiltWhenItsTimeHasCome) {
   grid.UpdateChunkSelection(eye, LookingNorth(eye));
   LoadAll();
   EXPECT_EQ(tiles.size(), tilesBefore + loaded);
-  EXPECT_EQ(grid.Chunks.size(), loaded);
-  for (const auto& [key, chunk] : grid.Chunks) EXPECT_FALSE(chunk.RefreshPending);
+  EXPECT_EQ(grid.Chunks().size(), loaded);
+  for (const auto& [key, chunk] : grid.Chunks()) EXPECT_FALSE(chunk.RefreshPending);
   EXPECT_EQ(device->log().liveTextures, static_cast<int>(loaded));
 }
 
@@ -392,15 +396,15 @@ TEST_F(ChunkLoaderTest, TheGridTellsWhetherItWouldDrawWhatItDrewLast) {
   grid.DrawChunks(*device.get());
   EXPECT_TRUE(grid.DrawsAsLastDrawn());
 
-  auto drawn = grid.Chunks.end(), hidden = grid.Chunks.end();
-  for (auto it = grid.Chunks.begin(); it != grid.Chunks.end(); ++it) (it->second.InView ? drawn : hidden) = it;
-  ASSERT_NE(drawn, grid.Chunks.end());
-  ASSERT_NE(hidden, grid.Chunks.end());
-  drawn->second.InView = false;
+  auto drawn = grid.Chunks().end(), hidden = grid.Chunks().end();
+  for (auto it = grid.Chunks().begin(); it != grid.Chunks().end(); ++it) (it->second.InView ? drawn : hidden) = it;
+  ASSERT_NE(drawn, grid.Chunks().end());
+  ASSERT_NE(hidden, grid.Chunks().end());
+  grid.Store().Find(drawn->first)->InView = false;
   EXPECT_FALSE(grid.DrawsAsLastDrawn()) << "a chunk left the view";
-  drawn->second.InView = true;
+  grid.Store().Find(drawn->first)->InView = true;
   EXPECT_TRUE(grid.DrawsAsLastDrawn());
-  grid.Chunks.erase(hidden);
+  grid.Store().Remove(hidden->first);
   EXPECT_TRUE(grid.DrawsAsLastDrawn()) << "a chunk out of view went";
   const ChunkKey inView = drawn->first;  // a rebuild replaces the chunk
 
@@ -412,16 +416,16 @@ TEST_F(ChunkLoaderTest, TheGridTellsWhetherItWouldDrawWhatItDrewLast) {
   EXPECT_FALSE(grid.DrawsAsLastDrawn()) << "the chunks were built again";
   grid.DrawChunks(*device.get());
   EXPECT_TRUE(grid.DrawsAsLastDrawn());
-  ASSERT_TRUE(grid.Chunks.at(inView).InView);
-  grid.Chunks.erase(inView);
+  ASSERT_TRUE(grid.Chunks().at(inView).InView);
+  grid.Store().Remove(inView);
   EXPECT_FALSE(grid.DrawsAsLastDrawn()) << "a chunk in view went";
 }
 
 TEST_F(ChunkLoaderTest, NoDeviceLoadsNothing) {
   Select(eye);
   loader.LoadChunks({});
-  EXPECT_TRUE(grid.Chunks.empty());
-  EXPECT_FALSE(grid.LoadPending);
+  EXPECT_TRUE(grid.Chunks().empty());
+  EXPECT_FALSE(grid.LoadPending());
   EXPECT_TRUE(tiles.empty());
 }
 
