@@ -18,8 +18,7 @@ namespace host {
 // the cells its pixels cover, in that level's pixel coordinates, and the
 // filter that turns them into pixels.
 struct MapRaster::Window {
-  GDALRasterBand* level0 = nullptr;  // the band the level belongs to
-  int overview = -1;                 // -1: the band itself
+  int overview = -1;  // -1: the band itself
   double column = 0, line = 0, columns = 0, lines = 0;
   GDALRIOResampleAlg filter = GRIORA_NearestNeighbour;
 };
@@ -52,9 +51,11 @@ GDALRIOResampleAlg Magnifying(MapResampling r) {
 // The tile pixels (first to last) whose centres, start + (i + 0.5) step
 // in cells, lie inside [0, cells); empty when last < first.
 std::pair<int, int> Inside(double start, double step, int count, int cells) {
-  const double first = std::ceil(-start / step - 0.5);
-  const double last = std::ceil((cells - start) / step - 0.5) - 1;
-  return {static_cast<int>(std::max(first, 0.0)), static_cast<int>(std::min(last, count - 1.0))};
+  // A tile far off the raster lies millions of pixels beyond it: clamped
+  // before it becomes an int.
+  const double first = std::clamp(std::ceil(-start / step - 0.5), 0.0, static_cast<double>(count));
+  const double last = std::clamp(std::ceil((cells - start) / step - 0.5) - 1, -1.0, count - 1.0);
+  return {static_cast<int>(first), static_cast<int>(last)};
 }
 
 unsigned Stretched(float value, const BandStretch& s) {
@@ -186,7 +187,10 @@ bool MapRaster::PaintWindow(platform::Bitmap& target, int left, int top, int wid
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
       const std::size_t i = static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(c);
-      if (mask_ && planes.back()[i] < 127.5f) {
+      // NaN cells of a band without a no-data value are no pixel either.
+      const bool hole = (mask_ && planes.back()[i] < 127.5f) || std::isnan(planes[0][i]) ||
+                        (bands_.size() == 3 && (std::isnan(planes[1][i]) || std::isnan(planes[2][i])));
+      if (hole) {
         anyMasked = true;
         continue;
       }

@@ -289,5 +289,19 @@ TEST_F(MapDrawingTest, WhereTheMapHasNoPixelTheMapBelowShowsUnblurred) {
   }
 }
 
+TEST_F(MapDrawingTest, NaNCellsAndTilesFarOffTheMapShowTheMapBelow) {
+  // A float map without a no-data value whose west half is NaN, and a tile
+  // ten thousand kilometres east of it.
+  const std::string map = host_test::WriteHeights(
+      folder_.Path("nan.tif"), RasterSpec(40, 40, NorthUp(500000, 5101000, 25)).System("EPSG:32633"),
+      [](int c, int) { return c < 20 ? NAN : 200.0; });
+  const RegionData region(Request(map, With(MapResampling::kNearest, MapStretch::Kind::kNone)));
+  const platform::Bitmap tile = Tile(region.map(), 500400, 5100400, 200, 10, 1);
+  const platform::Bitmap own = Own(region, 500400, 5100400, 200, 10, 1);
+  for (int c = 0; c < 200; ++c) ASSERT_EQ(tile.At(c, 5), c < 100 ? own.At(c, 5) : 0xFFC8C8C8u) << c;
+  const platform::Bitmap far = Tile(region.map(), 1e7, 5100400, 64, 64, 1);
+  EXPECT_EQ(far.pixels, Own(region, 1e7, 5100400, 64, 64, 1).pixels);
+}
+
 }  // namespace
 }  // namespace host
