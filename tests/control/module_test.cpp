@@ -23,6 +23,8 @@
 #include "support/temp_folder.h"
 #include "tolvex3d/module.h"
 
+extern "C" std::int32_t CFirstVerb(IUnknown* control, HRESULT* invalid);
+
 namespace {
 
 using automation::Bstr;
@@ -406,6 +408,11 @@ TEST_F(ModuleTest, ThePropertiesVerbOpensAFrameWithTheControlsPage) {
     OLEVERB past{-99, nullptr, 0, 0};
     EXPECT_EQ(verbs->EnumVerbs(1, &past), S_FALSE);
     EXPECT_EQ(past.lVerb, -99);
+
+    // The same through the C table a C container calls.
+    HRESULT invalid = S_OK;
+    EXPECT_EQ(CFirstVerb(verbs.get(), &invalid), OLEIVERB_PROPERTIES);
+    EXPECT_EQ(invalid, OLEOBJ_S_INVALIDVERB);
 
     std::uint32_t opened = 77;
     EXPECT_EQ(verbs->DoVerb(1, host, &opened), OLEOBJ_S_INVALIDVERB);
