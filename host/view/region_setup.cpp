@@ -108,7 +108,7 @@ std::optional<std::string> StartAt(control::CTerrain3DCtrl& c, const RenderOptio
 }  // namespace
 
 void Region::DrawTrack(std::vector<MapPoint> line, std::vector<TrackMark> marks, const TrackStyle& style) {
-  track = std::make_unique<TrackOverlay>(data->map(), std::move(line), std::move(marks), style);
+  tracks.push_back(std::make_unique<TrackOverlay>(map(), std::move(line), std::move(marks), style));
 }
 
 GpxPath ReadGpxOnRegion(const std::string& file, const Region& region, const RenderOptions& o) {

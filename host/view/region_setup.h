@@ -55,13 +55,15 @@ struct Region {
   ViewReach reach;
   std::unique_ptr<ViewSettingsFile> settings;
 
-  // The track drawn over the map, where there is one.
-  std::unique_ptr<TrackOverlay> track;
+  // The tracks drawn over the map, each over the one before.
+  std::vector<std::unique_ptr<TrackOverlay>> tracks;
 
   const HeightSource& heights() const { return data->heights(); }
-  const MapPainter& map() const { return track ? static_cast<const MapPainter&>(*track) : data->map(); }
-  // Draws line and marks over the region's map from now on, in place of a
-  // track drawn before.
+  const MapPainter& map() const {
+    return tracks.empty() ? data->map() : static_cast<const MapPainter&>(*tracks.back());
+  }
+  // Draws line and marks over the region's map, and any track drawn
+  // before, from now on.
   void DrawTrack(std::vector<MapPoint> line, std::vector<TrackMark> marks, const TrackStyle& style);
 };
 

@@ -1,5 +1,6 @@
 // The track drawn over a map: its pixels where the path runs and nowhere
-// else, its edge, anti-aliasing, markers with names, and tiles that meet.
+// else, its edge, anti-aliasing, markers with names, tiles that meet, and
+// tracks drawn over tracks.
 #include "host/region/track_overlay.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "host/view/region_setup.h"
+#include "host/view/render_options.h"
 
 namespace host {
 namespace {
@@ -119,6 +123,24 @@ TEST(TrackOverlayTest, TilesDrawnApartMeetAtTheirSeams) {
   for (int r = 0; r < 100; ++r)
     for (int c = 0; c < 100; ++c) differing += whole.At(c, r) != (c < 50 ? left.At(c, r) : right.At(c - 50, r));
   EXPECT_EQ(differing, 0);
+}
+
+// A flythrough draws its own path over a --track: the region's map holds
+// both.
+TEST(TrackOverlayTest, TracksDrawnOneAfterAnotherAreAllOnTheRegionsMap) {
+  testing::internal::CaptureStderr();
+  Region region = LoadRegion(RenderOptions{}, "test", false);
+  testing::internal::GetCapturedStderr();
+  TrackStyle red, blue;
+  blue.colour = 0xFF1030E0u;
+  region.DrawTrack({{Easting(10), Northing(20)}, {Easting(90), Northing(20)}}, {}, red);
+  region.DrawTrack({{Easting(10), Northing(70)}, {Easting(90), Northing(70)}}, {}, blue);
+  platform::Bitmap tile(100, 100, 0);
+  region.map().Paint(tile, {0, 0, 100, 100}, kGrid);
+  EXPECT_EQ(tile.At(50, 20), red.colour);
+  EXPECT_EQ(tile.At(50, 70), blue.colour);
+  EXPECT_NE(tile.At(50, 45), red.colour);
+  EXPECT_NE(tile.At(50, 45), blue.colour);
 }
 
 }  // namespace
