@@ -111,8 +111,9 @@ std::vector<automation::FuncInfo> Declared(IDispatch& dispatch) {
     if (got > 0) f.name = automation::Utf8FromUtf16(automation::BstrView(names[0]));
     for (std::int16_t p = 0; p < description->cParams; ++p) {
       const std::size_t at = static_cast<std::size_t>(p) + 1;
-      f.params.push_back({at < got ? automation::Utf8FromUtf16(automation::BstrView(names[at])) : "arg" + std::to_string(p),
-                          description->lprgelemdescParam[p].vt});
+      f.params.push_back(
+          {at < got ? automation::Utf8FromUtf16(automation::BstrView(names[at])) : "arg" + std::to_string(p),
+           description->lprgelemdescParam[p].vt});
     }
     for (BSTR n : names) SysFreeString(n);
     info->ReleaseFuncDesc(description);

@@ -23,14 +23,15 @@ void DefineTerrain(py::module_& m) {
       .def_static("sample", &Terrain::Sample,
                   "The built-in sample region: procedural ridges and valleys under a topographic map, in metres "
                   "of no system.")
-      .def_static("open", &Terrain::Open, py::arg("dem"), py::arg("map") = py::none(), py::arg("crs") = py::none(),
-                  "Heights from band 1 of any raster GDAL reads (GeoTIFF, SRTM .hgt, ESRI grids, VRT, ...), under "
-                  "a map raster if given, shown in the system crs names (else the raster's own, or the UTM zone "
-                  "of a raster in longitude and latitude). The keywords are the command line's region options: "
-                  "cache_mb=256, sun (the shading of the host's own map) and the map options (map_resampling, map_bands, "
-                  "map_stretch, ...). FileNotFoundError "
-                  "for a file that is not there, tolvex3d.Error for one that cannot serve, ValueError for a bad "
-                  "option.")
+      .def_static(
+          "open", &Terrain::Open, py::arg("dem"), py::arg("map") = py::none(), py::arg("crs") = py::none(),
+          "Heights from band 1 of any raster GDAL reads (GeoTIFF, SRTM .hgt, ESRI grids, VRT, ...), under "
+          "a map raster if given, shown in the system crs names (else the raster's own, or the UTM zone "
+          "of a raster in longitude and latitude). The keywords are the command line's region options: "
+          "cache_mb=256, sun (the shading of the host's own map) and the map options (map_resampling, map_bands, "
+          "map_stretch, ...). FileNotFoundError "
+          "for a file that is not there, tolvex3d.Error for one that cannot serve, ValueError for a bad "
+          "option.")
       .def_static("from_array", &Terrain::FromArray, py::arg("heights"), py::arg("transform"),
                   py::arg("crs") = py::none(), py::arg("map") = py::none(), py::arg("nodata") = py::none(),
                   "Heights from a 2-D NumPy array (floats or integers, any strides; NaN and nodata are holes), "

@@ -103,7 +103,8 @@ void ViewCore::Start(const host::RegionBinding& binding) {
   } catch (const std::exception& e) {
     Failed(e.what());
   }
-  if (const std::optional<std::string> failure = host::StartView(session_->control(), options_, eye, *settings_, binding)) {
+  if (const std::optional<std::string> failure =
+          host::StartView(session_->control(), options_, eye, *settings_, binding)) {
     Failed(*failure);
   }
   started_ = true;
