@@ -508,6 +508,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadRenderOptions,
                                          std::vector<std::string>{"--out", "v.png", "--crs", "EPSG:32633"},
                                          std::vector<std::string>{"--out", "v.png", "--dem", "d.tif", "--cache-mb", "8"},
                                          std::vector<std::string>{"--out", "v.png", "extra"},
+                                         // The host's own map and the reach take values they know.
+                                         std::vector<std::string>{"--out", "v.png", "--map-style", "hills"},
+                                         std::vector<std::string>{"--out", "v.png", "--contours", "0"},
+                                         std::vector<std::string>{"--out", "v.png", "--nodata-colour", "300,0,0"},
+                                         std::vector<std::string>{"--out", "v.png", "--nodata-colour", "1,2"},
+                                         std::vector<std::string>{"--out", "v.png", "--far", "-5"},
+                                         std::vector<std::string>{"--out", "v.png", "--relief-colours="},
                                          // The map's options need a map, and values they know.
                                          std::vector<std::string>{"--out", "v.png", "--dem", "d.tif", "--map-bands", "1"},
                                          std::vector<std::string>{"--out", "v.png", "--dem", "d.tif", "--map", "m.tif",
