@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -215,6 +216,26 @@ TEST_F(RealData, AnEyeBeyondTheControlsReachIsNamedInRealCoordinates) {
   EXPECT_EQ(run.said.substr(run.said.rfind("render: ")),
             "render: the eye at (9000000, 20000) is beyond the control's reach, which is 8388608 m either way from "
             "the region's middle at (0, 0)\n");
+}
+
+TEST_F(RealData, AColourFileThatCannotServeIsOneLine) {
+  const std::string bad = folder_.Path("bad-ramp.txt");
+  {
+    std::FILE* f = std::fopen(bad.c_str(), "w");
+    std::fputs("0% 0 0 0\n50% green\n", f);
+    std::fclose(f);
+  }
+  const std::string missing = folder_.Path("no-ramp.txt");
+  struct Case {
+    std::string file, said;
+  };
+  for (const Case& c : {Case{bad, "render: " + bad + ": line 2: expected HEIGHT RED GREEN BLUE [ALPHA], got '50% green'\n"},
+                        Case{missing, "render: " + missing + ": cannot be read as a colour-relief file\n"}}) {
+    const Run run = Render(Hills(), {"--relief-colours", c.file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.picture.pixels.empty());
+    EXPECT_EQ(run.said, c.said);
+  }
 }
 
 TEST(ReachFor, CoversTheGroundTheViewMeets) {
