@@ -11,7 +11,7 @@
 // Cells are read in tiles through a BlockCache, never the whole raster:
 // opening reads no cell, and memory stays within the cache's capacity, a
 // tile or two held by the raster itself, GDAL's own block cache and one
-// hole-filling window (see FillOptions; about 2 MB), whatever the
+// hole-filling window (see FillOptions; a few MB), whatever the
 // raster's size.
 // Consecutive points mostly fall in the tile of the point before, which
 // the raster keeps at hand, so a height costs no cache look-up at all.
