@@ -332,6 +332,14 @@ int RunFlythrough(const std::vector<std::string>& args) {
         return stop("no frame took the print request (map type \"" + view.mapType + "\")");
       if (c.PrintResult() != 0) return stop(c.LastErrorText());
     }
+    // The first frame tells of a view that shows no ground, once.
+    if (i == 0) {
+      if (const platform::Bitmap* picture = session.WindowPicture()) {
+        if (const std::optional<std::string> why = NoGroundReason(*picture, c.SkyClearColour(), view, region)) {
+          std::fprintf(stderr, "%s: %s\n", kCommand, why->c_str());
+        }
+      }
+    }
     progress.Update(i + 1);
     if (const int signal = interruption.signal()) {
       progress.Finish();

@@ -468,6 +468,19 @@ TEST_F(Flythrough, AHandMadePathHasItsCornersRoundedUnlessTurnedOff) {
   EXPECT_NE(sharp.find(": 3 points, 400.0 m;"), std::string::npos) << sharp;
 }
 
+TEST_F(Flythrough, AWalkThatShowsNoGroundSaysWhyOnce) {
+  const std::string out = folder.PathOf("sky");
+  testing::internal::CaptureStderr();
+  const int status = RunFlythrough(Args(out, {"--height", "9000", "--pitch", "-30", "--far", "1000"}));
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0) << said;
+  const std::string why = "flythrough: the picture shows no ground: looking down 30.0 degrees from 9000 m above it";
+  const std::size_t at = said.find(why);
+  EXPECT_NE(at, std::string::npos) << said;
+  EXPECT_EQ(said.find(why, at + 1), std::string::npos) << said;
+  EXPECT_NE(said.find("beyond the view's reach of 1000 m (from --far); give --far "), std::string::npos) << said;
+}
+
 TEST_F(Flythrough, FramesOfAnEarlierRunAreReplacedOnlyWhenAsked) {
   const std::string out = folder.PathOf("again");
   folder.Write("again/frame-00001.png", "old");
