@@ -16,7 +16,9 @@
 #include "host/commands.h"
 #include "host/raster_fixtures.h"
 #include "host/region/png_file.h"
+#include "control/settings_report.h"
 #include "host/view/view_reach.h"
+#include "host/view/view_settings_file.h"
 
 namespace {
 
@@ -236,6 +238,46 @@ TEST_F(RealData, AColourFileThatCannotServeIsOneLine) {
     EXPECT_TRUE(run.picture.pixels.empty());
     EXPECT_EQ(run.said, c.said);
   }
+}
+
+// The host's far clipping distance reaches the control through a copy of
+// the user's settings with that key first in the map type's section; every
+// other key stays the user's, and the copy goes with the view.
+TEST_F(RealData, TheFarClippingDistanceIsWrittenIntoACopyOfTheSettings) {
+  struct Case {
+    const char* name;
+    std::string text;  // the user's file; empty: none
+  };
+  const Case cases[] = {
+      {"NoFile", ""},
+      {"NoSection", "[Other]\nFarClippingPlane=1\n"},
+      {"TheSection", "[Display Settings - ]\nMaxTriangles=5\n[sample]\r\nMinHoverHeight=10\nFarClippingPlane=2000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string user;
+    if (!c.text.empty()) {
+      user = folder_.Path(std::string(c.name) + ".ini");
+      std::FILE* f = std::fopen(user.c_str(), "wb");
+      std::fputs(c.text.c_str(), f);
+      std::fclose(f);
+    }
+    std::string copy;
+    {
+      const host::ViewSettingsFile settings(user, "Sample", 7000);
+      copy = settings.path();
+      EXPECT_NE(copy, user);
+      EXPECT_EQ(host::SettingsFarClippingPlane(copy, "Sample"), 7000);
+      if (!c.text.empty()) {
+        EXPECT_EQ(host::SettingsFarClippingPlane(copy, "Other"), host::SettingsFarClippingPlane(user, "Other"));
+        EXPECT_EQ(control::HoverBandOf(25000, "Sample", copy).minHeight, control::HoverBandOf(25000, "Sample", user).minHeight);
+      }
+    }
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    // Without a distance of the host's the user's file is read as it is.
+    EXPECT_EQ(host::ViewSettingsFile(user, "Sample", std::nullopt).path(), user);
+  }
+  EXPECT_EQ(control::HoverBandOf(25000, "Sample", folder_.Path("TheSection.ini")).minHeight, 10);
 }
 
 TEST(ReachFor, CoversTheGroundTheViewMeets) {
