@@ -37,9 +37,7 @@ gdal_translate -q -a_srs EPSG:32633 -co TILED=YES -co COMPRESS=DEFLATE "$work/hi
 
 "$bin" render --out "$out/sample.png" --size 480x240 --info-mode 3 2>/dev/null
 "$bin" render --dem "$work/hills.tif" --out "$out/relief.png" --size 480x240 \
-  --eye 502000,4998000 --height 1800 --pitch -20 --bearing 35 2>/dev/null
-# From high up a kilometre of ground is a few picture pixels: coarser map
-# pixels keep the whole view within the control's chunk budget.
+  --eye 502000,4998000 --height 1800 --pitch -20 --bearing 35 --contours 100 2>/dev/null
 "$bin" render --dem "$work/hills.tif" --out "$out/relief-above.png" --size 480x240 \
-  --eye 506000,5004500 --height 14000 --pitch -90 --pixels-per-km 100 --contours 100 2>/dev/null
+  --eye 506000,5004500 --height 14000 --pitch -90 2>/dev/null
 echo "wrote $out/sample.png, $out/relief.png and $out/relief-above.png"
