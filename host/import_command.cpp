@@ -60,15 +60,15 @@ void CheckUserPath() {
   const std::string store = platform::RegistryStorePath();
   if (store.empty()) throw std::runtime_error("no registry store: HOME is not set (use --registry FILE)");
   if (!platform::SharedFile::OpenForReading(store)) throw std::runtime_error("cannot read registry store " + store);
-  const std::string key = std::string("HKEY_CURRENT_USER\\") + control::kUserDataKey;
-  const auto install = platform::RegistryKey::Open(platform::RootKey::CurrentUser, control::kUserDataKey);
+  const std::string key = std::string("HKEY_CURRENT_USER\\") + control::UserDataKey();
+  const auto install = platform::RegistryKey::Open(platform::RootKey::CurrentUser, control::UserDataKey());
   if (!install) throw std::runtime_error("registry store " + store + " has no key [" + key + "]");
-  if (!install->Query(control::kUserDataValue)) {
-    throw std::runtime_error("registry store " + store + " has no value \"" + control::kUserDataValue + "\" under [" +
+  if (!install->Query(control::UserDataValue())) {
+    throw std::runtime_error("registry store " + store + " has no value \"" + control::UserDataValue() + "\" under [" +
                              key + "]");
   }
   if (control::UserDataFolder().empty()) {
-    throw std::runtime_error("the value \"" + std::string(control::kUserDataValue) + "\" in " + store + " is empty");
+    throw std::runtime_error("the value \"" + std::string(control::UserDataValue()) + "\" in " + store + " is empty");
   }
 }
 

@@ -286,7 +286,7 @@ std::optional<std::string> StartView(control::CTerrain3DCtrl& c, const RenderOpt
     std::snprintf(text, sizeof text,
                   "the eye at (%.0f, %.0f) is beyond the control's reach, which is %.0f m either way from the "
                   "region's middle at (%.0f, %.0f)",
-                  region.eyeX, region.eyeY, control::kWorldLimitMetres, origin.x, origin.y);
+                  region.eyeX, region.eyeY, control::WorldLimitMetres(), origin.x, origin.y);
     return std::string(text);
   }
   TellHoverBand(o, region, command);

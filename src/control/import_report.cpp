@@ -6,8 +6,8 @@
 
 namespace control {
 
-const char* const kUserDataKey = dbimport::kInstallKey;
-const char* const kUserDataValue = dbimport::kUserPathValue;
+const char* UserDataKey() { return dbimport::kInstallKey; }
+const char* UserDataValue() { return dbimport::kUserPathValue; }
 
 std::string UserDataFolder() { return dbimport::ReadUserDataFolder(); }
 

@@ -10,10 +10,10 @@
 
 namespace control {
 
-// The registry value naming the user-data folder: value kUserDataValue of
-// key kUserDataKey under HKEY_CURRENT_USER.
-TOLVEX_CONTROL_API extern const char* const kUserDataKey;
-TOLVEX_CONTROL_API extern const char* const kUserDataValue;
+// The registry value naming the user-data folder: value UserDataValue() of
+// key UserDataKey() under HKEY_CURRENT_USER.
+TOLVEX_CONTROL_API const char* UserDataKey();
+TOLVEX_CONTROL_API const char* UserDataValue();
 
 struct ImportSummary {
   bool ran = false;            // false for a refused nested call

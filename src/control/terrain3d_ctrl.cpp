@@ -5,7 +5,7 @@
 
 namespace control {
 
-const double kWorldLimitMetres = terrain::kWorldLimitMetres;
+double WorldLimitMetres() { return terrain::kWorldLimitMetres; }
 
 bool InWorldRange(double metres) { return terrain::InWorldRange(metres); }
 

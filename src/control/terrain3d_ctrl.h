@@ -31,8 +31,10 @@ namespace control {
 
 // How far the eye may be from the origin of the control's coordinates,
 // either way, in metres; and whether a coordinate lies within that (NaN
-// does not). The control stops rather than draw from beyond.
-TOLVEX_CONTROL_API extern const double kWorldLimitMetres;
+// does not). The control stops rather than draw from beyond. Functions, not
+// constants: a process may hold the control's library as well as the
+// module (the tests do), and a variable of both would be two.
+TOLVEX_CONTROL_API double WorldLimitMetres();
 TOLVEX_CONTROL_API bool InWorldRange(double metres);
 
 // What a host reads of the control's work since Init, for its users and

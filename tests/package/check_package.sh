@@ -30,8 +30,7 @@ automation=$(readlink -f "$lib/libtolvex-automation.so")
 exported() { nm -D --defined-only --format=posix "$1" | awk '$2 ~ /[TWVDBR]/ {print $1}'; }
 for symbol in $(exported "$module"); do
   grep -rqw -- "$symbol" "$prefix/include/tolvex3d" && continue
-  # AddressSanitizer marks each exported variable with an __odr_asan. twin.
-  [[ "$(c++filt -- "${symbol#__odr_asan.}")" =~ ^((typeinfo|typeinfo\ name|vtable)\ for\ )?control:: ]] ||
+  [[ "$(c++filt -- "$symbol")" =~ ^((typeinfo|typeinfo\ name|vtable)\ for\ )?control:: ]] ||
     fail "libtolvex3d exports $symbol, which no public header declares"
 done
 declared=$(cat "$prefix"/include/tolvex3d/*.h | grep -v '^#' | tr '\n' ' ' |
