@@ -11,7 +11,7 @@
 // arriving while one runs does only the default processing.
 //
 // A frame is never drawn for an eye outside the world positions' range
-// (terrain::kWorldLimitMetres either way from the origin): such a frame
+// (WorldLimitMetres() either way from the origin): such a frame
 // would show sky where the landscape is, so the control stops instead, as
 // on a fatal failure, and its window shows why. Settings that the terrain
 // had to cut to its limits are told to the user once per Init through the
