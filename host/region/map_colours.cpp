@@ -20,7 +20,8 @@ constexpr int kBuckets = 1024;
 
 std::string Number(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
+  // A point rounded up from below zero is -0, which reads as a fault.
+  std::snprintf(text, sizeof text, "%.6g", value == 0 ? 0.0 : value);
   return text;
 }
 
@@ -108,9 +109,11 @@ BandStretch Stretch(GDALRasterBand& band, const MapStretch& stretch, const std::
   const bool minMax = stretch.kind == MapStretch::Kind::kMinMax;
   BandStretch s{CumulativePoint(h, minMax ? 0 : stretch.low / 100), CumulativePoint(h, minMax ? 1 : stretch.high / 100)};
   if (band.GetRasterDataType() == GDT_Byte) {
-    // The buckets are whole values; their edges are half-way between.
-    s.low = std::round(s.low);
-    s.high = std::round(s.high);
+    // The buckets are whole values; their edges are half-way between, and
+    // a point on an edge belongs to the bucket it was found in: a low point
+    // at a bucket's lower edge, a high one at its upper edge.
+    s.low = std::floor(s.low + 0.5);
+    s.high = std::ceil(s.high - 0.5);
   }
   // A band of one value has no contrast to stretch: it is shown as it is.
   if (!(s.high > s.low)) return {};

@@ -225,6 +225,43 @@ TEST_F(MapDrawingTest, SixteenBitBandsAreStretchedFromTheirHistogram) {
     }
 }
 
+TEST_F(MapDrawingTest, AByteBandsPointsAreItsValuesAndTheNoteReadsThem) {
+  // One grey band: the least and greatest values are the points of
+  // minmax, exactly, and a band with many zeros is stretched from 0 (not
+  // -0 or -1, which a point on the zero bucket's lower edge rounds to).
+  struct Case {
+    const char* name;
+    double (*value)(int band, int c, int l);
+    MapStretch::Kind stretch;
+    double low, high;   // high < 0: not checked
+    const char* noted;  // in the stretch note
+  };
+  const auto zeros = [](int, int c, int l) { return c < 20 ? 0.0 : (c * 7 + l * 3) % 69; };
+  const auto dark = [](int, int c, int l) { return 30.0 + (c * 7 + l * 3) % 41; };
+  const Case cases[] = {{"zeros minmax", zeros, MapStretch::Kind::kMinMax, 0, 68, "(band 1 0 to 68;"},
+                        {"zeros percent", zeros, MapStretch::Kind::kPercent, 0, -1, "(band 1 0 to "},
+                        {"dark minmax", dark, MapStretch::Kind::kMinMax, 30, 70, "(band 1 30 to 70;"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string map = host_test::WriteRaster(
+        folder_.Path(std::string(k.name) + ".tif"),
+        RasterSpec(200, 200, NorthUp(500000, 5101000, 5)).System("EPSG:32633").Type(GDT_Byte), k.value);
+    MapOptions options = With(MapResampling::kNearest, k.stretch);
+    options.bands = {1};
+    const RegionData region(Request(map, options));
+    const BandStretch& s = region.mapRaster()->colours().stretch.at(0);
+    EXPECT_EQ(s.low, k.low);
+    EXPECT_FALSE(std::signbit(s.low));
+    if (k.high >= 0) {
+      EXPECT_EQ(s.high, k.high);
+    }
+    std::string notes;
+    for (const std::string& n : region.notes()) notes += n + "\n";
+    EXPECT_NE(notes.find(k.noted), std::string::npos) << notes;
+    EXPECT_EQ(notes.find("band 1 -"), std::string::npos) << notes;
+  }
+}
+
 TEST_F(MapDrawingTest, DisplayColoursAreNotStretched) {
   // Byte bands named red, green and blue, and a grey one, keep their
   // values however dark they are.
