@@ -121,7 +121,7 @@ const char* const kEyeOptionsUsage =
 std::string OptionGroupsUsage(const std::string& viewFirst, const std::string& outputLines) {
   return "\nview:\n" + viewFirst +
          "  --height M            eye height above the ground, within the hover band (default 300)\n"
-         "  --pitch DEG           view pitch, negative looks down (default -10)\n"
+         "  --pitch DEG           view pitch, -90 to 90, negative looks down (default -10)\n"
          "  --far M               how far the view reaches (default: for a raster, chosen for the data\n"
          "                        and the eye; else the settings' FarClippingPlane, or the map scale / 5)\n"
          "  --sky R,G,B           sky colour (default 58,99,163)\n"
@@ -209,6 +209,9 @@ void ReadViewOptions(const CommandLine& line, RenderOptions& o) {
   o.heightAboveGround = line.Real("--height").value_or(o.heightAboveGround);
   o.bearingDegrees = line.Real("--bearing").value_or(o.bearingDegrees);
   o.pitchDegrees = line.Real("--pitch").value_or(o.pitchDegrees);
+  // The control's keys and mouse stop the pitch at straight up and down;
+  // beyond, the picture would be upside down.
+  if (!(std::abs(o.pitchDegrees) <= 90)) throw UsageError("--pitch: expected degrees from -90 to 90");
   if (const auto sky = line.Value("--sky")) {
     const std::vector<double> c = ParseList(*sky, 3, "--sky");
     o.sky = Rgb3{WholeNumber(c[0], "--sky", -2147483648.0, 2147483647.0),
