@@ -2,7 +2,7 @@
 // on the real-time backend (SDL, its windowless "dummy" video driver unless
 // SDL_VIDEODRIVER names another), left alone for 10 seconds (1 with
 // --quick). The figure is the process's CPU time over the wall time; the
-// aim is at most 1 % of one core.
+// aim is at most 0.5 % of one core.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -22,7 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kIdleGoal = 0.01;
+constexpr double kIdleGoal = 0.005;
 constexpr auto kMostSettling = std::chrono::seconds(120);
 
 double CpuSeconds() {

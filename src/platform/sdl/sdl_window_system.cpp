@@ -1,6 +1,9 @@
 #include "platform/sdl/sdl_window_system.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <climits>
@@ -91,6 +94,11 @@ HWND SdlWindowSystem::CreateTopLevelWindow(WindowProcedure* procedure, const std
     SDL_DestroyWindow(window);
     return 0;
   }
+  if (!xDisplay_) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) xDisplay_ = info.info.x11.display;
+  }
   const HWND hwnd = CreateWindow(procedure, width, height);
   TopLevel& top = tops_[hwnd];
   top.window = window;
@@ -160,12 +168,23 @@ void SdlWindowSystem::Turn(int maxWaitMs) {
   int timeout = WaitTimeout();
   if (maxWaitMs >= 0 && (timeout < 0 || timeout > maxWaitMs)) timeout = maxWaitMs;
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeout)) {
+  if (WaitForInput(timeout) && SDL_WaitEventTimeout(&event, xDisplay_ ? 0 : timeout)) {
     Translate(event);
     while (SDL_PollEvent(&event)) Translate(event);
   }
   DeliverDue();
   ShowChanged();
+}
+
+bool SdlWindowSystem::WaitForInput(int timeoutMs) {
+  if (!xDisplay_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+  Display* display = static_cast<Display*>(xDisplay_);
+  // What an earlier reply's read left in Xlib's queue never shows on the
+  // connection. No flush: SDL's window, title and picture calls end in one
+  // of their own, and Xlib's flush reads the connection twice.
+  if (XEventsQueued(display, QueuedAlready) > 0) return true;
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
+  return poll(&connection, 1, timeoutMs) != 0;
 }
 
 int SdlWindowSystem::Run() {

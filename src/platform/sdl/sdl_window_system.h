@@ -2,8 +2,10 @@
 // are SDL windows, and windows embedded in them (a control's) are drawn in
 // their client area. SDL's events become the window messages (close, size,
 // paint, keys, left button, mouse moves, focus and activation), timers run
-// on a millisecond clock, and the loop sleeps in SDL's event wait until an
-// event comes or the next timer falls due. Pictures are shown through a
+// on a millisecond clock, and the loop sleeps until an event comes or the
+// next timer falls due: on X11 in a wait on the display's connection (SDL's
+// own wait reads the connection a dozen times each time it wakes, which
+// was most of an idle viewer's time), elsewhere in SDL's event wait. Pictures are shown through a
 // streaming texture once the message that drew them is done; they stay
 // readable through Picture() as in the headless backend.
 //
@@ -113,8 +115,15 @@ class SdlWindowSystem final : public WindowSystem {
   void Show(TopLevel& top, HWND hwnd);
   void ShowChanged();
   void DestroyTop(TopLevel& top);
+  // Sleeps at most timeoutMs (-1: without end) until the X connection has
+  // something to read; true at once when SDL or Xlib already hold events,
+  // and always where the display is not X11. False when the time ran out
+  // with nothing come, so that SDL need not look.
+  bool WaitForInput(int timeoutMs);
 
   TickSource ticks_;
+  // The X display SDL's windows are on, once one is made; null elsewhere.
+  void* xDisplay_ = nullptr;
   EventKeyboard keyboard_;
   std::map<HWND, TopLevel> tops_;
   bool quitPosted_ = false;
