@@ -2,7 +2,9 @@
 # Draws the README's pictures into docs/pictures with the built program:
 # the built-in sample, and a real-data render of a DEM this script makes
 # with GDAL's tools (gdal-bin): hills of 30 m cells in UTM zone 33 with a
-# small void and a large no-data area, as surveys have them.
+# small void and a large no-data area, as surveys have them; and
+# tolvex3d-studio over that DEM, in an X server of its own (Xvfb),
+# photographed with ImageMagick's import.
 #   bash scripts/readme-pictures.sh [BUILD_DIR]   (default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,4 +42,17 @@ gdal_translate -q -a_srs EPSG:32633 -co TILED=YES -co COMPRESS=DEFLATE "$work/hi
   --eye 502000,4998000 --height 1800 --pitch -20 --bearing 35 --contours 100 2>/dev/null
 "$bin" render --dem "$work/hills.tif" --out "$out/relief-above.png" --size 480x240 \
   --eye 506000,5004500 --height 14000 --pitch -90 2>/dev/null
-echo "wrote $out/sample.png, $out/relief.png and $out/relief-above.png"
+# The studio: Xvfb picks a free display and says which; the picture is
+# taken once the view has reported the eye and drawn its ground.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+studio_pid=
+trap 'kill $studio_pid $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+"${bin}-studio" --dem "$work/hills.tif" --size 1000x520 --height 1200 --bearing 35 --pitch -15 2>/dev/null &
+studio_pid=$!
+window=$(timeout 60 xdotool search --sync --name "^Tolvex3D Studio - E" | head -n 1)
+sleep 3
+import -window "$window" "$out/studio.png"
+echo "wrote $out/sample.png, $out/relief.png, $out/relief-above.png and $out/studio.png"

@@ -1,8 +1,10 @@
 // tolvex3d-studio: the 3D view and the 2D map of a region side by side.
-//   tolvex3d-studio [--dem FILE] [--map FILE] [--size WxH]
+//   tolvex3d-studio [--dem FILE] [--map FILE] [--size WxH] [--height M]
+//                   [--bearing DEGREES] [--pitch DEGREES]
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cmath>
 #include <cstdio>
 
 #include "host/studio/studio_window.h"
@@ -27,8 +29,30 @@ int main(int argc, char** argv) {
                                QStringLiteral("FILE"));
   const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("The window's size."), QStringLiteral("WxH"),
                                 QStringLiteral("1200x640"));
-  parser.addOptions({dem, map, size});
+  const QCommandLineOption heightOption(QStringLiteral("height"), QStringLiteral("The eye's height above the ground."),
+                                  QStringLiteral("M"), QStringLiteral("300"));
+  const QCommandLineOption bearing(QStringLiteral("bearing"), QStringLiteral("The view's bearing from north."),
+                                   QStringLiteral("DEGREES"), QStringLiteral("0"));
+  const QCommandLineOption pitch(QStringLiteral("pitch"), QStringLiteral("The view's pitch, negative down."),
+                                 QStringLiteral("DEGREES"), QStringLiteral("-10"));
+  parser.addOptions({dem, map, size, heightOption, bearing, pitch});
   parser.process(application);
+
+  Tolvex3DView view;
+  struct Number {
+    const QCommandLineOption& option;
+    double* value;
+  };
+  for (const Number& n : {Number{heightOption, &view.heightAboveGround}, Number{bearing, &view.bearingDegrees},
+                          Number{pitch, &view.pitchDegrees}}) {
+    bool ok = false;
+    *n.value = parser.value(n.option).toDouble(&ok);
+    if (!ok || !std::isfinite(*n.value)) {
+      std::fprintf(stderr, "studio: --%s: %s is not a number\n", n.option.names().front().toStdString().c_str(),
+                   parser.value(n.option).toStdString().c_str());
+      return 2;
+    }
+  }
 
   int width = 0, height = 0;
   char end = 0;
@@ -44,7 +68,7 @@ int main(int argc, char** argv) {
 
   host::StudioWindow window;
   window.resize(width, height);
-  if (const QString failure = window.open({parser.value(dem), parser.value(map)}); !failure.isEmpty()) {
+  if (const QString failure = window.open({parser.value(dem), parser.value(map)}, view); !failure.isEmpty()) {
     std::fprintf(stderr, "studio: %s\n", failure.toStdString().c_str());
     return 1;
   }

@@ -20,7 +20,6 @@
 #include "host/region/region_data.h"
 #include "host/studio/map_pane.h"
 #include "host/view/path_file.h"
-#include "host/widget/tolvex3d_widget.h"
 #include "platform/printable_text.h"
 
 namespace host {
@@ -79,7 +78,7 @@ StudioWindow::StudioWindow() {
 
 StudioWindow::~StudioWindow() = default;
 
-QString StudioWindow::open(const Files& files) {
+QString StudioWindow::open(const Files& files, const Tolvex3DView& view) {
   RegionRequest request;
   request.dem = files.dem.toStdString();
   request.map = files.map.toStdString();
@@ -94,7 +93,7 @@ QString StudioWindow::open(const Files& files) {
   }
   // The view is started on the new region before the old one goes: until
   // then the control may still ask the old one.
-  const QString failure = view_->start(*region);
+  const QString failure = view_->start(*region, view);
   if (!failure.isEmpty()) {
     if (region_) view_->start(*region_);
     return failure;

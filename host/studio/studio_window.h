@@ -18,8 +18,9 @@
 
 #include <memory>
 
+#include "host/widget/tolvex3d_widget.h"
+
 class QLabel;
-class Tolvex3DWidget;
 
 namespace host {
 
@@ -36,9 +37,10 @@ class StudioWindow final : public QMainWindow {
   StudioWindow();
   ~StudioWindow() override;
 
-  // Shows the files' region in both panes, the eye at its centre. An empty
-  // text on success; else why not, and the region shown before stays.
-  QString open(const Files& files);
+  // Shows the files' region in both panes, from view's eye (by default the
+  // region's centre). An empty text on success; else why not, and the
+  // region shown before stays.
+  QString open(const Files& files, const Tolvex3DView& view = Tolvex3DView{});
 
   // "Tolvex3D Studio - E 20250 N 20250 - bearing 0.0° - height 300 m"
   static QString Title(QPointF eye, double bearing, double heightAboveGround);
