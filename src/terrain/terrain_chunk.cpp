@@ -211,6 +211,11 @@ void TerrainChunk::Draw(d3d::Device& device, process_state::ModuleState& module)
   device.SetTextureStageState(0, d3d::D3DTSS_COLOROP, d3d::D3DTOP_MODULATE);
   device.SetTextureStageState(0, d3d::D3DTSS_COLORARG1, d3d::D3DTA_TEXTURE);
   device.SetTextureStageState(0, d3d::D3DTSS_COLORARG2, d3d::D3DTA_CURRENT);
+  // The texture coordinates reach the texture's edges exactly, and a pixel
+  // centre on a chunk border reads there: wrapped, it would fetch the far
+  // side of the chunk's map, a line of other ground along the seam.
+  device.SetSamplerState(0, d3d::D3DSAMP_ADDRESSU, d3d::D3DTADDRESS_CLAMP);
+  device.SetSamplerState(0, d3d::D3DSAMP_ADDRESSV, d3d::D3DTADDRESS_CLAMP);
   device.SetStreamSource(0, VertexBuffer.get(), 0, sizeof(Vertex));
   device.SetFVF(kVertexFormat);
 

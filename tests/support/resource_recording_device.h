@@ -158,7 +158,10 @@ class ResourceRecordingDevice final : public d3d::RefCounted<UnimplementedDevice
     log_->calls.push_back(DeviceCall("SetTextureStageState", stage, type, value));
     return d3d::S_OK;
   }
-  d3d::HRESULT SetSamplerState(std::uint32_t, d3d::SamplerStateType, std::uint32_t) override { return d3d::S_OK; }
+  d3d::HRESULT SetSamplerState(std::uint32_t sampler, d3d::SamplerStateType type, std::uint32_t value) override {
+    log_->calls.push_back(DeviceCall("SetSamplerState", sampler, type, value));
+    return d3d::S_OK;
+  }
   d3d::HRESULT SetTexture(std::uint32_t stage, d3d::Texture* texture) override {
     lastTexture = texture;
     log_->calls.push_back(DeviceCall("SetTexture", stage));

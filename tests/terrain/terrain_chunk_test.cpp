@@ -366,6 +366,8 @@ TEST_F(TerrainChunkTest, DrawsOneStripCallPerStripOnlyWhileInView) {
       DeviceCall("SetTextureStageState", 0, d3d::D3DTSS_COLOROP, d3d::D3DTOP_MODULATE),
       DeviceCall("SetTextureStageState", 0, d3d::D3DTSS_COLORARG1, d3d::D3DTA_TEXTURE),
       DeviceCall("SetTextureStageState", 0, d3d::D3DTSS_COLORARG2, d3d::D3DTA_CURRENT),
+      DeviceCall("SetSamplerState", 0, d3d::D3DSAMP_ADDRESSU, d3d::D3DTADDRESS_CLAMP),
+      DeviceCall("SetSamplerState", 0, d3d::D3DSAMP_ADDRESSV, d3d::D3DTADDRESS_CLAMP),
       DeviceCall("SetStreamSource", 0, 0, sizeof(TerrainChunk::Vertex)),
       DeviceCall("SetFVF", TerrainChunk::kVertexFormat)};
   EXPECT_EQ(device->log().calls, setup);
