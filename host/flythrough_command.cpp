@@ -358,12 +358,13 @@ int RunFlythrough(const std::vector<std::string>& args) {
     }
   }
   progress.Finish();
+  const char* const counted = frames == 1 ? "frame" : "frames";
   if (!o.outDir.empty()) {
-    std::fprintf(stderr, "%s: wrote %lld frames, %s to %s\n", kCommand, frames, FrameName(1).c_str(),
-                 FrameName(frames).c_str());
+    const std::string names = frames == 1 ? FrameName(1) : FrameName(1) + " to " + FrameName(frames);
+    std::fprintf(stderr, "%s: wrote %lld %s, %s\n", kCommand, frames, counted, names.c_str());
   }
   if (video) {
-    std::fprintf(stderr, "%s: wrote %s, %lld frames, %.1f s\n", kCommand, Shown(o.video).c_str(), frames,
+    std::fprintf(stderr, "%s: wrote %s, %lld %s, %.1f s\n", kCommand, Shown(o.video).c_str(), frames, counted,
                  static_cast<double>(frames) / o.fps);
   }
   return 0;

@@ -92,6 +92,27 @@ TEST_F(Flythrough, MaxFramesStopsEarly) {
   EXPECT_EQ(FrameFiles(out), (std::vector<std::string>{"frame-00001.png", "frame-00002.png"}));
 }
 
+TEST_F(Flythrough, TheLastLinesCountTheFramesWritten) {
+  struct Case {
+    const char* frames;
+    const char* pictures;  // the line for the PNGs
+    const char* video;     // and the one for the video, after its name
+  };
+  const Case cases[] = {{"2", "wrote 2 frames, frame-00001.png to frame-00002.png\n", ", 2 frames, 1.0 s\n"},
+                        {"1", "wrote 1 frame, frame-00001.png\n", ", 1 frame, 0.5 s\n"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.frames);
+    const std::string out = folder.PathOf(std::string("counted") + k.frames);
+    const std::string file = out + ".gif";
+    testing::internal::CaptureStderr();
+    const int status = RunFlythrough(Args(out, {"--max-frames", k.frames, "--video", file}));
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << said;
+    EXPECT_NE(said.find(std::string("flythrough: ") + k.pictures), std::string::npos) << said;
+    EXPECT_NE(said.find("flythrough: wrote " + file + k.video), std::string::npos) << said;
+  }
+}
+
 // A path 1e20 m long has more frames than any count holds: --max-frames
 // still bounds the run, and without it the path is refused at once.
 TEST_F(Flythrough, APathTooLongToCountIsBoundedByMaxFramesOrRefused) {
