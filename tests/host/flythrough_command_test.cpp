@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +27,7 @@
 #include "host/raster_fixtures.h"
 #include "host/region/png_file.h"
 #include "host/view/flythrough_options.h"
+#include "support/file_size_limit.h"
 #include "support/special_files.h"
 #include "support/temp_folder.h"
 
@@ -264,21 +264,14 @@ TEST_F(Flythrough, AVideoAloneWritesNoFramesAndAnOddSizeIsPaddedAndSaidSo) {
 // The file size limit fails the writes as a full disk does: the message
 // names the file and the reason, and no file is left.
 TEST_F(Flythrough, AVideoThatCannotBeWrittenLeavesNoFile) {
-  struct sigaction ignore {}, saved {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &saved);
-  rlimit limit{}, savedLimit{};
-  getrlimit(RLIMIT_FSIZE, &savedLimit);
-  limit = savedLimit;
-  limit.rlim_cur = 8192;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  ScopedFileSizeLimit limit(8192);
+  ASSERT_TRUE(limit.set());
   const std::string full = folder.PathOf("full.webm");
   testing::internal::CaptureStderr();
   const int status = RunFlythrough(
       {"--path", path, "--video", full, "--size", "320x200", "--fps", "2", "--frames", "10", "--quality", "0"});
   const std::string said = testing::internal::GetCapturedStderr();
-  setrlimit(RLIMIT_FSIZE, &savedLimit);
-  sigaction(SIGXFSZ, &saved, nullptr);
+  limit.Lift();
   EXPECT_EQ(status, 1);
   EXPECT_NE(said.find("flythrough: cannot write " + full + ": " + std::strerror(EFBIG) + "\n"), std::string::npos)
       << said;

@@ -3,8 +3,6 @@
 #include "host/video/video_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "host/decoded_video.h"
+#include "support/file_size_limit.h"
 #include "support/special_files.h"
 #include "support/temp_folder.h"
 
@@ -206,14 +205,8 @@ TEST(VideoFileTest, AFullDiskIsAnErrorNamingTheFileAndLeavesTheOldOne) {
   for (const char* name : {"flight.mp4", "flight.webm", "flight.gif"}) {
     SCOPED_TRACE(name);
     const std::string path = folder.Write(name, "old");
-    struct sigaction ignore {}, saved {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &saved);
-    rlimit limit{}, savedLimit{};
-    getrlimit(RLIMIT_FSIZE, &savedLimit);
-    limit = savedLimit;
-    limit.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    ScopedFileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.set());
     std::string error;
     try {
       std::mt19937 random(7);
@@ -223,8 +216,7 @@ TEST(VideoFileTest, AFullDiskIsAnErrorNamingTheFileAndLeavesTheOldOne) {
     } catch (const VideoError& e) {
       error = e.what();
     }
-    setrlimit(RLIMIT_FSIZE, &savedLimit);
-    sigaction(SIGXFSZ, &saved, nullptr);
+    limit.Lift();
     EXPECT_NE(error.find("cannot write " + path), std::string::npos) << error;
     EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(path), "old");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/special_files.h"
 #include "support/temp_folder.h"
 
@@ -199,17 +199,10 @@ TEST_F(FileOutputTest, APipeWhoseReaderLeftIsAnErrorNotASignal) {
 // same way, with EFBIG instead of ENOSPC.
 TEST_F(FileOutputTest, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
   const std::string path = folder_.Write("old.png", "old");
-  struct sigaction ignore {}, saved {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &saved);
-  rlimit limit{}, savedLimit{};
-  getrlimit(RLIMIT_FSIZE, &savedLimit);
-  limit = savedLimit;
-  limit.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  ScopedFileSizeLimit limit(4096);
+  ASSERT_TRUE(limit.set());
   const bool wrote = Write(path, std::string(10000, 'x'));
-  setrlimit(RLIMIT_FSIZE, &savedLimit);
-  sigaction(SIGXFSZ, &saved, nullptr);
+  limit.Lift();
   EXPECT_FALSE(wrote);
   EXPECT_NE(error_.find(path), std::string::npos) << error_;
   EXPECT_EQ(ReadBytes(path), "old");
