@@ -21,8 +21,10 @@
 #include "host/commands.h"
 #include "host/region/coordinate_system.h"
 #include "host/region/gpx_path.h"
+#include "host/region/png_file.h"
 #include "host/video/video_file.h"
 #include "host/view/flythrough_options.h"
+#include "host/view/frame_pipeline.h"
 #include "host/view/path_file.h"
 #include "host/view/region_setup.h"
 #include "host/view/view_reach.h"
@@ -38,6 +40,8 @@ namespace host {
 namespace {
 
 constexpr const char* kCommand = "flythrough";
+// The map type whose frames are a notice instead of the view.
+constexpr const char* kNoticeMapType = "Mini";
 // How near a hand-made path's corners stay to its points, unless told: a
 // few metres, so the course keeps to where the path was drawn.
 constexpr double kTextPathSmoothing = 5;
@@ -290,12 +294,38 @@ int RunFlythrough(const std::vector<std::string>& args) {
   c.SetWalkSpeed(o.speed, o.ahead);
   c.SetWalkLengthDone(0);
 
+  // Pictures are encoded off the drawing thread: the video's by one writer,
+  // in order; the PNG frames by several, each to its own file. Each queue
+  // holds two pictures a writer.
+  std::optional<FramePipeline> videoFrames;
+  if (video) {
+    videoFrames.emplace(1, 2, [&](long long, const platform::Bitmap& picture) { video->Add(picture); });
+  }
+  std::optional<FramePipeline> pngFrames;
+  if (!o.outDir.empty()) {
+    const int writers = PngWriterCount();
+    pngFrames.emplace(writers, 2 * static_cast<std::size_t>(writers),
+                      [&](long long index, const platform::Bitmap& picture) {
+                        SavePng((std::filesystem::path(o.outDir) / FrameName(index + 1)).string(), picture, o.pngLevel);
+                      });
+  }
+  // Every frame queued is written (or dropped after a failure) before this
+  // returns; the first failure, if any.
+  const auto finishWriters = [&]() -> std::optional<std::string> {
+    std::optional<std::string> failure = pngFrames ? pngFrames->Finish() : std::nullopt;
+    if (videoFrames) {
+      if (std::optional<std::string> videoFailure = videoFrames->Finish(); !failure) failure = std::move(videoFailure);
+    }
+    return failure;
+  };
+
   const Interruption interruption;
   Progress progress(kCommand, "frames", frames, stderr, IsTerminal(stderr));
   const auto stop = [&](const std::string& why) {
+    const std::optional<std::string> failure = finishWriters();
     progress.Finish();
     video.reset();  // nothing is left of a video not finished
-    return Fail(kCommand, why);
+    return Fail(kCommand, failure.value_or(why));
   };
   for (long long i = 0; i < frames; ++i) {
     if (pace) {
@@ -317,31 +347,23 @@ int RunFlythrough(const std::vector<std::string>& args) {
     session.DrawUntilSettled(view.frames);
     if (const std::optional<std::string> failure = binding.failure()) return stop(*failure);
     if (!c.IsInitialised()) return stop("drawing stopped: " + c.LastErrorText());
-    if (video) {
-      const platform::Bitmap* picture = session.WindowPicture();
-      if (!picture) return stop("the control's window is gone");
-      try {
-        video->Add(*picture);
-      } catch (const VideoError& e) {
-        return stop(e.what());
-      }
-    }
-    if (!o.outDir.empty()) {
-      const std::string file = (std::filesystem::path(o.outDir) / FrameName(i + 1)).string();
-      if (!session.Print(file, view.width, view.height))
-        return stop("no frame took the print request (map type \"" + view.mapType + "\")");
-      if (c.PrintResult() != 0) return stop(c.LastErrorText());
-    }
+    const platform::Bitmap* picture = session.WindowPicture();
+    if (!picture) return stop("the control's window is gone");
+    // The notice map type draws no terrain, so it has no view to save.
+    if (pngFrames && view.mapType == kNoticeMapType)
+      return stop("no frame took the print request (map type \"" + view.mapType + "\")");
+    // A writer's failure shows as a refused picture: the run stops there.
+    if (videoFrames && !videoFrames->Add(*picture)) return stop("the video could not be written");
+    if (pngFrames && !pngFrames->Add(*picture)) return stop("a frame could not be written");
     // The first frame tells of a view that shows no ground, once.
     if (i == 0) {
-      if (const platform::Bitmap* picture = session.WindowPicture()) {
-        if (const std::optional<std::string> why = NoGroundReason(*picture, c.SkyClearColour(), view, region)) {
-          std::fprintf(stderr, "%s: %s\n", kCommand, why->c_str());
-        }
+      if (const std::optional<std::string> why = NoGroundReason(*picture, c.SkyClearColour(), view, region)) {
+        std::fprintf(stderr, "%s: %s\n", kCommand, why->c_str());
       }
     }
     progress.Update(i + 1);
     if (const int signal = interruption.signal()) {
+      finishWriters();
       progress.Finish();
       video.reset();
       std::fprintf(stderr, "%s: interrupted (%s) after %lld of %lld frames%s%s\n", kCommand, strsignal(signal), i + 1,
@@ -350,6 +372,7 @@ int RunFlythrough(const std::vector<std::string>& args) {
       return Interruption::ExitStatus(signal);
     }
   }
+  if (const std::optional<std::string> failure = finishWriters()) return stop(*failure);
   if (video) {
     try {
       video->Finish();

@@ -56,7 +56,10 @@ const char* FlythroughUsage() {
                                     "  --quality N           the video's constant rate factor, lower is better: H.264 0\n"
                                     "                        to 51 (default 20), VP9 0 to 63 (default 31); a GIF takes none\n"
                                     "  --overwrite           replace frame files already in DIR (otherwise they stop the\n"
-                                    "                        run)\n") +
+                                    "                        run)\n"
+                                    "  --png-level N         zlib's level for the PNG frames, 0 to 9: 1 (the default) is\n"
+                                    "                        fast; from 6 on each row's filter is chosen too, for files\n"
+                                    "                        about half the size, 9 the smallest\n") +
                             kFramesOptionUsage);
   return usage.c_str();
 }
@@ -89,7 +92,8 @@ void ReadWalkOptions(const CommandLine& line, FlythroughOptions& o) {
 
 FlythroughOptions ParseFlythroughOptions(const std::vector<std::string>& args) {
   const CommandLine line = ViewOptionsLine(
-      args, {"--path", "--out", "--video", "--quality", "--speed", "--ahead", "--fps", "--max-frames", "--path-crs", "--smooth"},
+      args, {"--path", "--out", "--video", "--quality", "--speed", "--ahead", "--fps", "--max-frames", "--path-crs", "--smooth",
+             "--png-level"},
       {"--overwrite", "--draw-track", "--no-draw-track"});
   FlythroughOptions o;
   o.path = line.Required("--path");
@@ -106,6 +110,8 @@ FlythroughOptions ParseFlythroughOptions(const std::vector<std::string>& args) {
     if (o.video.empty()) throw UsageError("--quality: is for --video");
     o.quality = static_cast<int>(std::clamp<long long>(*quality, INT32_MIN, INT32_MAX));
   }
+  if (line.Has("--png-level") && o.outDir.empty()) throw UsageError("--png-level: is for --out");
+  o.pngLevel = Bounded(line, "--png-level", o.pngLevel, 0, kSmallestPngLevel);
   ReadViewOptions(line, o.view);
   ReadWalkOptions(line, o);
   o.overwrite = line.Has("--overwrite");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/region/png_file.h"
 #include "host/view/render_options.h"
 
 namespace host {
@@ -19,6 +20,7 @@ struct FlythroughOptions {
   std::string outDir;  // empty: no PNG frames
   std::string video;   // empty: no video
   std::optional<int> quality;  // the video's constant rate factor
+  int pngLevel = kFastPngLevel;  // zlib's level for the PNG frames
   int speed = 200;  // metres per second, and where a GPX pace has no times
   std::optional<double> gpxPace;  // the factor a GPX track's times are played at
   std::optional<double> smooth;   // metres; empty: by the kind of path
