@@ -4,12 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "host/region/region_data.h"
-#include "host/widget/tolvex3d_widget.h"
+#include "tolvex3d_widget.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  const host::RegionData region{host::RegionRequest{}};  // or {.dem = "hills.tif"}
   QWidget window;
   auto* layout = new QHBoxLayout(&window);
   auto* view = new Tolvex3DWidget;
@@ -19,7 +17,8 @@ int main(int argc, char** argv) {
   QObject::connect(view, &Tolvex3DWidget::positionChanged, eye, [eye](QPointF at, double, double, double up) {
     eye->setText(QString("E %1\nN %2\n%3 m up").arg(at.x(), 0, 'f', 0).arg(at.y(), 0, 'f', 0).arg(up, 0, 'f', 0));
   });
-  if (const QString failure = view->start(region); !failure.isEmpty()) qFatal("%s", qPrintable(failure));
+  if (const QString failure = view->start(Tolvex3DFiles{});  // or {.dem = "hills.tif"}
+      !failure.isEmpty()) qFatal("%s", qPrintable(failure));
   window.resize(900, 500);
   window.show();
   return QApplication::exec();

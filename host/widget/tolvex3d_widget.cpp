@@ -1,10 +1,13 @@
 #include "host/widget/tolvex3d_widget.h"
 
+#include <QFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -133,6 +136,8 @@ struct Tolvex3DWidget::Impl {
   platform::QtWindowSystem windows;
   platform::QtMessageBox messageBox;
   platform::SharedObjectLoader modules;
+  // The region a start from files opened; it outlives its binding.
+  std::unique_ptr<host::RegionData> ownRegion;
   std::optional<host::RegionBinding> binding;
   // Last, so that it goes first: its window is in the system above, and it
   // may call the binding until it is gone.
@@ -169,6 +174,22 @@ QString Tolvex3DWidget::start(const host::RegionData& region, const Tolvex3DView
   impl_->TakeCallbacks(&host::RegionBinding::Height, &host::RegionBinding::MapTile);
   const host::Extent extent = region.heights().extent();
   return impl_->Start(view.eye.value_or(QPointF(extent.CentreX(), extent.CentreY())), view);
+}
+
+QString Tolvex3DWidget::start(const Tolvex3DFiles& files, const Tolvex3DView& view) {
+  host::RegionRequest request;
+  request.dem = QFile::encodeName(files.dem).toStdString();
+  request.map = QFile::encodeName(files.map).toStdString();
+  std::unique_ptr<host::RegionData> region;
+  try {
+    region = std::make_unique<host::RegionData>(request);
+  } catch (const std::exception& error) {
+    return QString::fromStdString(error.what());
+  }
+  // The old region goes only once nothing is bound to it.
+  impl_->binding.reset();
+  impl_->ownRegion = std::move(region);
+  return start(*impl_->ownRegion, view);
 }
 
 QString Tolvex3DWidget::start(const Tolvex3DCallbacks& callbacks, const Tolvex3DView& view) {

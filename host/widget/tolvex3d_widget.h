@@ -37,6 +37,9 @@
 
 #include "tolvex3d/host_callbacks.h"
 
+// The widget's library exports this class alone.
+#define TOLVEX3D_WIDGET_API __attribute__((visibility("default")))
+
 namespace host {
 class RegionData;
 }
@@ -62,7 +65,15 @@ struct Tolvex3DCallbacks {
   TolvexMapTileCallback mapTile = nullptr;
 };
 
-class Tolvex3DWidget : public QWidget {
+// Files the widget reads itself: heights from dem (any elevation raster
+// GDAL reads; empty: the built-in sample region) under map (any map
+// raster; empty: shaded relief of the heights).
+struct Tolvex3DFiles {
+  QString dem;
+  QString map;
+};
+
+class TOLVEX3D_WIDGET_API Tolvex3DWidget : public QWidget {
   Q_OBJECT
 
  public:
@@ -72,6 +83,9 @@ class Tolvex3DWidget : public QWidget {
   // Starts (or restarts) the view over region, which must outlive the
   // widget or its next start. An empty text on success, else why not.
   QString start(const host::RegionData& region, const Tolvex3DView& view = Tolvex3DView{});
+  // The same over a region the widget opens from files and keeps until
+  // its next start; the reason a file cannot serve otherwise.
+  QString start(const Tolvex3DFiles& files, const Tolvex3DView& view = Tolvex3DView{});
   // The same over the application's callbacks.
   QString start(const Tolvex3DCallbacks& callbacks, const Tolvex3DView& view = Tolvex3DView{});
   bool isStarted() const;

@@ -12,9 +12,9 @@ fail() { echo "check_package: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-# Headers: exactly include/tolvex3d.
+# Headers: exactly include/tolvex3d, and the Qt widget's one header.
 installed=$(cd "$prefix/include" && find . -type f | sort)
-expected=$(cd "$source/include" && find . -type f | sort)
+expected=$( (cd "$source/include" && find . -type f; echo ./tolvex3d-widget/tolvex3d_widget.h) | sort)
 [[ "$installed" == "$expected" ]] || fail "installed headers differ from include/:"$'\n'"$installed"
 
 # Exports: every dynamic symbol of the control module is declared in the
@@ -41,6 +41,20 @@ for symbol in $declared; do
   grep -qx -- "$symbol" <<<"$all" || fail "$symbol is declared in the public headers but not exported"
 done
 [[ "$(exported "$lib/libtolvex-d3d9.so")" == "Direct3DCreate9" ]] || fail "the graphics module exports more than Direct3DCreate9"
+# The widget's library exports its class alone, not the layers it carries:
+# its strong symbols are Tolvex3DWidget's; a weak copy of an inline or a
+# type's information (what an unoptimised build keeps) is of Qt or of the
+# classes the libraries below it export.
+widget=$(readlink -f "$lib/libtolvex3d-widget.so")
+[[ "$(readelf -d "$widget")" =~ SONAME.*libtolvex3d-widget\.so\.[0-9]+\.[0-9]+ ]] || fail "the widget's library has no versioned soname"
+ours='^((typeinfo|typeinfo name|vtable|non-virtual thunk to) (for )?)?Tolvex3DWidget(::|$)'
+while read -r symbol kind; do
+  [[ "$symbol" =~ ^(__bss_start|_edata|_end)$ ]] && continue  # the linker's own
+  name=$(c++filt -- "${symbol#__odr_asan.}")  # ASan's marker of a global names it
+  [[ "$name" =~ $ours ]] && continue
+  [[ "$kind" =~ [WV] && "$name" =~ ^((typeinfo|typeinfo name|vtable) for )?(Q[A-Za-z]*|platform::|control::) ]] && continue
+  fail "libtolvex3d-widget exports $symbol ($name), which is not of Tolvex3DWidget"
+done < <(nm -D --defined-only --format=posix "$widget" | awk '$2 ~ /[TWVDBR]/ {print $1, $2}')
 
 # Consumers through find_package: the checks of consumer.c, and the minimal
 # C host as installed, which loads the installed module, creates the
@@ -55,6 +69,13 @@ cmake --build "$prefix/consumer" >/dev/null
 "$prefix/consumer/consumer"
 "$prefix/consumer/minimal-host" "$module" "$prefix/minimal-host.png" >/dev/null
 [[ -s "$prefix/minimal-host.png" ]] || fail "the minimal host wrote no picture"
+# A Qt application through find_package(Tolvex3D COMPONENTS Widget): the
+# widget offscreen over the built-in sample draws ground and reports the eye.
+cmake -S "$source/tests/package/qt_consumer" -B "$prefix/qt-consumer" -DCMAKE_PREFIX_PATH="$prefix" \
+      -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$cflags" >/dev/null
+cmake --build "$prefix/qt-consumer" >/dev/null
+mkdir -m 700 "$prefix/runtime"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$prefix/runtime" "$prefix/qt-consumer/qt-consumer" "$prefix/qt-consumer.png"
 # The same checks through pkg-config.
 flags=$(PKG_CONFIG_PATH="$lib/pkgconfig" pkg-config --define-prefix --cflags --libs tolvex3d)
 # shellcheck disable=SC2086

@@ -95,6 +95,21 @@ TEST_F(WidgetTest, StartsOverARegionAndReportsTheEyeInItsCoordinates) {
   EXPECT_TRUE(Landscape());
 }
 
+TEST_F(WidgetTest, StartsOverFilesItOpensItselfAndSaysWhyOneCannotServe) {
+  const QString missing = QString::fromStdString(testing::TempDir() + "no_such_dem_" + std::to_string(getpid()) + ".tif");
+  const QString why = widget_->start(Tolvex3DFiles{.dem = missing, .map = {}});
+  EXPECT_TRUE(why.contains(missing)) << why.toStdString();
+  EXPECT_FALSE(widget_->isStarted());
+  ASSERT_EQ(widget_->start(Tolvex3DFiles{}), QString());  // the built-in sample
+  EXPECT_TRUE(widget_->isStarted());
+  const std::optional<Report> first = NextReport();
+  ASSERT_TRUE(first);
+  const host::Extent extent = sample_.heights().extent();
+  EXPECT_DOUBLE_EQ(first->eye.x(), extent.CentreX());
+  EXPECT_DOUBLE_EQ(first->eye.y(), extent.CentreY());
+  EXPECT_TRUE(Landscape());
+}
+
 TEST_F(WidgetTest, CallsMethodsByNameAndSaysWhyACallCannotBeMade) {
   ASSERT_EQ(widget_->start(sample_), QString());
   const std::optional<Report> first = NextReport();
