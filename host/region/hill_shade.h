@@ -18,21 +18,29 @@ struct Slope {
   double dzdx = 0, dzdy = 0;
 };
 
+// The light as a unit vector toward it, worked out once for every pixel it
+// shades (a sine and a cosine of each angle).
+struct LightDirection {
+  explicit LightDirection(const MapLight& light) {
+    constexpr double kDegree = std::numbers::pi / 180;
+    // A sun at or below the horizon would light nothing; shading then takes
+    // it a little above.
+    const double elevation = std::clamp(light.elevation, 5.0, 90.0) * kDegree;
+    x = std::sin(light.azimuth * kDegree) * std::cos(elevation);
+    y = std::cos(light.azimuth * kDegree) * std::cos(elevation);
+    z = std::sin(elevation);
+  }
+  double x, y, z;
+};
+
 // The factor on a colour under the light: level ground keeps its colour
 // whatever the light's elevation (a low sun would darken everything
 // otherwise); slopes toward the light brighten, slopes away darken, and
 // none goes black, so a shaded slope still shows its colour.
-inline double Shade(const Slope& s, const MapLight& light) {
-  constexpr double kDegree = std::numbers::pi / 180;
-  // A sun at or below the horizon would light nothing; shading then takes
-  // it a little above.
-  const double elevation = std::clamp(light.elevation, 5.0, 90.0) * kDegree;
-  const double lx = std::sin(light.azimuth * kDegree) * std::cos(elevation);
-  const double ly = std::cos(light.azimuth * kDegree) * std::cos(elevation);
-  const double lz = std::sin(elevation);
+inline double Shade(const Slope& s, const LightDirection& l) {
   const double length = std::sqrt(s.dzdx * s.dzdx + s.dzdy * s.dzdy + 1);
-  const double lambert = (-s.dzdx * lx - s.dzdy * ly + lz) / length;
-  return std::clamp(0.2 + 0.8 * lambert / lz, 0.3, 1.25);
+  const double lambert = (-s.dzdx * l.x - s.dzdy * l.y + l.z) / length;
+  return std::clamp(0.2 + 0.8 * lambert / l.z, 0.3, 1.25);
 }
 
 }  // namespace host

@@ -28,6 +28,7 @@ void ReliefMap::Paint(platform::Bitmap& target, const PixelRect& rect, const Pix
   const TileHeights tile(heights_, rect, grid, width, height);
   const double contourHalf = std::max(kContourHalfWidth, grid.metresPerPixel / 2);
   const double interval = look_.contourInterval;
+  const LightDirection light(look_.light);
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
       if (!tile.HasData(c, r)) {
@@ -41,7 +42,7 @@ void ReliefMap::Paint(platform::Bitmap& target, const PixelRect& rect, const Pix
         // At half strength: the view lights the draped ground once more
         // itself, and the two at full strength leave shaded slopes black.
         const double shade =
-            1 + kShadeStrength * (Shade({slope.dzdx * look_.exaggeration, slope.dzdy * look_.exaggeration}, look_.light) - 1);
+            1 + kShadeStrength * (Shade({slope.dzdx * look_.exaggeration, slope.dzdy * look_.exaggeration}, light) - 1);
         red *= shade, green *= shade, blue *= shade;
       }
       if (interval > 0) {

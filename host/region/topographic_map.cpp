@@ -70,6 +70,7 @@ void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, cons
   const TileHeights tile(heights_, rect, grid, width, height);
   const double gridSpacing = GridSpacing(metresPerPixel);
   const double indexInterval = 5 * kContourInterval;
+  const LightDirection light(light_);
 
   for (int r = 0; r < height; ++r) {
     const double y = TileNorthing(rect, r, grid);
@@ -81,7 +82,7 @@ void TopographicMap::Paint(platform::Bitmap& target, const PixelRect& rect, cons
       const double x = TileEasting(rect, c, grid);
       const double here = tile.At(c, r);
       const auto [dzdx, dzdy] = tile.SlopeAt(c, r);
-      const double shade = Shade({dzdx, dzdy}, light_);
+      const double shade = Shade({dzdx, dzdy}, light);
       auto [red, green, blue] = TintAt((here - low_) / (high_ - low_));
       red *= shade;
       green *= shade;
