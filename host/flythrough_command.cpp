@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,13 +27,10 @@
 #include "host/view/path_file.h"
 #include "host/view/region_setup.h"
 #include "host/view/view_reach.h"
-#include "host/view/smooth_path.h"
 #include "host/view/view_session.h"
-#include "host/view/walk_frames.h"
-#include "host/view/walk_pace.h"
+#include "host/view/walk_plan.h"
 #include "platform/file_output.h"
 #include "platform/printable_text.h"
-#include "tolvex3d/path.h"
 
 namespace host {
 namespace {
@@ -42,9 +38,6 @@ namespace {
 constexpr const char* kCommand = "flythrough";
 // The map type whose frames are a notice instead of the view.
 constexpr const char* kNoticeMapType = "Mini";
-// How near a hand-made path's corners stay to its points, unless told: a
-// few metres, so the course keeps to where the path was drawn.
-constexpr double kTextPathSmoothing = 5;
 
 // A factor as the user would write it: 60, 2.5.
 std::string Decimal(double value) {
@@ -192,50 +185,28 @@ int RunFlythrough(const std::vector<std::string>& args) {
   }
   // What is walked: the path with its corners rounded, at its recorded pace
   // or at the speed.
-  const double smoothing = o.smooth.value_or(isGpx ? 0.0 : kTextPathSmoothing);
-  const std::vector<PathPoint> flown = SmoothPath(path, smoothing);
-  const double length = PathLength(flown);
-  std::optional<WalkPace> pace;
-  if (o.gpxPace) {
-    std::string why = "a path of X Y lines has no times";
-    if (gpx) pace = WalkPace::FromTimes(path, gpx->times, *o.gpxPace, &why);
-    if (pace) {
-      pace->ScaleTo(length);
-    } else {
-      std::fprintf(stderr, "%s: note: %s: %s; walking at %d m/s instead\n", kCommand, Shown(o.path).c_str(),
-                   platform::PrintableText(why).c_str(), o.speed);
-    }
+  const WalkPlan plan = PlanWalk(path, gpx ? &gpx->times : nullptr, o);
+  const double length = plan.length;
+  const std::optional<WalkPace>& pace = plan.pace;
+  if (!plan.noPace.empty()) {
+    std::fprintf(stderr, "%s: note: %s: %s; walking at %d m/s instead\n", kCommand, Shown(o.path).c_str(),
+                 platform::PrintableText(plan.noPace).c_str(), o.speed);
   }
   if (gpx) {
     if (const std::string what = DescribeGpxPath(*gpx); !what.empty())
       std::fprintf(stderr, "%s: %s: %s\n", kCommand, Shown(o.path).c_str(), what.c_str());
   }
-  if (smoothing > 0 && flown.size() > 2) {
+  if (plan.smoothing > 0 && plan.flown.size() > 2) {
     std::fprintf(stderr, "%s: corners rounded to pass within %g m of the points (--smooth 0 for none)\n", kCommand,
-                 smoothing);
+                 plan.smoothing);
   }
   if (o.drawTrack.value_or(isGpx)) {
-    std::vector<MapPoint> line;
-    for (const PathPoint& p : flown) line.push_back({p.x, p.y});
-    std::vector<TrackMark> marks;
-    if (gpx)
-      for (const GpxWaypoint& w : gpx->waypoints) marks.push_back({w.at, w.name});
-    region.DrawTrack(std::move(line), std::move(marks), view.trackStyle);
+    WalkTrack track = TrackOf(plan, gpx ? &*gpx : nullptr);
+    region.DrawTrack(std::move(track.line), std::move(track.marks), view.trackStyle);
   }
-  const std::optional<long long> walkFrames =
-      pace ? FramesOver(pace->seconds(), o.fps) : FramesToTheEnd(length, o.speed, o.fps);
+  const std::optional<long long>& walkFrames = plan.frames;
   // --max-frames bounds any walk; without it the whole walk must be countable.
-  if (!walkFrames && !o.maxFrames) {
-    char why[200];
-    if (pace) {
-      std::snprintf(why, sizeof why, ": %.6g s at %d fps is more than %lld frames; pass --max-frames, or a faster gpx:FACTOR",
-                    pace->seconds(), o.fps, kMostFrames);
-    } else {
-      std::snprintf(why, sizeof why, ": %.6g m at %d m/s and %d fps is more than %lld frames; pass --max-frames, or a higher --speed",
-                    length, o.speed, o.fps, kMostFrames);
-    }
-    return Fail(kCommand, o.path + why);
-  }
+  if (!walkFrames && !o.maxFrames) return Fail(kCommand, o.path + ": " + TooManyFrames(plan, o));
   const long long frames = walkFrames ? std::min(*walkFrames, o.maxFrames.value_or(*walkFrames)) : *o.maxFrames;
   const bool cut = !walkFrames || frames < *walkFrames;
   if (!o.outDir.empty()) {
@@ -282,17 +253,7 @@ int RunFlythrough(const std::vector<std::string>& args) {
   c.LoadVisibleChunksAtOnce();
   if (const std::optional<std::string> failure = StartView(c, view, region, binding, kCommand)) return Fail(kCommand, *failure);
 
-  std::vector<double> xy;
-  for (const PathPoint& p : flown) {
-    const MapPoint local = binding.ToControl({p.x, p.y});
-    xy.insert(xy.end(), {local.x, local.y});
-  }
-  const std::int32_t handle = TolvexCreatePath(xy.data(), static_cast<std::int32_t>(flown.size()));
-  if (handle == 0) return Fail(kCommand, "the control refused the path");
-  c.SetPathToWalk(handle);
-  TolvexDestroyPath(handle);  // the walk keeps its own copy
-  c.SetWalkSpeed(o.speed, o.ahead);
-  c.SetWalkLengthDone(0);
+  if (!StartWalk(c, binding, plan, o)) return Fail(kCommand, "the control refused the path");
 
   // Pictures are encoded off the drawing thread: the video's by one writer,
   // in order; the PNG frames by several, each to its own file. Each queue
@@ -328,22 +289,7 @@ int RunFlythrough(const std::vector<std::string>& args) {
     return Fail(kCommand, failure.value_or(why));
   };
   for (long long i = 0; i < frames; ++i) {
-    if (pace) {
-      // The eye is put where the recording was at the frame's time; the
-      // speed only sets how far ahead the view looks: as far as the
-      // recording went in that many seconds more.
-      const double t = static_cast<double>(FrameTime(i, o.fps)) / 1000.0;
-      const double metres = pace->MetresAt(t);
-      const double ahead = o.ahead > 0 ? (pace->MetresAt(t + o.ahead) - metres) / o.ahead : 0;
-      c.SetWalkSpeed(static_cast<std::int32_t>(std::lround(std::min(ahead, double{INT32_MAX}))), o.ahead);
-      c.SetWalkLengthDone(metres);
-    } else if (i > 0) {
-      // The walk runs for exactly the frame's time, then waits while the
-      // view settles: the pause is not counted.
-      c.StartWalk();
-      session.PassTime(FrameTime(i, o.fps) - FrameTime(i - 1, o.fps));
-      c.StopWalk();
-    }
+    WalkToFrame(session, plan, o, i);
     session.DrawUntilSettled(view.frames);
     if (const std::optional<std::string> failure = binding.failure()) return stop(*failure);
     if (!c.IsInitialised()) return stop("drawing stopped: " + c.LastErrorText());

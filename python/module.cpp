@@ -85,19 +85,25 @@ void DefineView(py::module_& m) {
       .def(
           "fly",
           [](py::object self, const py::object& path, const py::object& speed, const py::object& ahead,
-             const py::object& fps, const py::object& maxFrames) {
+             const py::object& fps, const py::object& maxFrames, const py::object& smooth,
+             const py::object& track) {
             py::dict options;
             options["speed"] = speed;
             options["ahead"] = ahead;
             options["fps"] = fps;
             options["max_frames"] = maxFrames;
+            options["smooth"] = smooth;
+            if (!track.is_none()) options[py::bool_(track) ? "draw_track" : "no_draw_track"] = true;
             return Flight(std::move(self), path, options);
           },
           py::arg("path"), py::arg("speed") = 200, py::arg("ahead") = 2, py::arg("fps") = 25,
-          py::arg("max_frames") = py::none(),
+          py::arg("max_frames") = py::none(), py::arg("smooth") = py::none(), py::arg("track") = py::none(),
           "Walks the eye along path (a list of (x, y) points, or a path or GPX file) at speed metres a second, "
-          "looking ahead seconds ahead; yields each settled frame, fps a second, as the flythrough command "
-          "saves them.")
+          "or a GPX track at its recorded pace with speed=\"gpx\" (\"gpx:60\": 60 times as fast), looking ahead "
+          "seconds ahead; yields each settled frame, fps a second, as the flythrough command saves them. "
+          "smooth rounds the corners to pass within that many metres of the points; None: 5 for points and "
+          "text paths, 0 for GPX. track draws the path flown (and a GPX's waypoints) on the ground; None: for GPX. "
+          "The track stays drawn until the next fly().")
       .def_property_readonly("terrain", &View::terrain)
       .def_property_readonly(
           "size", [](const View& v) { return py::make_tuple(v.width(), v.height()); }, "(width, height) in pixels.")

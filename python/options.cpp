@@ -73,7 +73,8 @@ std::string Text(const py::handle& value) {
                                                     py::type::of(value).attr("__name__").cast<std::string>());
 }
 
-// The command line's words for a message's first word, "--info-mode:".
+}  // namespace
+
 std::string Renamed(std::string message) {
   for (std::size_t at = message.find("--"); at != std::string::npos; at = message.find("--", at + 1)) {
     std::size_t end = at + 2;
@@ -85,8 +86,6 @@ std::string Renamed(std::string message) {
   }
   return message;
 }
-
-}  // namespace
 
 void AddArgument(std::vector<std::string>& args, const std::string& option, const py::handle& value) {
   if (value.is_none()) return;
@@ -142,12 +141,10 @@ host::FlythroughOptions ParseWalkOptions(const py::dict& keywords) {
   std::vector<std::string> args;
   for (const auto& [key, value] : keywords) AddArgument(args, OptionOf(key.cast<std::string>()), value);
   try {
-    const host::CommandLine line(args, {"--speed", "--ahead", "--fps", "--max-frames"});
+    const host::CommandLine line(args, {"--speed", "--ahead", "--fps", "--max-frames", "--smooth"},
+                                 {"--draw-track", "--no-draw-track"});
     host::FlythroughOptions o;
     host::ReadWalkOptions(line, o);
-    // The package's walk goes at one speed; the recorded pace is the
-    // command line's.
-    if (o.gpxPace) throw host::UsageError("--speed: expected metres per second; gpx is flythrough's");
     return o;
   } catch (const host::UsageError& e) {
     Rethrown(e);

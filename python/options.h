@@ -31,6 +31,10 @@ std::vector<std::string> ViewArguments(const pybind11::dict& keywords);
 // keyword of View's.
 std::vector<std::string> TerrainArguments(const pybind11::dict& keywords);
 
+// The message with the command line's option names ("--info-mode") as
+// keywords ("info_mode").
+std::string Renamed(std::string message);
+
 // One option and its value as text.
 void AddArgument(std::vector<std::string>& args, const std::string& option, const pybind11::handle& value);
 
@@ -38,8 +42,9 @@ void AddArgument(std::vector<std::string>& args, const std::string& option, cons
 // PackageError (ValueError) with the keyword's name for a bad value.
 host::RenderOptions ParseOptions(const std::vector<std::string>& args);
 
-// A walk's speed, look ahead, frame rate and frame limit from fly()'s
-// keywords, as the flythrough command reads them.
+// A walk's speed (or recorded pace), look ahead, frame rate, frame limit,
+// smoothing and track from fly()'s keywords, as the flythrough command reads
+// them.
 host::FlythroughOptions ParseWalkOptions(const pybind11::dict& keywords);
 
 }  // namespace tolvex_python

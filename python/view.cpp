@@ -10,6 +10,7 @@
 #include "errors.h"
 #include "host/region/gpx_path.h"
 #include "host/region/png_file.h"
+#include "host/view/walk_plan.h"
 #include "options.h"
 
 namespace tolvex_python {
@@ -193,6 +194,7 @@ py::dict View::Methods() {
 int View::StartFlight(const py::object& path, const py::dict& options, long long& frames) {
   const host::FlythroughOptions walk = ParseWalkOptions(options);
   std::vector<host::PathPoint> points;
+  std::optional<host::GpxPath> gpx;
   if (py::isinstance<py::str>(path) || py::hasattr(path, "__fspath__")) {
     const std::string file = PathText(path);
     try {
@@ -209,7 +211,8 @@ int View::StartFlight(const py::object& path, const py::dict& options, long long
                              file + ": a GPX path lies on the Earth, and " + terrain_->name() +
                                  " has no coordinate system; give heights with one, or their crs");
         }
-        for (const host::MapPoint& p : host::ReadGpx(file, *system).points) points.push_back({p.x, p.y});
+        gpx = host::ReadGpx(file, *system);
+        for (const host::MapPoint& p : gpx->points) points.push_back({p.x, p.y});
       });
     } catch (const PackageError&) {
       throw;
@@ -225,8 +228,19 @@ int View::StartFlight(const py::object& path, const py::dict& options, long long
     }
   }
   if (points.empty()) throw PackageError(PackageError::Kind::kValue, "path: expected at least one point");
+  host::WalkPlan plan;
+  RunReleased([&] { plan = host::PlanWalk(points, gpx ? &gpx->times : nullptr, walk); });
+  if (!plan.noPace.empty()) {
+    const std::string note = "path: " + plan.noPace + "; walking at " + std::to_string(walk.speed) + " m/s instead";
+    if (PyErr_WarnEx(PyExc_UserWarning, note.c_str(), 1) != 0) throw py::error_already_set();
+  }
+  // max_frames bounds any walk; without it the whole walk must be countable.
+  if (!plan.frames && !walk.maxFrames)
+    throw PackageError(PackageError::Kind::kValue, "path: " + Renamed(host::TooManyFrames(plan, walk)));
+  std::optional<host::WalkTrack> track;
+  if (walk.drawTrack.value_or(gpx.has_value())) track = host::TrackOf(plan, gpx ? &*gpx : nullptr);
   int number = 0;
-  RunReleased([&] { number = core_->StartFlight(points, walk.speed, walk.ahead, walk.fps, walk.maxFrames, frames); });
+  RunReleased([&] { number = core_->StartFlight(std::move(plan), walk, std::move(track), frames); });
   return number;
 }
 

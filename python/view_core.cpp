@@ -1,14 +1,13 @@
 #include "view_core.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <numbers>
+#include <utility>
 
 #include "errors.h"
 #include "host/region/png_file.h"
 #include "host/view/region_setup.h"
-#include "host/view/walk_frames.h"
-#include "tolvex3d/path.h"
 
 namespace tolvex_python {
 
@@ -74,7 +73,7 @@ void ViewCore::Bound(Work&& work) {
     if (!reach_->pixelsPerKm) reach_->pixelsPerKm = pixelsPerKm;
   }
   const host::RegionBinding binding(
-      data_.heights(), data_.map(), 1000.0 / *reach_->pixelsPerKm,
+      data_.heights(), flight_.track ? *flight_.track : data_.map(), 1000.0 / *reach_->pixelsPerKm,
       options_.stats ? host::RegionBinding::Timing::On : host::RegionBinding::Timing::Off);
   // The callbacks answer from whichever region is bound: this view's, now.
   host::RegisterCallbacks(binding);
@@ -220,54 +219,34 @@ CallOutcome ViewCore::Call(const std::string& name, const std::vector<Automation
   return outcome;
 }
 
-int ViewCore::StartFlight(const std::vector<host::PathPoint>& path, int speed, int ahead, int fps,
-                          std::optional<long long> maxFrames, long long& frames) {
-  const double length = host::PathLength(path);
-  const std::optional<long long> walkFrames = host::FramesToTheEnd(length, speed, fps);
-  // max_frames bounds any walk; without it the whole walk must be countable.
-  if (!walkFrames && !maxFrames) {
-    char why[160];
-    std::snprintf(why, sizeof why,
-                  "path: %.6g m at %d m/s and %d fps is more than %lld frames; pass max_frames, or a higher speed",
-                  length, speed, fps, host::kMostFrames);
-    throw PackageError(PackageError::Kind::kValue, why);
-  }
-  frames = walkFrames ? std::min(*walkFrames, maxFrames.value_or(*walkFrames)) : *maxFrames;
+int ViewCore::StartFlight(host::WalkPlan plan, const host::FlythroughOptions& walk,
+                          std::optional<host::WalkTrack> track, long long& frames) {
+  frames = plan.frames ? std::min(*plan.frames, walk.maxFrames.value_or(*plan.frames)) : *walk.maxFrames;
+  const bool hadTrack = flight_.track != nullptr;
+  flight_ = Flight{flight_.number + 1, std::move(plan), walk,
+                   track ? std::make_unique<host::TrackOverlay>(data_.map(), std::move(track->line),
+                                                                std::move(track->marks), options_.trackStyle)
+                         : nullptr};
   Bound([&](const host::RegionBinding& binding) {
+    const bool wasStarted = started_;
     if (!started_) {
-      options_.eyeX = path.front().x;
-      options_.eyeY = path.front().y;
+      options_.eyeX = flight_.plan.flown.front().x;
+      options_.eyeY = flight_.plan.flown.front().y;
     }
     Start(binding);
     control::CTerrain3DCtrl& c = session_->control();
-    std::vector<double> xy;
-    for (const host::PathPoint& p : path) {
-      const host::MapPoint local = binding.ToControl({p.x, p.y});
-      xy.insert(xy.end(), {local.x, local.y});
-    }
-    const std::int32_t handle = TolvexCreatePath(xy.data(), static_cast<std::int32_t>(path.size()));
-    if (handle == 0) Failed("the control refused the path");
-    c.SetPathToWalk(handle);
-    TolvexDestroyPath(handle);  // the walk keeps its own copy
-    c.SetWalkSpeed(speed, ahead);
-    c.SetWalkLengthDone(0);
+    // The chunks already loaded show the map as it was.
+    if (wasStarted && (hadTrack || flight_.track)) c.RefreshChunks();
+    if (!host::StartWalk(c, binding, flight_.plan, walk)) Failed("the control refused the path");
     moved_ = true;
   });
-  flight_ = Flight{flight_.number + 1, fps};
   return flight_.number;
 }
 
 void ViewCore::FlightFrame(int flight, long long i, std::uint8_t* rgb) {
   if (flight != flight_.number) Failed("a later fly() of this view has taken its walk");
   Bound([&](const host::RegionBinding& binding) {
-    control::CTerrain3DCtrl& c = session_->control();
-    if (i > 0) {
-      // The walk runs for exactly the frame's time, then waits while the
-      // view settles: the pause is not counted.
-      c.StartWalk();
-      session_->PassTime(host::FrameTime(i, flight_.fps) - host::FrameTime(i - 1, flight_.fps));
-      c.StopWalk();
-    }
+    host::WalkToFrame(*session_, flight_.plan, flight_.walk, i);
     CopyRgb(Settle(binding), rgb);
     moved_ = true;
   });

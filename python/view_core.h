@@ -17,12 +17,13 @@
 #include "automation_call.h"
 #include "host/binding/region_binding.h"
 #include "host/region/region_data.h"
-#include "host/view/path_file.h"
+#include "host/view/flythrough_options.h"
 #include "host/view/render_options.h"
 #include "host/view/region_setup.h"
 #include "host/view/view_settings_file.h"
 #include "host/view/time_split.h"
 #include "host/view/view_session.h"
+#include "host/view/walk_plan.h"
 
 namespace tolvex_python {
 
@@ -66,11 +67,12 @@ class ViewCore {
   CallOutcome Call(const std::string& name, const std::vector<AutomationValue>& args);
   std::vector<std::pair<std::string, std::string>> MethodSignatures();
 
-  // A walk along path (the terrain's coordinates) as the flythrough
-  // command walks it; returns its number and sets frames to how many
-  // frames it has.
-  int StartFlight(const std::vector<host::PathPoint>& path, int speed, int ahead, int fps,
-                  std::optional<long long> maxFrames, long long& frames);
+  // A walk of the plan (in the terrain's coordinates) as the flythrough
+  // command walks it with options walk, the track drawn on the ground from
+  // now to the next flight; returns its number and sets frames to how many
+  // frames it has. A plan without a frame count needs walk.maxFrames.
+  int StartFlight(host::WalkPlan plan, const host::FlythroughOptions& walk, std::optional<host::WalkTrack> track,
+                  long long& frames);
   // Frame i of the flight, in order from 0. Throws PackageError (Error)
   // once a later flight has replaced it.
   void FlightFrame(int flight, long long i, std::uint8_t* rgb);
@@ -104,7 +106,9 @@ class ViewCore {
   host::TimeSplit stats_;
   struct Flight {
     int number = 0;
-    int fps = 25;
+    host::WalkPlan plan;
+    host::FlythroughOptions walk;
+    std::unique_ptr<host::TrackOverlay> track;  // over the terrain's map; empty: none
   } flight_;
 };
 

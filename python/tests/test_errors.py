@@ -63,6 +63,10 @@ CASES = {
     "path file": (lambda t, s: tolvex3d.View(s).fly(t / "none.txt"), FileNotFoundError, "none.txt"),
     "frame rate": (lambda t, s: tolvex3d.View(s).fly([(0, 0), (1, 1)], fps=0), ValueError,
                    "fps: expected a whole number from 1 to 1000"),
+    "recorded pace's factor": (lambda t, s: tolvex3d.View(s).fly([(0, 0), (1, 1)], speed="gpx:0"), ValueError,
+                               "speed: gpx:FACTOR takes a factor above 0"),
+    "smoothing": (lambda t, s: tolvex3d.View(s).fly([(0, 0), (1, 1)], smooth=-1), ValueError,
+                  "smooth: expected metres from 0 to 100000"),
     "no render yet": (lambda t, s: tolvex3d.View(s, stats=True).stats(), tolvex3d.Error, "has not rendered"),
     "stats not kept": (lambda t, s: tolvex3d.View(s).stats(), tolvex3d.Error, "stats=True"),
 }

@@ -153,10 +153,19 @@ class View:
     def fly(
         self,
         path: Union[Sequence[Tuple[float, float]], PathLike],
-        speed: int = 200,
+        speed: Union[int, str] = 200,
         ahead: int = 2,
         fps: int = 25,
         max_frames: Optional[int] = None,
+        smooth: Optional[float] = None,
+        track: Optional[bool] = None,
     ) -> Flight:
-        """Walks the eye along path; yields each settled frame."""
+        """Walks the eye along path (points, a text path file or a GPX
+        track) as the flythrough command does; yields each settled frame.
+        speed: metres a second, or "gpx" ("gpx:FACTOR", that many times as
+        fast) for a GPX track's recorded pace; a path without times walks
+        at 200 m/s with a UserWarning. smooth: metres the corners are
+        rounded to pass within; None takes 5 for points and text paths,
+        0 for GPX. track: draws the path flown (and a GPX's waypoints) on
+        the ground until the next fly(); None draws it for GPX."""
     def _repr_png_(self) -> bytes: ...
