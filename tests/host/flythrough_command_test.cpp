@@ -53,6 +53,12 @@ std::vector<std::string> FrameFiles(const std::string& dir) {
   return names;
 }
 
+// Whether name is a frame's: frame-NNNNN.png.
+bool FrameNumberOf(const std::string& name) {
+  return name.size() == 15 && name.rfind("frame-", 0) == 0 && name.substr(11) == ".png" &&
+         std::all_of(name.begin() + 6, name.begin() + 11, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 class Flythrough : public testing::Test {
  protected:
   // 300 m north then 100 m east in the sample region, at 200 m/s and two
@@ -530,6 +536,36 @@ TEST_F(Flythrough, OverwritingFollowsLinksAndWritesDevicesAmongTheFrames) {
   EXPECT_EQ(host::LoadPng(out + "/frame-00003.png").width, 48);
   EXPECT_FALSE(fs::exists(fs::symlink_status(out + "/frame-00009.png")));
   EXPECT_EQ(ReadBytes(kept), "someone's picture");
+}
+
+// A frame that cannot be written stops the run: the frames before it stay,
+// every file left is a whole PNG (frames already being written by other
+// writers finish), nothing of the failed one or a temporary file is left,
+// and the frames still queued are dropped rather than written.
+TEST_F(Flythrough, AFrameThatCannotBeWrittenStopsTheRunAndLeavesOnlyWholeFrames) {
+  const std::string out = folder.PathOf("blocked");
+  fs::create_directories(out + "/frame-00003.png");  // no file replaces a folder
+  const std::string walk = folder.Write("long.txt", "20000 20000\n20000 23000\n");
+  testing::internal::CaptureStderr();
+  const int status = RunFlythrough({"--path", walk, "--out", out, "--size", "48x32", "--fps", "25", "--overwrite"});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(said.find("frame-00003.png"), std::string::npos) << said;
+  EXPECT_EQ(said.find("wrote"), std::string::npos) << said;
+  const std::vector<std::string> left = FrameFiles(out);
+  ASSERT_GE(left.size(), 3u);
+  EXPECT_EQ(left[0], "frame-00001.png");
+  EXPECT_EQ(left[1], "frame-00002.png");
+  EXPECT_TRUE(fs::is_directory(out + "/frame-00003.png"));
+  // The walk has 376 frames; a stopped run wrote at most those the writers
+  // held when it failed (four writers, two pictures each).
+  EXPECT_LE(left.size(), 3u + 8u);
+  for (const std::string& name : left) {
+    if (name == "frame-00003.png") continue;
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(FrameNumberOf(name)) << "not a frame's name: a temporary file left behind";
+    EXPECT_EQ(host::LoadPng(out + "/" + name).width, 48);
+  }
 }
 
 TEST_F(Flythrough, AnOutputThatIsNoFolderFails) {
