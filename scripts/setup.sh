@@ -13,7 +13,8 @@ packages=(
   # tolvex3d view: SDL2 windows. Its tests run it in an X server of their
   # own: Xvfb with core fonts (SDL's message box draws with them), xdotool
   # to play the user, ImageMagick's import and xwininfo to look; libX11 for
-  # the close request a window manager sends.
+  # the viewer's handling of X errors and the close request a window
+  # manager sends.
   libsdl2-dev libx11-dev xvfb xfonts-base xdotool imagemagick x11-utils
   # Qt 6 widgets: the window system in a Qt application, the 3D widget and
   # tolvex3d-studio (its xcb platform plugin comes with it)

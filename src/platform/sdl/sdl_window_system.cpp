@@ -12,6 +12,7 @@
 
 #include "platform/control_base.h"
 #include "platform/sdl/sdl_keyboard.h"
+#include "platform/sdl/x11_errors.h"
 #include "platform/windows1252.h"
 
 namespace platform {
@@ -62,6 +63,8 @@ std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(std::string* error, TickS
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SDL_VIDEODRIVER, when set, takes precedence over this hint.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str());
+  // Closing a window must not end the program through an X error.
+  SurviveEventsSentToGoneWindows();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     SDL_Quit();
