@@ -83,6 +83,7 @@ SdlWindowSystem::~SdlWindowSystem() {
 
 HWND SdlWindowSystem::CreateTopLevelWindow(WindowProcedure* procedure, const std::string& title, int width,
                                            int height) {
+  calledSdl_ = true;
   SDL_Window* window = SDL_CreateWindow(Windows1252ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED,
                                         SDL_WINDOWPOS_UNDEFINED, width, height, SDL_WINDOW_RESIZABLE);
   if (!window) {
@@ -110,6 +111,7 @@ HWND SdlWindowSystem::CreateTopLevelWindow(WindowProcedure* procedure, const std
 }
 
 bool SdlWindowSystem::Embed(HWND child, HWND parent, int x, int y) {
+  calledSdl_ = true;
   TopLevel* top = FindTop(parent);
   if (!top || !IsWindow(child) || FindTop(child)) return false;
   for (auto& entry : tops_) std::erase_if(entry.second.children, [child](const Child& c) { return c.hwnd == child; });
@@ -119,6 +121,7 @@ bool SdlWindowSystem::Embed(HWND child, HWND parent, int x, int y) {
 }
 
 void SdlWindowSystem::SetWindowText(HWND topLevel, const std::string& text) {
+  calledSdl_ = true;
   if (TopLevel* top = FindTop(topLevel)) SDL_SetWindowTitle(top->window, Windows1252ToUtf8(text).c_str());
 }
 
@@ -128,12 +131,14 @@ std::uint32_t SdlWindowSystem::SdlWindowId(HWND topLevel) const {
 }
 
 bool SdlWindowSystem::ShowMessageBox(const std::string& text, const std::string& caption, std::uint32_t flags) {
+  calledSdl_ = true;
   TopLevel* owner = FindTop(ForegroundWindow());
   return SDL_ShowSimpleMessageBox(MessageBoxKind(flags), Windows1252ToUtf8(caption).c_str(),
                                   Windows1252ToUtf8(text).c_str(), owner ? owner->window : nullptr) == 0;
 }
 
 void SdlWindowSystem::DestroyWindow(HWND hwnd) {
+  calledSdl_ = true;
   const auto it = tops_.find(hwnd);
   if (it != tops_.end()) {
     DestroyTop(it->second);
@@ -182,10 +187,14 @@ void SdlWindowSystem::Turn(int maxWaitMs) {
 bool SdlWindowSystem::WaitForInput(int timeoutMs) {
   if (!xDisplay_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
   Display* display = static_cast<Display*>(xDisplay_);
-  // What an earlier reply's read left in Xlib's queue never shows on the
-  // connection. No flush: SDL's window, title and picture calls end in one
-  // of their own, and Xlib's flush reads the connection twice.
-  if (XEventsQueued(display, QueuedAlready) > 0) return true;
+  // Events that a call into SDL read off the connection (a picture's sync
+  // reads its reply) wait in Xlib's or xcb's queue and never show on the
+  // socket: after such calls, flush what is buffered and move them all into
+  // Xlib's queue (two reads of the connection). A turn that only ticked
+  // made none, and Xlib's queue is all there is to look at.
+  const int mode = calledSdl_ ? QueuedAfterFlush : QueuedAlready;
+  calledSdl_ = false;
+  if (XEventsQueued(display, mode) > 0) return true;
   pollfd connection{ConnectionNumber(display), POLLIN, 0};
   return poll(&connection, 1, timeoutMs) != 0;
 }
@@ -202,6 +211,7 @@ void SdlWindowSystem::PostQuitMessage(int exitCode) {
 }
 
 void SdlWindowSystem::Translate(const SDL_Event& event) {
+  calledSdl_ = true;
   switch (event.type) {
     case SDL_WINDOWEVENT: {
       const HWND hwnd = FromSdlId(event.window.windowID);
@@ -322,6 +332,7 @@ SdlWindowSystem::TopLevel* SdlWindowSystem::FindTop(HWND hwnd) {
 }
 
 void SdlWindowSystem::Show(TopLevel& top, HWND hwnd) {
+  calledSdl_ = true;
   const Bitmap* frame = Picture(hwnd);
   if (!frame || frame->width <= 0 || frame->height <= 0) return;
   const int width = frame->width, height = frame->height;

@@ -124,6 +124,8 @@ class SdlWindowSystem final : public WindowSystem {
   TickSource ticks_;
   // The X display SDL's windows are on, once one is made; null elsewhere.
   void* xDisplay_ = nullptr;
+  // Whether this system called into SDL's video since the loop last waited.
+  bool calledSdl_ = true;
   EventKeyboard keyboard_;
   std::map<HWND, TopLevel> tops_;
   bool quitPosted_ = false;
