@@ -82,27 +82,49 @@ Marker FindMarker(const platform::Bitmap& shot) {
   return m;
 }
 
-// The 3D pane, left of the map: sky along its top and ground, of the many
-// colours of a drawn map, over its lower part. The pane's top is the
-// first row of sky.
-void ExpectGroundIn3DPane(const platform::Bitmap& shot, int paneRight) {
-  ASSERT_GT(shot.width, 0);
+// What the 3D pane, left of the map, shows: whether sky runs along its top
+// (within its top third), and over its lower part how many pixels are
+// ground (neither sky nor an empty window's white or black) and how many
+// colours there are, up to 64.
+struct PaneView {
+  bool skyAtTop = false;
+  int ground = 0;
+  int total = 0;
+  std::size_t colours = 0;
+};
+
+PaneView Look3DPane(const platform::Bitmap& shot, int paneRight) {
+  PaneView view;
+  if (shot.width <= 0) return view;
   const int column = paneRight / 2;
   int top = 0;
   while (top < shot.height && shot.At(column, top) != kSky) ++top;
-  ASSERT_LT(top, shot.height / 3) << "no sky at the top of the 3D pane";
-  int ground = 0, total = 0;
+  view.skyAtTop = top < shot.height / 3;
   std::vector<std::uint32_t> colours;
   for (int y = shot.height * 3 / 5; y < shot.height * 4 / 5; ++y) {
     for (int x = 0; x < paneRight; ++x) {
       const std::uint32_t p = shot.At(x, y);
-      ++total;
-      if (p != kSky && p != kWhite && p != kBlack) ++ground;
+      ++view.total;
+      if (p != kSky && p != kWhite && p != kBlack) ++view.ground;
       if (colours.size() < 64 && std::find(colours.begin(), colours.end(), p) == colours.end()) colours.push_back(p);
     }
   }
-  EXPECT_GT(ground, total * 95 / 100);
-  EXPECT_GE(colours.size(), 64u);
+  view.colours = colours.size();
+  return view;
+}
+
+// Sky along the top and ground, of the many colours of a drawn map, over
+// the lower part: the landscape once its chunks have loaded.
+bool ShowsLandscape(const PaneView& view) {
+  return view.skyAtTop && view.ground > view.total * 95 / 100 && view.colours >= 64;
+}
+
+void ExpectGroundIn3DPane(const platform::Bitmap& shot, int paneRight) {
+  ASSERT_GT(shot.width, 0);
+  const PaneView view = Look3DPane(shot, paneRight);
+  ASSERT_TRUE(view.skyAtTop) << "no sky at the top of the 3D pane";
+  EXPECT_GT(view.ground, view.total * 95 / 100);
+  EXPECT_GE(view.colours, 64u);
 }
 
 class StudioInXServer : public testing::Test {
@@ -165,7 +187,13 @@ class StudioInXServer : public testing::Test {
 
 TEST_F(StudioInXServer, ShowsGroundBesideTheMapAndKeysMoveTheEyeAndTheMarker) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const platform::Bitmap first = Screenshot("first");
+  // The chunks load over several frames, the more so on a loaded machine:
+  // the picture is judged once the pane has drawn them.
+  platform::Bitmap first;
+  WaitFor([&] {
+    first = Screenshot("first");
+    return ShowsLandscape(Look3DPane(first, static_cast<int>(first.width * 0.5)));
+  });
   ASSERT_EQ(first.width, 1000);
   const Marker before = FindMarker(first);
   ASSERT_GT(before.pixels, 20);
@@ -239,9 +267,11 @@ TEST_F(StudioInXServer, ResizedTheViewFillsItsPaneAndClosingQuits) {
     return resized.width == 1240 && resized.height == 700 && FindMarker(resized).pixels > 20 &&
            resized.At(resized.width / 4, resized.height * 3 / 4) != kWhite;
   })) << studio_->err();
-  // Give the view its settled frame at the new size.
-  std::this_thread::sleep_for(seconds(2));
-  resized = Screenshot("resized");
+  // The view at the new size once its chunks have loaded.
+  WaitFor([&] {
+    resized = Screenshot("resized");
+    return ShowsLandscape(Look3DPane(resized, static_cast<int>(resized.width * 0.55)));
+  });
   ExpectGroundIn3DPane(resized, static_cast<int>(resized.width * 0.55));
   EXPECT_GT(FindMarker(resized).x, resized.width * 0.55);
   ASSERT_TRUE(x_.CloseWindow(window_));
