@@ -122,4 +122,10 @@ std::optional<double> RegionBinding::tileSeconds() const {
   return g_bound.timed ? std::optional(g_bound.tileSeconds) : std::nullopt;
 }
 
+std::int32_t WholeMetres(double metres) {
+  const double rounded = std::round(metres);
+  if (!(rounded > INT32_MIN)) return INT32_MIN;
+  return rounded < INT32_MAX ? static_cast<std::int32_t>(rounded) : INT32_MAX;
+}
+
 }  // namespace host

@@ -79,4 +79,9 @@ class RegionBinding {
   std::optional<double> tileSeconds() const;
 };
 
+// An eye coordinate as the control's Init takes it, in whole metres: one
+// beyond the 32-bit range is held at its end, and the control's own range
+// check judges it.
+std::int32_t WholeMetres(double metres);
+
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/region/gpx_path.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <string_view>
 
@@ -15,17 +16,6 @@ namespace host {
 
 namespace {
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar
-// (H. Hinnant's days_from_civil).
-long long DaysFromCivil(long long y, int m, int d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 // A GPX time field as seconds since 1970 UTC. GDAL's time zone flag is 100
 // for UTC and 100 + n for n quarter hours east of it; 0 (unknown) and 1
 // (local) are taken as UTC, since only differences are used.
@@ -36,7 +26,11 @@ std::optional<double> TimeOf(const OGRFeature& feature, int field) {
   if (!feature.GetFieldAsDateTime(field, &year, &month, &day, &hour, &minute, &second, &zone)) return std::nullopt;
   if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
   const double offset = zone > 1 ? (zone - 100) * 900.0 : 0.0;
-  return static_cast<double>(DaysFromCivil(year, month, day)) * 86400.0 + hour * 3600.0 + minute * 60.0 + second -
+  // Days from 1970-01-01 in the proleptic Gregorian calendar; a day past
+  // the month's end counts on into the next, as the arithmetic always did.
+  const std::chrono::sys_days date = std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1;
+  const double days = static_cast<double>(date.time_since_epoch().count()) + (day - 1);
+  return days * 86400.0 + hour * 3600.0 + minute * 60.0 + second -
          offset;
 }
 

@@ -26,14 +26,6 @@ constexpr double kDegrees = std::numbers::pi / 180.0;
 // The control's sun elevation until SetSunAngle says otherwise.
 constexpr double kControlSunDegrees = 22.5;
 
-// Init takes the eye in whole metres; one beyond the 32-bit range is held
-// at its end, and the control's own range check judges it.
-std::int32_t WholeMetres(double metres) {
-  const double rounded = std::round(metres);
-  if (!(rounded > INT32_MIN)) return INT32_MIN;
-  return rounded < INT32_MAX ? static_cast<std::int32_t>(rounded) : INT32_MAX;
-}
-
 // The longest far clipping distance the host chooses by itself: past it the
 // control would consider far more chunks than it may load.
 constexpr double kLongestChosenReach = 150000;  // metres

@@ -30,14 +30,6 @@ constexpr double kDegrees = std::numbers::pi / 180.0;
 // picture, a failure.
 constexpr int kWatchPeriodMs = 50;
 
-// Init takes the eye in whole metres; one beyond the 32-bit range is held
-// at its end, and the control's own range check judges it.
-std::int32_t WholeMetres(double metres) {
-  const double rounded = std::round(metres);
-  if (!(rounded > INT32_MIN)) return INT32_MIN;
-  return rounded < INT32_MAX ? static_cast<std::int32_t>(rounded) : INT32_MAX;
-}
-
 // The widget whose control the process's callbacks serve.
 Tolvex3DWidget* g_started = nullptr;
 
@@ -92,7 +84,7 @@ struct Tolvex3DWidget::Impl {
     const QPointF local = ToControl(at);
     const std::int32_t started =
         control->Init(v.mapType.toStdString().c_str(), v.pixelsPerKm, v.mapScale, v.iniFile.toStdString().c_str(),
-                      v.iniSection.toStdString().c_str(), WholeMetres(local.x()), WholeMetres(local.y()));
+                      v.iniSection.toStdString().c_str(), host::WholeMetres(local.x()), host::WholeMetres(local.y()));
     if (started != 0) {
       return QString("the graphics start failed (Init returned %1): %2")
           .arg(started)

@@ -18,6 +18,7 @@
 
 #include "host/region/png_file.h"
 #include "support/subprocess.h"
+#include "support/window_driving.h"
 #include "support/x_server.h"
 
 namespace {
@@ -25,40 +26,18 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using testing_support::Subprocess;
+using testing_support::WaitFor;
+using Eye = testing_support::TitleEye;
 using testing_support::XServer;
 
 constexpr std::uint32_t kSky = 0xFF3A63A3u;     // the control's default sky
 constexpr std::uint32_t kMarker = 0xFFFF00FFu;  // the map's eye marker
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kBlack = 0xFF000000u;
-constexpr auto kPatience = seconds(180);
+constexpr auto kPatience = testing_support::kWindowPatience;
 
 std::string Binary() { return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tolvex3d-studio"; }
 
-bool WaitFor(const std::function<bool()>& condition, milliseconds timeout = kPatience) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(milliseconds(100));
-  }
-  return true;
-}
-
-struct Eye {
-  double x = 0, y = 0, bearing = -1, height = 0;
-  bool read = false;
-};
-
-// "Tolvex3D Studio - E 20250 N 20250 - bearing 0.0° - height 300 m"
-Eye EyeFromTitle(const std::string& title) {
-  Eye eye;
-  eye.read = std::sscanf(title.c_str(), "Tolvex3D Studio - E %lf N %lf - bearing %lf", &eye.x, &eye.y,
-                         &eye.bearing) == 3;
-  const std::size_t height = title.find("height ");
-  eye.read = eye.read && height != std::string::npos &&
-             std::sscanf(title.c_str() + height, "height %lf", &eye.height) == 1;
-  return eye;
-}
 
 // Where the marker is drawn: the centre of its pixels, and how many.
 struct Marker {
@@ -158,24 +137,9 @@ class StudioInXServer : public testing::Test {
     if (!x_.Screenshot(window_, path)) return {};
     return host::LoadPng(path);
   }
-  Eye CurrentEye() { return EyeFromTitle(x_.WindowTitle(window_)); }
-  // The eye once the title has stopped changing.
-  Eye SteadyEye() {
-    Eye last = CurrentEye();
-    for (int i = 0; i < 100; ++i) {
-      std::this_thread::sleep_for(milliseconds(500));
-      const Eye now = CurrentEye();
-      if (now.read && now.x == last.x && now.y == last.y && now.bearing == last.bearing) return now;
-      last = now;
-    }
-    return last;
-  }
-  void Xdotool(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const testing_support::RunResult r = x_.Tool(argv);
-    ASSERT_EQ(r.status, 0) << r.err;
-  }
+  Eye CurrentEye() { return testing_support::EyeFromTitle(x_.WindowTitle(window_), "Tolvex3D Studio"); }
+  Eye SteadyEye() { return testing_support::SteadyEye([&] { return CurrentEye(); }); }
+  void Xdotool(const std::vector<std::string>& arguments) { testing_support::Xdotool(x_, arguments); }
   std::string At(double v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
   XServer x_;
