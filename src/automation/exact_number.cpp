@@ -104,6 +104,9 @@ HRESULT Build(const Scanned& s, ExactNumber* out) {
     long long drop = std::max(0LL, scale - kMaxScale);
     drop = std::max(drop, length - 29);
     drop = std::min(drop, scale);
+    // A whole part of more than 29 digits is beyond 96 bits (and beyond
+    // the 128 bits the digits are gathered in).
+    if (length - drop > 29) return DISP_E_OVERFLOW;
     for (;; ++drop) {
       value.mantissa = RoundedDigits(digits, static_cast<std::size_t>(drop));
       value.scale = static_cast<int>(scale - drop);

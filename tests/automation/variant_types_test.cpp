@@ -138,6 +138,8 @@ TEST(VariantTypes, IntegersOfEveryWidthKeepTheirRanges) {
       {"a text past a double's digits, exactly", Text("9007199254740993"), VT_I8, S_OK, "9007199254740993"},
       {"the top UI8 from text", Text("18446744073709551615"), VT_UI8, S_OK, "18446744073709551615"},
       {"one past it", Text("18446744073709551616"), VT_UI8, kOverflow},
+      {"a whole part past 128 bits, with a fraction", Text("8888888888888888888888888888888888888888.5"), VT_I4,
+       kOverflow},
       {"-0.5 rounds to 0, which UI1 holds", Text("-0.5"), VT_UI1, S_OK, "0"},
       {"-0.6 rounds to -1, which it does not", Text("-0.6"), VT_UI1, kOverflow},
       {"TRUE is -1, in no unsigned type", VariantBool(true), VT_UI1, kOverflow},
