@@ -176,7 +176,7 @@ void SdlWindowSystem::Turn(int maxWaitMs) {
   int timeout = WaitTimeout();
   if (maxWaitMs >= 0 && (timeout < 0 || timeout > maxWaitMs)) timeout = maxWaitMs;
   SDL_Event event;
-  if (WaitForInput(timeout) && SDL_WaitEventTimeout(&event, xDisplay_ ? 0 : timeout)) {
+  if (WaitForInput(timeout) && SDL_WaitEventTimeout(&event, xDisplay_ || !SdlWaits() ? 0 : timeout)) {
     Translate(event);
     while (SDL_PollEvent(&event)) Translate(event);
   }
@@ -184,8 +184,27 @@ void SdlWindowSystem::Turn(int maxWaitMs) {
   ShowChanged();
 }
 
+bool SdlWindowSystem::SdlWaits() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+bool SdlWindowSystem::WaitInSteps(int timeoutMs) {
+  const std::int64_t step = kMinimumTimerPeriodMs;
+  const std::uint64_t start = SDL_GetTicks64();
+  for (;;) {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    const std::int64_t elapsed = static_cast<std::int64_t>(SDL_GetTicks64() - start);
+    const std::int64_t left = timeoutMs < 0 ? step : timeoutMs - elapsed;
+    if (left <= 0) return false;
+    SDL_Delay(static_cast<std::uint32_t>(std::min(left, step)));
+  }
+}
+
 bool SdlWindowSystem::WaitForInput(int timeoutMs) {
-  if (!xDisplay_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+  if (!xDisplay_) return SdlWaits() || WaitInSteps(timeoutMs);
   Display* display = static_cast<Display*>(xDisplay_);
   // Events that a call into SDL read off the connection (a picture's sync
   // reads its reply) wait in Xlib's or xcb's queue and never show on the

@@ -117,9 +117,17 @@ class SdlWindowSystem final : public WindowSystem {
   void DestroyTop(TopLevel& top);
   // Sleeps at most timeoutMs (-1: without end) until the X connection has
   // something to read; true at once when SDL or Xlib already hold events,
-  // and always where the display is not X11. False when the time ran out
+  // and always where SDL's own wait is used. False when the time ran out
   // with nothing come, so that SDL need not look.
   bool WaitForInput(int timeoutMs);
+  // Whether SDL's driver waits for its events itself: elsewhere SDL's
+  // wait looks every millisecond (the windowless dummy driver, KMSDRM).
+  // X11's is replaced by our own once a window shows the display.
+  bool SdlWaits() const;
+  // Where neither we nor SDL can sleep on the display, looks for events
+  // once per shortest timer period: the loop wakes as often as the
+  // control's own ticks, and input waits at most that long.
+  bool WaitInSteps(int timeoutMs);
 
   TickSource ticks_;
   // The X display SDL's windows are on, once one is made; null elsewhere.
