@@ -263,6 +263,9 @@ void VideoFile::Encoder::OpenCodec() {
       av_dict_set(options.get(), "deadline", "good", 0);
       av_dict_set(options.get(), "cpu-used", "4", 0);
       av_dict_set(options.get(), "row-mt", "1", 0);
+      // libvpx works on one thread unless told; rows in parallel need the
+      // threads to run on.
+      codec->thread_count = 0;
     } else {
       av_dict_set(options.get(), "preset", "medium", 0);
     }
