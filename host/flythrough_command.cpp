@@ -246,7 +246,8 @@ int RunFlythrough(const std::vector<std::string>& args) {
     std::fprintf(stderr, "\n");
   }
 
-  const RegionBinding binding(region.heights(), region.map(), 1000.0 / region.pixelsPerKm);
+  const RegionBinding binding(region.heights(), region.map(), 1000.0 / region.pixelsPerKm, RegionBinding::Timing::Off,
+                              LookAheadFor(view, region));
   ViewSession session(view.width, view.height);
   control::CTerrain3DCtrl& c = session.control();
   // Only settled frames are saved: those between need not fill in.

@@ -36,7 +36,7 @@ int RunRender(const std::vector<std::string>& args) {
 
   const double metresPerPixel = 1000.0 / region.pixelsPerKm;
   const RegionBinding binding(region.heights(), region.map(), metresPerPixel,
-                              o.stats ? RegionBinding::Timing::On : RegionBinding::Timing::Off);
+                              o.stats ? RegionBinding::Timing::On : RegionBinding::Timing::Off, LookAheadFor(o, region));
   std::fprintf(stderr, "render: %s, eye at (%.1f, %.1f), %.1f m above the ground, bearing %.1f, pitch %.1f, %dx%d\n",
                o.dem.empty() ? "built-in sample region" : Shown(o.dem).c_str(), region.eyeX, region.eyeY,
                o.heightAboveGround, o.bearingDegrees, o.pitchDegrees, o.width, o.height);

@@ -1,6 +1,7 @@
 // tolvex3d script: a container for the control, driven by a text script.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -124,17 +125,26 @@ Options Parse(const std::vector<std::string>& args) {
 // The region the host answers from, bound at the scale of the last Init.
 class ScriptRegion {
  public:
-  explicit ScriptRegion(const Options& o) : data_(Request(o)) { Bind(kDefaultPixelsPerKm); }
-  // Init's second argument is the map's pixels per kilometre.
+  explicit ScriptRegion(const Options& o)
+      : data_(Request(o)), aspect_(static_cast<double>(o.width) / std::max(o.height, 1)) {
+    Bind(kDefaultPixelsPerKm);
+  }
+  // Init's second argument is the map's pixels per kilometre. Tiles are
+  // painted ahead for the control's default reach (a fifth of the default
+  // map scale): the host does not see the settings a script's control
+  // reads, and a reach unlike it only prepares fewer of the tiles asked.
   void Bind(double pixelsPerKm) {
     if (!(pixelsPerKm > 0)) return;
     binding_.reset();
-    binding_.emplace(data_.heights(), data_.map(), 1000.0 / pixelsPerKm);
+    LookAhead ahead;
+    ahead.view = ViewShape{kDefaultReach, aspect_};
+    binding_.emplace(data_.heights(), data_.map(), 1000.0 / pixelsPerKm, RegionBinding::Timing::Off, ahead);
   }
   MapPoint origin() const { return binding_->origin(); }
 
  private:
   static constexpr double kDefaultPixelsPerKm = 400;
+  static constexpr double kDefaultReach = 25000.0 / 5;
   static RegionRequest Request(const Options& o) {
     RegionRequest request;
     request.dem = o.dem;
@@ -142,6 +152,7 @@ class ScriptRegion {
     return request;
   }
   RegionData data_;
+  double aspect_;
   std::optional<RegionBinding> binding_;
 };
 

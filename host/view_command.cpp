@@ -42,7 +42,8 @@ int RunView(const std::vector<std::string>& args) {
   } catch (const std::exception& e) {
     return Fail("view", e.what());
   }
-  const RegionBinding binding(region.heights(), region.map(), 1000.0 / region.pixelsPerKm);
+  const RegionBinding binding(region.heights(), region.map(), 1000.0 / region.pixelsPerKm, RegionBinding::Timing::Off,
+                              LookAheadFor(o, region));
 
   ViewerWindow viewer(*windows, o, binding);
   if (!viewer.ok()) return Fail("view", "cannot open a window: " + windows->lastError());

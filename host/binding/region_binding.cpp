@@ -4,9 +4,11 @@
 #include <cassert>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "host/binding/tile_prefetch.h"
 #include "platform/dc_api.h"
 #include "platform/scoped_timer.h"
 
@@ -27,6 +29,7 @@ struct Bound {
   bool timed = false;
   double heightSeconds = 0;
   double tileSeconds = 0;
+  std::unique_ptr<TilePrefetch> ahead;
 };
 
 Bound g_bound;
@@ -67,6 +70,15 @@ void RegionBinding::MapTile(TolvexDC* dc, std::int32_t, std::int32_t, const char
   const int w = std::min(width, TolvexDcWidth(dc));
   const int h = std::min(height, TolvexDcHeight(dc));
   if (w <= 0 || h <= 0) return;
+  if (g_bound.ahead) {
+    const TilePrefetch::Tile tile = g_bound.ahead->Take(PixelRect{left, top, w, h}, width);
+    if (tile.failure) {
+      Failed(tile.failure->c_str());
+    } else {
+      TolvexDcBlit(dc, 0, 0, w, h, tile.pixels.pixels.data(), w * 4);
+    }
+    return;
+  }
   try {
     platform::Bitmap tile(w, h);
     g_bound.map->Paint(tile, PixelRect{left, top, w, h}, g_bound.pixels);
@@ -76,11 +88,30 @@ void RegionBinding::MapTile(TolvexDC* dc, std::int32_t, std::int32_t, const char
   }
 }
 
+namespace {
+
+// The eye's pose in the control's coordinates, its altitude from the
+// ground beneath it (heights that fail leave the height above it alone).
+EyePose PoseOf(MapPoint local, double bearing, double pitch, double heightAboveGround) {
+  double ground = 0;
+  try {
+    const MapPoint real = Real(local.x, local.y);
+    ground = g_bound.heights->HeightAt(real.x, real.y);
+  } catch (const std::exception&) {
+  }
+  return EyePose{local, ground + heightAboveGround, bearing, pitch};
+}
+
+}  // namespace
+
 void RegionBinding::PositionChanged(double eyeX, double eyeY, double eyeHor, double eyeVert,
                                     double heightAboveGround) {
   if (!g_bound.heights) return;
   g_bound.report = EyeReport{Real(eyeX, eyeY), eyeHor, eyeVert, heightAboveGround};
+  if (g_bound.ahead) g_bound.ahead->Aim(PoseOf({eyeX, eyeY}, eyeHor, eyeVert, heightAboveGround));
 }
+
+unsigned LookAhead::DefaultLookAheadWorkers() { return TilePrefetch::DefaultWorkers(); }
 
 MapPoint RegionBinding::OriginFor(const Extent& extent) {
   return {std::round(extent.CentreX() / kOriginStep) * kOriginStep,
@@ -88,17 +119,28 @@ MapPoint RegionBinding::OriginFor(const Extent& extent) {
 }
 
 RegionBinding::RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel,
-                             Timing timing) {
+                             Timing timing, std::optional<LookAhead> ahead) {
   const MapPoint origin = OriginFor(heights.extent());
   assert(std::isfinite(origin.x) && std::isfinite(origin.y));
+  g_bound.ahead.reset();
   g_bound = Bound{};
   g_bound.heights = &heights;
   g_bound.map = &map;
   g_bound.pixels = PixelGrid{metresPerPixel, origin.x, origin.y};
   g_bound.timed = timing == Timing::On;
+  if (ahead && ahead->workers > 0 && map.PaintsConcurrently()) {
+    g_bound.ahead = std::make_unique<TilePrefetch>(map, g_bound.pixels, ahead->view, ahead->workers);
+    if (const std::optional<EyeReport>& start = ahead->start) {
+      g_bound.ahead->Aim(PoseOf(ToControl(start->eye), start->bearing, start->pitch, start->heightAboveGround));
+    }
+  }
 }
 
-RegionBinding::~RegionBinding() { g_bound = Bound{}; }
+// The workers stop before the region they paint can go.
+RegionBinding::~RegionBinding() {
+  g_bound.ahead.reset();
+  g_bound = Bound{};
+}
 
 MapPoint RegionBinding::origin() const { return {g_bound.pixels.originX, g_bound.pixels.originY}; }
 
@@ -121,6 +163,9 @@ std::optional<double> RegionBinding::heightSeconds() const {
 std::optional<double> RegionBinding::tileSeconds() const {
   return g_bound.timed ? std::optional(g_bound.tileSeconds) : std::nullopt;
 }
+
+unsigned RegionBinding::lookAheadWorkers() const { return g_bound.ahead ? g_bound.ahead->workers() : 0; }
+long long RegionBinding::tilesPrepared() const { return g_bound.ahead ? g_bound.ahead->prepared() : 0; }
 
 std::int32_t WholeMetres(double metres) {
   const double rounded = std::round(metres);

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "host/binding/tile_order.h"
 #include "host/region/height_source.h"
 #include "host/region/map_painter.h"
 #include "platform/dc_api.h"
@@ -27,6 +28,18 @@ struct EyeReport {
   MapPoint eye;
   double bearing = 0, pitch = 0;  // radians
   double heightAboveGround = 0;   // metres
+};
+
+// What a binding needs to paint the map tiles the control will ask for
+// next ahead of its requests, on threads of its own (tile_prefetch.h).
+struct LookAhead {
+  ViewShape view;
+  // The eye as the view starts, in real coordinates; empty: known from the
+  // control's first tile request and its position reports.
+  std::optional<EyeReport> start;
+  // 0: none, the tiles are painted when asked for.
+  unsigned workers = DefaultLookAheadWorkers();
+  static unsigned DefaultLookAheadWorkers();
 };
 
 class RegionBinding {
@@ -41,9 +54,17 @@ class RegionBinding {
   // call for every vertex of every chunk, so only a binding made for
   // someone who reads the times (render --stats, the benchmarks) keeps
   // them.
+  //
+  // With ahead, tiles are painted ahead of the control's requests where the
+  // map may be painted on several threads at once (the host's own maps
+  // over the built-in sample); a map that reads a raster is painted on the
+  // control's thread, since a raster, its block cache and its GDAL dataset
+  // serve one thread. Either way every callback answers on the control's
+  // thread with the same bytes, and a failure on a worker is kept as one
+  // in the callback.
   enum class Timing { Off, On };
   RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel,
-                Timing timing = Timing::Off);
+                Timing timing = Timing::Off, std::optional<LookAhead> ahead = std::nullopt);
 
   // The callbacks, answering from the region bound now.
   static double Height(double x, double y);
@@ -77,6 +98,10 @@ class RegionBinding {
   // binding was made with Timing::On.
   std::optional<double> heightSeconds() const;
   std::optional<double> tileSeconds() const;
+  // The threads painting tiles ahead; 0 when none do.
+  unsigned lookAheadWorkers() const;
+  // Tile requests answered by a tile painted ahead.
+  long long tilesPrepared() const;
 };
 
 // An eye coordinate as the control's Init takes it, in whole metres: one

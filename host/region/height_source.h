@@ -49,6 +49,9 @@ class HeightSource {
   // measured (a bilinear surface has a slope that jumps at every sample);
   // 0 for a smooth function.
   virtual double sampleSpacing() const { return 0; }
+  // Whether it may be read on several threads at once: its heights are a
+  // function that keeps no state. False unless a source knows it.
+  virtual bool ReadsConcurrently() const { return false; }
 };
 
 }  // namespace host

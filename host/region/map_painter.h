@@ -26,6 +26,9 @@ class MapPainter {
   // Draws rect into the top-left rect.width x rect.height pixels of target
   // (clipped to it).
   virtual void Paint(platform::Bitmap& target, const PixelRect& rect, const PixelGrid& grid) const = 0;
+  // Whether Paint may run on several threads at once: it reads only what
+  // no call changes. False unless a painter knows it.
+  virtual bool PaintsConcurrently() const { return false; }
 };
 
 // The world position of the centre of row r, column c of a tile drawn for

@@ -28,6 +28,8 @@ class ReliefMap final : public MapPainter {
   // heights must outlive the map.
   ReliefMap(const HeightSource& heights, ReliefLook look) : heights_(heights), look_(std::move(look)) {}
   void Paint(platform::Bitmap& target, const PixelRect& rect, const PixelGrid& grid) const override;
+  // As far as its heights may be read so: the drawing keeps no state.
+  bool PaintsConcurrently() const override { return heights_.ReadsConcurrently(); }
 
  private:
   const HeightSource& heights_;

@@ -18,6 +18,7 @@ class SampleLandscape final : public HeightSource {
   // Half a kilometre more than 40 km, so the centre, where the default eye
   // stands, is not on a grid line.
   Extent extent() const override { return Extent{0, 0, 40500, 40500}; }
+  bool ReadsConcurrently() const override { return true; }
 
  private:
   struct RowTerms;

@@ -24,6 +24,8 @@ class TopographicMap final : public MapPainter {
                           std::uint32_t noDataColour = kNoDataColour)
       : heights_(heights), low_(low), high_(high), light_(light), noDataColour_(noDataColour) {}
   void Paint(platform::Bitmap& target, const PixelRect& rect, const PixelGrid& grid) const override;
+  // As far as its heights may be read so: the drawing keeps no state.
+  bool PaintsConcurrently() const override { return heights_.ReadsConcurrently(); }
 
   static constexpr double kContourInterval = 25.0;  // metres; every fifth is an index contour
   static constexpr std::uint32_t kGridColour = 0xFF2F5FA8u;

@@ -261,6 +261,14 @@ void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const 
   }
 }
 
+LookAhead LookAheadFor(const RenderOptions& o, const Region& region) {
+  LookAhead ahead;
+  ahead.view = ViewShape{region.reach.far, static_cast<double>(o.width) / std::max(o.height, 1)};
+  ahead.start = EyeReport{{region.eyeX, region.eyeY}, o.bearingDegrees * kDegrees, o.pitchDegrees * kDegrees,
+                          o.heightAboveGround};
+  return ahead;
+}
+
 void RegisterCallbacks(const RegionBinding&) {
   SetCallBackPointerHeight(&RegionBinding::Height);
   SetCallBackPointerMapTile(&RegionBinding::MapTile);

@@ -112,6 +112,10 @@ double ChosenPixelsPerKm(const RenderOptions& o, const RegionData& data, const c
 // built-in sample, or a raster without one), and as ReadGpx does.
 GpxPath ReadGpxOnRegion(const std::string& file, const Region& region, const RenderOptions& o);
 
+// What a binding needs to paint tiles ahead of the control for the view o
+// asks of region: its reach, its shape and the eye it starts at.
+LookAhead LookAheadFor(const RenderOptions& o, const Region& region);
+
 // Registers the binding's Height, MapTile and PositionChanged with the
 // control this program links; the binding must stay alive while the control
 // may call them. StartView does it first.

@@ -1,0 +1,193 @@
+#include "host/binding/tile_prefetch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <numbers>
+#include <utility>
+
+namespace host {
+
+namespace {
+
+constexpr std::size_t kHeldBytes = std::size_t{16} << 20;
+constexpr std::size_t kHeldPerWorker = 2;
+// How far the eye moves (a share of a chunk) or turns before the tiles
+// ahead are planned again: the plan's wedge has room for less.
+constexpr double kMoveShare = 0.1;
+constexpr double kTurn = 0.5 * std::numbers::pi / 180;
+
+}  // namespace
+
+std::size_t TilePrefetch::KeyHash::operator()(const Key& k) const {
+  std::size_t h = static_cast<std::size_t>(static_cast<unsigned>(k.left)) * 0x9E3779B97F4A7C15ull;
+  h ^= static_cast<std::size_t>(static_cast<unsigned>(k.top)) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+  h ^= static_cast<std::size_t>(static_cast<unsigned>(k.width)) + (h << 6) + (h >> 2);
+  h ^= static_cast<std::size_t>(static_cast<unsigned>(k.height)) + (h << 6) + (h >> 2);
+  return h;
+}
+
+unsigned TilePrefetch::DefaultWorkers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 1 ? cores - 1 : 0;
+}
+
+TilePrefetch::TilePrefetch(const MapPainter& map, PixelGrid grid, ViewShape shape, unsigned workers)
+    : map_(map), grid_(grid), shape_(shape) {
+  workers_.reserve(workers);
+  try {
+    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+  } catch (...) {
+    // Fewer threads than asked: those started stay.
+    if (workers_.empty()) throw;
+  }
+}
+
+TilePrefetch::~TilePrefetch() {
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+TilePrefetch::Tile TilePrefetch::Paint(const PixelRect& rect) const {
+  Tile tile;
+  try {
+    tile.pixels = platform::Bitmap(rect.width, rect.height);
+    map_.Paint(tile.pixels, rect, grid_);
+  } catch (const std::exception& e) {
+    tile = Tile{{}, e.what()};
+  } catch (...) {
+    tile = Tile{{}, "the map could not be drawn"};
+  }
+  return tile;
+}
+
+bool TilePrefetch::Due() const { return !failed_ && next_ < plan_.size() && held_.size() < mostHeld_; }
+
+void TilePrefetch::Work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    work_.wait(lock, [this] { return stop_ || Due(); });
+    if (stop_) return;
+    const PixelRect rect = plan_[next_];
+    const std::size_t position = next_++;
+    const Key key = KeyOf(rect);
+    if (held_.contains(key) || taken_.contains(key)) continue;
+    held_.emplace(key, Entry{State::kPainting, position, {}, {}, false});
+    lock.unlock();
+    Tile tile = Paint(rect);
+    lock.lock();
+    // Nobody else removes a tile being painted.
+    Entry& entry = held_.at(key);
+    entry.state = State::kReady;
+    entry.pixels = std::move(tile.pixels);
+    entry.failure = std::move(tile.failure);
+    if (entry.failure) failed_ = true;
+    // Out of the plan now, or passed over while it was painted.
+    if (!entry.awaited && (entry.position == kNowhere || entry.position < passed_)) held_.erase(key);
+    ready_.notify_all();
+  }
+}
+
+void TilePrefetch::Plan() {
+  planned_ = pose_;
+  plan_ = TilesAhead(*pose_, shape_, chunkPixels_, grid_.metresPerPixel, tileWidth_, tileHeight_);
+  positions_.clear();
+  for (std::size_t i = 0; i < plan_.size(); ++i) positions_.emplace(KeyOf(plan_[i]), i);
+  next_ = passed_ = 0;
+  for (auto it = held_.begin(); it != held_.end();) {
+    const auto found = positions_.find(it->first);
+    it->second.position = found == positions_.end() ? kNowhere : found->second;
+    if (it->second.state == State::kReady && it->second.position == kNowhere) {
+      it = held_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  work_.notify_all();
+}
+
+void TilePrefetch::Passed(std::size_t position) {
+  passed_ = std::max(passed_, position);
+  next_ = std::max(next_, position + 1);
+  std::erase_if(held_, [this](const auto& held) {
+    return held.second.state == State::kReady && held.second.position < passed_;
+  });
+  work_.notify_all();
+}
+
+void TilePrefetch::Aim(const EyePose& pose) {
+  const std::lock_guard lock(mutex_);
+  pose_ = pose;
+  if (chunkPixels_ == 0) return;
+  const double chunk = chunkPixels_ * grid_.metresPerPixel;
+  const bool turned = !planned_ || !planned_->bearing || !pose.bearing ||
+                      std::abs(std::remainder(*pose.bearing - *planned_->bearing, 2 * std::numbers::pi)) > kTurn ||
+                      std::abs(pose.pitch - planned_->pitch) > kTurn;
+  const bool moved = !planned_ || std::hypot(pose.eye.x - planned_->eye.x, pose.eye.y - planned_->eye.y) > kMoveShare * chunk;
+  if (turned || moved) Plan();
+}
+
+TilePrefetch::Tile TilePrefetch::Take(const PixelRect& rect, int chunkPixels) {
+  const Key key = KeyOf(rect);
+  std::unique_lock lock(mutex_);
+  if (chunkPixels != chunkPixels_ || rect.width != tileWidth_ || rect.height != tileHeight_) {
+    // The first request, or the control's chunks changed: what was planned
+    // is of another grid.
+    chunkPixels_ = std::max(chunkPixels, 1);
+    tileWidth_ = rect.width;
+    tileHeight_ = rect.height;
+    taken_.clear();
+    const std::size_t tileBytes = static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height) * 4;
+    mostHeld_ = std::min(kHeldPerWorker * workers_.size(), std::max<std::size_t>(1, kHeldBytes / std::max<std::size_t>(tileBytes, 1)));
+    // With no report of the eye yet, it stands in the first chunk asked
+    // for, the nearest in view.
+    if (!pose_) pose_ = EyePose{{(rect.left + 0.5 * chunkPixels_) * grid_.metresPerPixel,
+                                  (rect.top + 0.5 * chunkPixels_) * grid_.metresPerPixel}, 0, std::nullopt, 0};
+    Plan();
+  }
+  taken_.insert(key);
+  if (const auto position = positions_.find(key); position != positions_.end()) Passed(position->second);
+  auto it = held_.find(key);
+  if (it != held_.end() && it->second.state == State::kPainting) {
+    it->second.awaited = true;
+    ready_.wait(lock, [&] { return held_.at(key).state != State::kPainting; });
+    it = held_.find(key);
+  }
+  if (it != held_.end() && it->second.state == State::kReady) {
+    Tile tile{std::move(it->second.pixels), std::move(it->second.failure)};
+    held_.erase(it);
+    ++prepared_;
+    work_.notify_all();
+    return tile;
+  }
+  // No worker has it: painted here, held meanwhile so that none starts it.
+  held_.emplace(key, Entry{State::kAsker, kNowhere, {}, {}, false});
+  ++paintedOnRequest_;
+  lock.unlock();
+  Tile tile = Paint(rect);
+  lock.lock();
+  held_.erase(key);
+  work_.notify_all();
+  return tile;
+}
+
+std::size_t TilePrefetch::mostHeld() const {
+  const std::lock_guard lock(mutex_);
+  return mostHeld_;
+}
+
+long long TilePrefetch::prepared() const {
+  const std::lock_guard lock(mutex_);
+  return prepared_;
+}
+
+long long TilePrefetch::paintedOnRequest() const {
+  const std::lock_guard lock(mutex_);
+  return paintedOnRequest_;
+}
+
+}  // namespace host

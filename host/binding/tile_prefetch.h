@@ -1,0 +1,115 @@
+// Map tiles painted ahead of the control's requests, on a pool of threads,
+// in the order the control will ask for them (tile_order.h), so that a
+// request finds its tile ready, or waits for the worker already painting
+// it; no tile is painted twice for one request. A tile no worker has
+// reached is painted on the asking thread, as without the pool. Each tile
+// is painted by the same call as the plain callback's, into a tile of its
+// own, so the answers are the same bytes.
+//
+// Memory: at most mostHeld() tiles are held at once (painted or being
+// painted): two for each worker, within 16 MiB of pixels (64 tiles of
+// 256 x 256). A tile leaves when it is taken, when the control has asked
+// for a tile after it in the order (it passed it over: out of view), or
+// when the eye has moved so that it is no longer ahead.
+//
+// Threads: Aim and Take are called on the control's thread, one at a time;
+// only the workers call the painter. Destroying the prefetch stops the
+// workers and waits for the tiles being painted.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "host/binding/tile_order.h"
+#include "host/region/map_painter.h"
+#include "platform/bitmap.h"
+
+namespace host {
+
+class TilePrefetch {
+ public:
+  struct Tile {
+    platform::Bitmap pixels;
+    // What the painter threw (the tile is then empty).
+    std::optional<std::string> failure;
+  };
+
+  // The machine's cores but one, for the control's thread.
+  static unsigned DefaultWorkers();
+
+  // map must be one whose Paint may run on several threads at once, and
+  // outlive the prefetch; grid is the one its tiles are painted in. No
+  // tile is painted before the first Take tells the chunks' size.
+  TilePrefetch(const MapPainter& map, PixelGrid grid, ViewShape shape, unsigned workers);
+  ~TilePrefetch();
+  TilePrefetch(const TilePrefetch&) = delete;
+  TilePrefetch& operator=(const TilePrefetch&) = delete;
+
+  // The eye is at pose now: the tiles ahead are planned again when it has
+  // moved or turned enough to change them.
+  void Aim(const EyePose& pose);
+  // The tile of rect, whose chunk is chunkPixels a side: prepared, awaited
+  // or painted now.
+  Tile Take(const PixelRect& rect, int chunkPixels);
+
+  std::size_t mostHeld() const;
+  unsigned workers() const { return static_cast<unsigned>(workers_.size()); }
+  // Tiles taken ready or awaited from a worker, and painted on the asking
+  // thread.
+  long long prepared() const;
+  long long paintedOnRequest() const;
+
+ private:
+  struct Key {
+    int left, top, width, height;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  enum class State { kPainting, kReady, kAsker };
+  struct Entry {
+    State state;
+    std::size_t position;  // in the plan; kNowhere when out of it
+    platform::Bitmap pixels;
+    std::optional<std::string> failure;
+    bool awaited;  // the control waits for it: it stays when done
+  };
+  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
+  static Key KeyOf(const PixelRect& r) { return {r.left, r.top, r.width, r.height}; }
+  Tile Paint(const PixelRect& rect) const;
+  void Work();
+  // With mutex_ held.
+  void Plan();
+  bool Due() const;
+  void Passed(std::size_t position);
+
+  const MapPainter& map_;
+  const PixelGrid grid_;
+  const ViewShape shape_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable work_, ready_;
+  std::optional<EyePose> pose_, planned_;  // now and at the last plan
+  int chunkPixels_ = 0, tileWidth_ = 0, tileHeight_ = 0;
+  std::size_t mostHeld_ = 0;
+  std::vector<PixelRect> plan_;
+  std::unordered_map<Key, std::size_t, KeyHash> positions_;
+  std::size_t next_ = 0;    // the next position a worker takes
+  std::size_t passed_ = 0;  // positions before it the control has passed
+  std::unordered_map<Key, Entry, KeyHash> held_;
+  std::unordered_set<Key, KeyHash> taken_;  // the control has them loaded
+  bool stop_ = false, failed_ = false;
+  long long prepared_ = 0, paintedOnRequest_ = 0;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace host
