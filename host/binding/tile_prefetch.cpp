@@ -6,6 +6,8 @@
 #include <numbers>
 #include <utility>
 
+#include <sys/resource.h>
+
 namespace host {
 
 namespace {
@@ -28,6 +30,12 @@ std::size_t TilePrefetch::KeyHash::operator()(const Key& k) const {
 }
 
 unsigned TilePrefetch::DefaultWorkers() {
+  // Each thread takes about 72 MB of address space (its stack and the
+  // allocator's arena for it), and the drawing alone comes near a few GB:
+  // under a bound on the address space (ulimit -v) the workers would take
+  // what the graphics driver then fails without.
+  rlimit space{};
+  if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) return 0;
   const unsigned cores = std::thread::hardware_concurrency();
   return cores > 1 ? cores - 1 : 0;
 }
