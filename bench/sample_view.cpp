@@ -1,5 +1,6 @@
 #include "bench/sample_view.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace bench {
@@ -8,11 +9,12 @@ namespace {
 constexpr long long kMostFrames = 100000;
 }  // namespace
 
-SampleView::SampleView(const host::RenderOptions& options, bool visibleChunksAtOnce)
+SampleView::SampleView(const host::RenderOptions& options, bool visibleChunksAtOnce, Tiles tiles)
     : options_(options),
       region_(host::LoadRegion(options_, "tolvex-bench")),
       binding_(region_.heights(), region_.map(), 1000.0 / region_.pixelsPerKm,
-               options_.stats ? host::RegionBinding::Timing::On : host::RegionBinding::Timing::Off),
+               options_.stats ? host::RegionBinding::Timing::On : host::RegionBinding::Timing::Off,
+               tiles == Tiles::kAhead ? std::optional(host::LookAheadFor(options_, region_)) : std::nullopt),
       session_(options_.width, options_.height) {
   if (visibleChunksAtOnce) session_.control().LoadVisibleChunksAtOnce();
   started_ = std::chrono::steady_clock::now();

@@ -19,8 +19,12 @@ class SampleView {
  public:
   // The control is started (loading every visible chunk at once, as
   // render does, when asked); throws std::runtime_error when it cannot be.
-  // The binding times its callbacks when the options ask for statistics.
-  explicit SampleView(const host::RenderOptions& options = {}, bool visibleChunksAtOnce = false);
+  // The binding times its callbacks when the options ask for statistics,
+  // and paints map tiles ahead of the control's requests when asked, as
+  // render does.
+  enum class Tiles { kWhenAsked, kAhead };
+  explicit SampleView(const host::RenderOptions& options = {}, bool visibleChunksAtOnce = false,
+                      Tiles tiles = Tiles::kWhenAsked);
 
   // Draws until nothing is pending; the frames drawn.
   long long Settle();
