@@ -1,5 +1,6 @@
 #include "host/widget/tolvex3d_widget.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,6 +30,9 @@ constexpr double kDegrees = std::numbers::pi / 180.0;
 // How often the widget looks at what the control did by itself: a saved
 // picture, a failure.
 constexpr int kWatchPeriodMs = 50;
+// A picture is saved once the view has loaded and settled at its size, or
+// after this long for a view that keeps moving.
+constexpr qint64 kSettleLimitMs = 2000;
 
 // The widget whose control the process's callbacks serve.
 Tolvex3DWidget* g_started = nullptr;
@@ -79,7 +83,7 @@ struct Tolvex3DWidget::Impl {
 
   QString Start(QPointF at, const Tolvex3DView& v) {
     eye.reset();
-    saving.clear();
+    EndSave();
     stopTold = false;
     const QPointF local = ToControl(at);
     const std::int32_t started =
@@ -100,16 +104,79 @@ struct Tolvex3DWidget::Impl {
   }
 
   void Stop() {
+    EndSave();
     control->Reset();
     watch.stop();
   }
 
-  void Watch() {
-    if (!saving.isEmpty() && !control->PrintPending()) {
+  platform::HWND Window() const { return control->GetSafeHwnd(); }
+  QSize WindowSize() const {
+    const platform::Rect client = windows.ClientRect(Window());
+    return {client.Width(), client.Height()};
+  }
+  // The control draws at its window's size; the window is sized here
+  // without its widget, which keeps its place in the layout.
+  void SizeWindow(QSize size) {
+    const platform::HWND hwnd = Window();
+    windows.Resize(hwnd, size.width(), size.height());
+    windows.SendMessage(hwnd, platform::WM_SIZE, 0, platform::MakePointParam(size.width(), size.height()));
+    // Painted now, as UpdateWindow would: the control takes the new size
+    // (and asks for a frame) before anyone asks whether it has settled.
+    windows.SendMessage(hwnd, platform::WM_PAINT, 0, 0);
+  }
+
+  void BeginSave(const QString& path, QSize size) {
+    saving = path;
+    saveSize = size;
+    settling.start();
+    if (size == WindowSize()) return;
+    // The control's device takes the print's size with a new device, which
+    // loads the view afresh: the window takes that size until the picture
+    // is saved, the widget showing the view as it was meanwhile.
+    view->setUpdatesEnabled(false);
+    resizedForSave = true;
+    SizeWindow(size);
+  }
+  void Print() {
+    printed = true;
+    control->PrintToFile(saving.toStdString().c_str(), saveSize.width(), saveSize.height());
+    control->NeedUpdate();
+  }
+  // The picture is done with (saved, failed or given up): the window takes
+  // the widget's size again.
+  void EndSave() {
+    saving.clear();
+    printed = false;
+    if (!resizedForSave) return;
+    resizedForSave = false;
+    SizeWindow(view->size());
+    view->setUpdatesEnabled(true);
+  }
+
+  void WatchSave() {
+    if (saving.isEmpty()) return;
+    if (!control->IsInitialised()) {
+      // The control stopped before the frame that would have saved it.
+      control->CancelPrintRequest();
       const QString path = saving;
-      saving.clear();
-      emit owner.viewSaved(path, control->PrintResult() == 0);
+      EndSave();
+      emit owner.viewSaved(path, false);
+      return;
     }
+    if (!printed) {
+      // The application's layout may have sized the window back meanwhile.
+      if (resizedForSave && WindowSize() != saveSize) SizeWindow(saveSize);
+      if (!control->FramePending() || settling.hasExpired(kSettleLimitMs)) Print();
+      return;
+    }
+    if (control->PrintPending()) return;
+    const QString path = saving;
+    EndSave();
+    emit owner.viewSaved(path, control->PrintResult() == 0);
+  }
+
+  void Watch() {
+    WatchSave();
     if (stopTold) return;
     std::optional<QString> why;
     if (binding && binding->failure()) {
@@ -139,7 +206,14 @@ struct Tolvex3DWidget::Impl {
   QWidget* view = nullptr;
   QTimer watch;
   std::optional<QPointF> eye;
+  // The picture being saved (none when empty), at saveSize; printed once
+  // it is asked of the control, resizedForSave while the control's window
+  // has the picture's size instead of the widget's.
   QString saving;
+  QSize saveSize;
+  bool printed = false;
+  bool resizedForSave = false;
+  QElapsedTimer settling;
   bool stopTold = false;
 };
 
@@ -213,10 +287,7 @@ void Tolvex3DWidget::setFreeFlight(bool on) { impl_->control->SetMoveMode(on ? 1
 
 bool Tolvex3DWidget::saveView(const QString& path, QSize size) {
   if (!impl_->saving.isEmpty() || !isStarted()) return false;
-  if (size.isEmpty()) size = impl_->view->size();
-  impl_->saving = path;
-  impl_->control->PrintToFile(path.toStdString().c_str(), size.width(), size.height());
-  impl_->control->NeedUpdate();
+  impl_->BeginSave(path, size.isEmpty() ? impl_->WindowSize() : size);
   return true;
 }
 

@@ -113,8 +113,11 @@ class TOLVEX3D_WIDGET_API Tolvex3DWidget : public QWidget {
   // Ground-following (false, the default) or free flight.
   void setFreeFlight(bool on);
   // Saves the view as a PNG file of size pixels (the widget's size when
-  // empty) with the next frame; viewSaved tells how it went. False while
-  // an earlier picture is still being saved, or before a start.
+  // empty) once the view has loaded and settled at that size (a view that
+  // keeps moving, within two seconds); viewSaved tells how it went. At
+  // another size than the widget's the view is drawn afresh at that size,
+  // the widget showing the view as it was meanwhile. False while an
+  // earlier picture is still being saved, or before a start.
   bool saveView(const QString& path, QSize size = QSize());
   // Flies along the points at metresPerSecond, turning toward the point
   // secondsAhead ahead, keeping the height above the ground; false for

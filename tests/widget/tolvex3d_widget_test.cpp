@@ -166,23 +166,65 @@ TEST_F(WidgetTest, TheHelpersPlaceTheEyeInTheRegionsCoordinates) {
   EXPECT_NEAR(placed->height, 500, 0.5);
 }
 
+// Sky pixels in the lower half of a picture: none once the view under a
+// level-ish eye has loaded.
+int SkyBelowTheMiddle(const platform::Bitmap& picture) {
+  int sky = 0;
+  for (int y = picture.height / 2; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) sky += (picture.At(x, y) | 0xFF000000u) == kSky;
+  return sky;
+}
+
+// At the size asked for, whether the view is fresh, settled or moving and
+// whatever the widget's own size; the widget shows its own view at its
+// own size afterwards.
 TEST_F(WidgetTest, SavesTheViewAsAPictureOfTheSizeAskedFor) {
-  const std::string path = testing::TempDir() + "widget_view_" + std::to_string(getpid()) + ".png";
-  std::filesystem::remove(path);
-  EXPECT_FALSE(widget_->saveView(QString::fromStdString(path)));  // not started
-  ASSERT_EQ(widget_->start(sample_), QString());
-  std::optional<std::pair<QString, bool>> saved;
-  QObject::connect(widget_.get(), &Tolvex3DWidget::viewSaved,
-                   [&](const QString& p, bool ok) { saved = std::make_pair(p, ok); });
-  ASSERT_TRUE(widget_->saveView(QString::fromStdString(path), QSize(160, 96)));
-  EXPECT_FALSE(widget_->saveView(QString::fromStdString(path + ".second.png")));  // one at a time
-  ASSERT_TRUE(RunEventsUntil([&] { return saved.has_value(); }, kPatience));
-  EXPECT_EQ(saved->first.toStdString(), path);
-  EXPECT_TRUE(saved->second);
-  const platform::Bitmap picture = host::LoadPng(path);
-  EXPECT_EQ(picture.width, 160);
-  EXPECT_EQ(picture.height, 96);
-  std::filesystem::remove(path);
+  enum class Before { kNothing, kSettled, kFlying };
+  const struct {
+    const char* name;
+    Before before;
+    QSize asked;
+    QSize expected;
+  } cases[] = {
+      {"smaller, right after the start", Before::kNothing, {160, 96}, {160, 96}},
+      {"smaller, once settled", Before::kSettled, {160, 96}, {160, 96}},
+      {"larger, once settled", Before::kSettled, {640, 480}, {640, 480}},
+      {"the widget's own, once settled", Before::kSettled, {}, {320, 200}},
+      {"larger, while flying", Before::kFlying, {400, 260}, {400, 260}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = testing::TempDir() + "widget_view_" + std::to_string(getpid()) + ".png";
+    std::filesystem::remove(path);
+    widget_ = std::make_unique<Tolvex3DWidget>();
+    widget_->resize(320, 200);
+    widget_->show();
+    EXPECT_FALSE(widget_->saveView(QString::fromStdString(path)));  // not started
+    ASSERT_EQ(widget_->start(sample_), QString());
+    if (c.before != Before::kNothing) {
+      ASSERT_TRUE(Landscape());
+    }
+    if (c.before == Before::kFlying) {
+      ASSERT_TRUE(widget_->flyAlong({{20000, 20000}, {20000, 24000}}, 300, 2));
+    }
+    std::optional<std::pair<QString, bool>> saved;
+    QObject::connect(widget_.get(), &Tolvex3DWidget::viewSaved,
+                     [&](const QString& p, bool ok) { saved = std::make_pair(p, ok); });
+    ASSERT_TRUE(widget_->saveView(QString::fromStdString(path), c.asked));
+    EXPECT_FALSE(widget_->saveView(QString::fromStdString(path + ".second.png")));  // one at a time
+    ASSERT_TRUE(RunEventsUntil([&] { return saved.has_value(); }, kPatience));
+    EXPECT_EQ(saved->first.toStdString(), path);
+    ASSERT_TRUE(saved->second);
+    const platform::Bitmap picture = host::LoadPng(path);
+    EXPECT_EQ(QSize(picture.width, picture.height), c.expected);
+    if (c.before != Before::kFlying) {
+      EXPECT_EQ(SkyBelowTheMiddle(picture), 0);
+    }
+    widget_->stopFlight();
+    EXPECT_TRUE(Landscape());
+    EXPECT_EQ(widget_->grab().size(), QSize(320, 200));
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(WidgetTest, FliesAlongAPathAndStopsWhenTold) {
