@@ -4,9 +4,12 @@
 
 #include "errors.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -14,6 +17,10 @@
 namespace tolvex_python {
 
 namespace {
+
+// How often a waiting caller looks for signals: well within what a person
+// waits for after Ctrl-C, and rarely enough to cost nothing.
+constexpr auto kSignalPoll = std::chrono::milliseconds(20);
 
 class ControlThread {
  public:
@@ -36,7 +43,9 @@ class ControlThread {
 
   bool Forked() const { return getpid() != process_; }
 
-  void Run(const std::function<void()>& work) {
+  // poll (when given) is asked every kSignalPoll while the work runs,
+  // until it answers true: the work is then told it is interrupted.
+  void Run(const std::function<void()>& work, const std::function<bool()>& poll = {}) {
     // A process forked from this one has the thread's memory but not the
     // thread (nor a GL context it can use): waiting would be for ever.
     if (Forked()) {
@@ -53,10 +62,24 @@ class ControlThread {
     std::unique_lock<std::mutex> lock(mutex_);
     work_ = &work;
     done_ = false;
+    interrupted_ = false;
     wake_.notify_all();
-    wake_.wait(lock, [this] { return done_; });
+    bool polling = static_cast<bool>(poll);
+    while (!wake_.wait_for(lock, kSignalPoll, [this] { return done_; })) {
+      if (!polling) continue;
+      // Not under the lock: the poll may take the interpreter's.
+      lock.unlock();
+      const bool interrupt = poll();
+      lock.lock();
+      if (interrupt) {
+        interrupted_ = true;
+        polling = false;
+      }
+    }
     if (std::exception_ptr error = std::exchange(error_, nullptr)) std::rethrow_exception(error);
   }
+
+  bool interrupted() const { return interrupted_; }
 
  private:
   void Loop() {
@@ -86,6 +109,8 @@ class ControlThread {
   std::exception_ptr error_;
   bool done_ = false;
   bool stop_ = false;
+  // Read by the work without the lock.
+  std::atomic<bool> interrupted_ = false;
   const pid_t process_;
   std::thread thread_;
 };
@@ -101,12 +126,29 @@ ControlThread& TheThread() {
 void RunOnControlThread(const std::function<void()>& work) { TheThread().Run(work); }
 
 void RunReleased(const std::function<void()>& work) {
-  const pybind11::gil_scoped_release released;
-  RunOnControlThread(work);
+  std::optional<pybind11::error_already_set> interrupt;
+  try {
+    const pybind11::gil_scoped_release released;
+    TheThread().Run(work, [&] {
+      const pybind11::gil_scoped_acquire held;
+      if (PyErr_CheckSignals() == 0) return false;
+      interrupt.emplace();  // takes the handler's exception
+      return true;
+    });
+  } catch (...) {
+    // What the work threw on its way out is the interrupt's doing.
+    if (!interrupt) throw;
+  }
+  if (interrupt) throw std::move(*interrupt);
 }
 
+bool Interrupted() { return TheThread().interrupted(); }
+
 void ReleaseOnControlThread(const std::function<void()>& work) noexcept {
-  if (!TheThread().Forked()) RunReleased(work);
+  if (TheThread().Forked()) return;
+  // No signal is looked for: a destructor cannot raise it.
+  const pybind11::gil_scoped_release released;
+  RunOnControlThread(work);
 }
 
 }  // namespace tolvex_python

@@ -18,8 +18,16 @@ namespace tolvex_python {
 void RunOnControlThread(const std::function<void()>& work);
 
 // The same, for a caller that holds the interpreter's lock: it is let go
-// while the work runs.
+// while the work runs, and taken every few milliseconds to run the
+// interpreter's signal handlers. When one raises (KeyboardInterrupt for
+// Ctrl-C), the work is told to stop (Interrupted below) and, once it has
+// returned, that exception is raised instead of the work's result.
 void RunReleased(const std::function<void()>& work);
+
+// For work on the control thread: whether its caller has been
+// interrupted, so that long work stops at its next chance (between frames,
+// between chunk loads) and leaves what it works on usable.
+bool Interrupted();
 
 // For destructors, which must not throw: lets go of what the work lets go
 // of, on the control thread; in a process forked from one that drew, where

@@ -5,7 +5,9 @@
 #include <numbers>
 #include <utility>
 
+#include "control_thread.h"
 #include "errors.h"
+#include "interruptible_load.h"
 #include "host/region/png_file.h"
 #include "host/view/region_setup.h"
 
@@ -159,7 +161,12 @@ host::MapPoint ViewCore::origin() const { return host::RegionBinding::OriginFor(
 
 const platform::Bitmap& ViewCore::Settle(const host::RegionBinding& binding) {
   control::CTerrain3DCtrl& c = session_->control();
-  session_->DrawUntilSettled(options_.frames);
+  {
+    const InterruptibleLoad interruptible(c, &host::RegionBinding::MapTile);
+    session_->DrawUntilSettled(options_.frames, &Interrupted);
+  }
+  // The caller raises the interrupt; the view goes on at its next render.
+  if (Interrupted()) Failed("interrupted");
   if (const std::optional<std::string> failure = binding.failure()) Failed(*failure);
   if (!c.IsInitialised()) Failed("drawing stopped: " + c.LastErrorText());
   // Only a frame that reached the window leaves a picture there.
@@ -213,7 +220,8 @@ CallOutcome ViewCore::Call(const std::string& name, const std::vector<Automation
     outcome = Automation().Call(name, args);
     // The control tells where the eye went on a tick, once its report
     // interval has passed; a call that moved nothing is not reported.
-    for (int ms = 0; ms < kReportWaitMs && !binding.lastReport(); ++ms) session_->PassTime(1);
+    const InterruptibleLoad interruptible(session_->control(), &host::RegionBinding::MapTile);
+    for (int ms = 0; ms < kReportWaitMs && !binding.lastReport() && !Interrupted(); ++ms) session_->PassTime(1);
     moved_ = true;
   });
   return outcome;

@@ -15,11 +15,12 @@ ViewSession::ViewSession(int width, int height) : clock_(kNoon) {
   control_ = control::CTerrain3DCtrl::Create(services, width, height);
 }
 
-long long ViewSession::DrawUntilSettled(long long maxFrames) {
+long long ViewSession::DrawUntilSettled(long long maxFrames, const std::function<bool()>& stop) {
   const long long start = control_->Stats().framesDrawn;
+  const auto stopped = [&] { return stop && stop(); };
   // The paint of a fresh window comes first; let it arrive.
   Run(2);
-  while (control_->FramePending() && control_->Stats().framesDrawn - start < maxFrames) Run(1);
+  while (control_->FramePending() && control_->Stats().framesDrawn - start < maxFrames && !stopped()) Run(1);
   return control_->Stats().framesDrawn - start;
 }
 

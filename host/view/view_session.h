@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,8 +26,9 @@ class ViewSession {
   const platform::Bitmap* WindowPicture() const { return windows_.Picture(control_->GetSafeHwnd()); }
 
   // Advances the loop one millisecond at a time while a frame is pending,
-  // for at most maxFrames frames. Returns the frames drawn.
-  long long DrawUntilSettled(long long maxFrames);
+  // for at most maxFrames frames, and not once stop (when given) says so.
+  // Returns the frames drawn.
+  long long DrawUntilSettled(long long maxFrames, const std::function<bool()>& stop = {});
   // Lets ms milliseconds (at least 1) pass on the control's clock at once:
   // the loop waits for the control's next tick with the clock held, then
   // the clock jumps to one millisecond short and the tick follows, so the

@@ -139,7 +139,9 @@ class View:
         """Where the control's coordinates have their 0, 0."""
     def render(self) -> Picture:
         """Draws until the view has settled; the picture as a
-        (height, width, 3) uint8 array, RGB."""
+        (height, width, 3) uint8 array, RGB. Ctrl-C stops it after the
+        chunk being loaded (KeyboardInterrupt); the next render goes on
+        from there."""
     def save(self, path: PathLike) -> None:
         """Saves the settled view as a PNG file."""
     def stats(self) -> dict[str, float]:

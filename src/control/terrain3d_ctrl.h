@@ -172,6 +172,11 @@ class TOLVEX_CONTROL_API CTerrain3DCtrl : public platform::ControlBase {
   // out of view are not loaded ahead. The settled picture is the same; it
   // comes in the fewest frames. Kept across Init, for the control's life.
   virtual void LoadVisibleChunksAtOnce() = 0;
+  // For a host whose user stops waiting for a long load (an interrupt):
+  // called from a host callback made while a frame loads chunks, the chunk
+  // in hand is finished and the frame loads no other, then draws what it
+  // has. Loading goes on with the next frame; elsewhere it does nothing.
+  virtual void CutLoadShort() = 0;
   // Whether a print request, of this or another control, waits for a
   // terrain frame.
   virtual bool PrintPending() const = 0;

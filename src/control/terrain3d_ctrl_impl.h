@@ -50,6 +50,7 @@ class Terrain3DCtrlImpl final : public CTerrain3DCtrl, private render::DeviceDep
   }
   void PauseLoad(platform::BOOL aBool) override { LoadPaused = aBool != 0; }
   void LoadVisibleChunksAtOnce() override { settings_.ForceLoadTilesFirst(); }
+  void CutLoadShort() override { loader_.CutShort(); }
   bool IsLoadPaused() const override { return LoadPaused; }
   void SetSettingsSection(const char* aName) override;
   std::int32_t SSFindStart(const char* aFileName) override { return sections_.Start(aFileName ? aFileName : ""); }

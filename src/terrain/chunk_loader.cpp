@@ -98,10 +98,16 @@ void ChunkLoader::RemoveExtraChunks() {
 
 void ChunkLoader::LoadChunks(const LoadTarget& target) {
   ChunkStore& store = grid_.Store();
+  loading_ = true;
+  cutShort_ = false;
   if (display_.LoadTilesFirst) {
-    while (grid_.LoadPending()) store.SetLoadPending(LoadNextChunk(target, true));
+    while (grid_.LoadPending() && !cutShort_) store.SetLoadPending(LoadNextChunk(target, true));
   }
-  if (grid_.LoadPending()) store.SetLoadPending(LoadNextChunk(target, !display_.BackgroundLoadExtraTiles));
+  if (grid_.LoadPending() && !cutShort_) {
+    store.SetLoadPending(LoadNextChunk(target, !display_.BackgroundLoadExtraTiles));
+  }
+  loading_ = false;
+  cutShort_ = false;
 }
 
 }  // namespace terrain

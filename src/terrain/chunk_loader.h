@@ -78,6 +78,11 @@ class ChunkLoader {
   // LoadTilesFirst, else one step (extra positions too with
   // BackgroundLoadExtraTiles). Keeps the grid's LoadPending.
   void LoadChunks(const LoadTarget& target);
+  // Called from a host callback during LoadChunks (a host whose user gave
+  // up waiting): the chunk in hand is finished and this LoadChunks loads
+  // no other; LoadPending stays set, so the next frame goes on. Outside
+  // LoadChunks it does nothing.
+  void CutShort() { cutShort_ = loading_; }
 
  private:
   // One list's load step; inView is what a chunk loaded from it shows.
@@ -88,6 +93,8 @@ class ChunkLoader {
   const settings::DisplaySettings& display_;
   process_state::ModuleState& module_;
   LoaderHost host_;
+  bool loading_ = false;
+  bool cutShort_ = false;
 };
 
 }  // namespace terrain

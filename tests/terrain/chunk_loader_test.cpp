@@ -52,6 +52,7 @@ class ChunkLoaderTest : public GridFixture {
   d3d::Ref<testing_support::MemorySurface> tile =
       testing_support::MemorySurface::Create(256, 256, d3d::D3DFMT_X8R8G8B8);
   std::vector<TileCall> tiles;
+  std::function<void()> onTile;  // what the host does in its map tile callback
   double now = 5000.5;
   ChunkLoader loader{
       grid, display, module,
@@ -59,6 +60,7 @@ class ChunkLoaderTest : public GridFixture {
                           [this](TolvexDC* dc, std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t h) {
                             tiles.push_back({dc, l, t, w, h});
                             TolvexDcPixels(dc)[0] = 0xFFFFFFFFu;
+                            if (onTile) onTile();
                           },
                           [this] { return now; }}};
 };
@@ -327,6 +329,34 @@ TEST_F(ChunkLoaderTest, LoadTilesFirstLoadsEveryVisiblePositionInOneFrame) {
   for (const auto& [key, chunk] : grid.Chunks()) EXPECT_TRUE(chunk.InView);
   loader.LoadChunks(Target());  // and never an extra one
   EXPECT_EQ(grid.Chunks().size(), visible);
+}
+
+// A host that cuts the frame's load short from its callback ends the
+// frame's loading after that chunk, at once or one a frame; loading goes on
+// in later frames, and a cut asked between frames cuts nothing.
+TEST_F(ChunkLoaderTest, ACutFromTheHostEndsTheFramesLoadingAfterTheChunkInHand) {
+  for (const bool atOnce : {true, false}) {
+    SCOPED_TRACE(atOnce ? "LoadTilesFirst" : "one a frame");
+    grid.ClearChunks();
+    tiles.clear();
+    display.LoadTilesFirst = atOnce;
+    Select(eye);
+    const std::size_t visible = grid.VisibleChunks().size();
+    ASSERT_GT(visible, 4u);
+    onTile = [&] {
+      if (tiles.size() == 3) loader.CutShort();
+    };
+    loader.LoadChunks(Target());
+    EXPECT_EQ(grid.Chunks().size(), atOnce ? 3u : 1u);
+    EXPECT_TRUE(grid.LoadPending());
+    onTile = nullptr;
+    loader.CutShort();  // between frames
+    loader.LoadChunks(Target());
+    EXPECT_EQ(grid.Chunks().size(), atOnce ? visible : 2u);
+    EXPECT_EQ(grid.LoadPending(), !atOnce);
+    if (!atOnce) continue;
+    for (const auto& [key, chunk] : grid.Chunks()) EXPECT_TRUE(chunk.InView);
+  }
 }
 
 TEST_F(ChunkLoaderTest, ExtraPositionsLoadOnlyInTheBackgroundWhenSoSet) {
