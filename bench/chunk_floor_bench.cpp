@@ -1,14 +1,21 @@
-// Building one chunk (default settings, a cheap height callback, no map
+// The control's own part of building one chunk (default settings, no map
 // drawn into the tile) against the chunk floor: the same vertex bytes
 // written into the same kind of vertex buffer and the same texture bytes
 // uploaded, nothing computed. On the memory device the floor goes through
 // the device's own buffers and textures; on the OpenGL module it is raw
-// OpenGL in the suite's own context. Both are measured in turn in the same
-// iterations. "host share" is the part of a build spent in the host's
-// height callback: the build's calls replayed alone.
+// OpenGL in the suite's own context.
+//
+// The control's own build answers its height calls from a tape: the
+// answers of a build with a cheap height function, recorded beforehand and
+// handed back in the order they were asked, which costs the callback's
+// call and little more. Its bytes are checked to be the recorded build's.
+// The whole build with the height function is measured too, for "host
+// share": the part of the whole build that the own build does not take.
+// All three are measured in turn in the same iterations.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -30,7 +37,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kChunkGoal = 2.0;
 constexpr terrain::ChunkKey kKey{3, 4};
-constexpr int kReplays = 20;
 
 double Hills(double x, double y) { return 0.01 * x + 0.02 * y; }
 
@@ -143,47 +149,58 @@ void BM_ChunkBuildAgainstFloor(benchmark::State& state, Device which) {
       target = std::move(made);
     }
 
-    // One build with every height call recorded, for its bytes and for the
-    // host's share.
-    std::vector<std::pair<double, double>> calls;
+    // One build with every height answer recorded, for its bytes and for
+    // the tape.
+    std::vector<double> tape;
     terrain::ChunkLoader recorder(region.grid, region.display, region.module,
-                                  {[&calls](double x, double y) {
-                                     calls.emplace_back(x, y);
-                                     return Hills(x, y);
+                                  {[&tape](double x, double y) {
+                                     tape.push_back(Hills(x, y));
+                                     return tape.back();
                                    },
                                    nullptr, [] { return 43200.0; }});
     if (d3d::Failed(recorder.LoadChunk(target->Target(), kKey))) throw std::runtime_error("the chunk does not build");
     const bench::SceneChunk bytes = bench::CaptureChunk(region.grid.Chunks().at(kKey));
     region.grid.ClearChunks();
-    const terrain::HeightFunction height = Hills;
-    double sum = 0;
-    const Clock::time_point replayStart = Clock::now();
-    for (int r = 0; r < kReplays; ++r)
-      for (const auto& [x, y] : calls) sum += height(x, y);
-    const double hostTime = Microseconds(Clock::now() - replayStart) / kReplays;
-    benchmark::DoNotOptimize(sum);
 
-    terrain::ChunkLoader loader(region.grid, region.display, region.module, {Hills, nullptr, [] { return 43200.0; }});
-    Clock::duration controlTime{}, floorTime{};
-    for (auto _ : state) {
+    std::size_t next = 0;
+    terrain::ChunkLoader own(region.grid, region.display, region.module,
+                             {[&tape, &next](double, double) { return tape.at(next++); }, nullptr,
+                              [] { return 43200.0; }});
+    // A tape played to its end and no further, and a build of the same
+    // bytes: the own build is the recorded one without the host.
+    if (d3d::Failed(own.LoadChunk(target->Target(), kKey))) throw std::runtime_error("the chunk does not build");
+    const bench::SceneChunk replayed = bench::CaptureChunk(region.grid.Chunks().at(kKey));
+    region.grid.ClearChunks();
+    if (next != tape.size() || replayed.vertices != bytes.vertices || replayed.texels != bytes.texels)
+      throw std::runtime_error("the build from the tape differs from the recorded build");
+
+    terrain::ChunkLoader whole(region.grid, region.display, region.module, {Hills, nullptr, [] { return 43200.0; }});
+    Clock::duration ownTime{}, wholeTime{}, floorTime{};
+    const auto build = [&](terrain::ChunkLoader& loader) {
       const terrain::LoadTarget where = target->Target();
       const Clock::time_point start = Clock::now();
       const d3d::HRESULT built = loader.LoadChunk(where, kKey);
-      const Clock::time_point controlEnd = Clock::now();
+      const Clock::duration took = Clock::now() - start;
       if (d3d::Failed(built)) throw std::runtime_error("the chunk does not build");
       region.grid.ClearChunks();
+      return took;
+    };
+    for (auto _ : state) {
+      next = 0;
+      ownTime += build(own);
+      wholeTime += build(whole);
       if (gl) gl->FloorContext();
       const Clock::time_point floorStart = Clock::now();
       target->Upload(bytes);
-      const Clock::time_point end = Clock::now();
+      floorTime += Clock::now() - floorStart;
       target->ReleaseUpload();
-      controlTime += controlEnd - start;
-      floorTime += end - floorStart;
     }
     const double n = static_cast<double>(state.iterations());
-    const double control = Microseconds(controlTime) / n, floor = Microseconds(floorTime) / n;
-    state.counters["host share"] = bench::Ratio(hostTime, control);
-    state.counters["height calls"] = static_cast<double>(calls.size());
+    const double control = Microseconds(ownTime) / n, floor = Microseconds(floorTime) / n;
+    const double wholeBuild = Microseconds(wholeTime) / n;
+    state.counters["whole build us"] = wholeBuild;
+    state.counters["host share"] = 1.0 - bench::Ratio(control, wholeBuild);
+    state.counters["height calls"] = static_cast<double>(tape.size());
     bench::ReportAgainstFloor(state, {control, floor, bench::Ratio(control, floor), kChunkGoal, "us"});
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
