@@ -66,7 +66,7 @@ d3d::HRESULT ReadSurfacePixels(d3d::Surface* surface, const d3d::Rect* rect, pla
   LockedArea area;
   const d3d::HRESULT hr = area.Lock(surface, rect, d3d::D3DLOCK_READONLY);
   if (d3d::Failed(hr)) return hr;
-  out->Resize(area.width(), area.height());
+  out->Reshape(area.width(), area.height());
   const RowRead read = RowReadFor(area.format());
   for (int y = 0; y < area.height(); ++y) read(area.Row(y), &out->At(0, y), area.width());
   return area.Unlock();

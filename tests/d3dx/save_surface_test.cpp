@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,47 @@ TEST_F(SaveSurfaceTest, ConvertsOtherFormatsAndKeepsAlphaWhereThereIsSome) {
   EXPECT_FALSE(rgb.alpha);
   EXPECT_EQ(rgb.At(0, 0), 0xFFFF8800u);
   EXPECT_EQ(rgb.At(1, 0), 0xFF1122FFu);
+}
+
+// A large picture is never held whole: it is read a band of rows at a
+// time, every row once and in order, and still written whole.
+TEST_F(SaveSurfaceTest, ReadsALargePictureInBandsOfRows) {
+  constexpr std::uint32_t kWidth = 1000, kHeight = 700;
+  auto surface = Picture(kWidth, kHeight);
+  const std::string path = folder_.PathOf("large.png");
+  ASSERT_EQ(SaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::S_OK);
+
+  const std::vector<d3d::Rect>& locks = surface->lockedAreas();
+  ASSERT_GT(locks.size(), 1u);
+  std::int32_t next = 0;
+  for (const d3d::Rect& lock : locks) {
+    EXPECT_EQ(lock.left, 0);
+    EXPECT_EQ(lock.right, static_cast<std::int32_t>(kWidth));
+    EXPECT_EQ(lock.top, next);
+    EXPECT_LE(lock.bottom - lock.top, static_cast<std::int32_t>(kHeight) / 2);
+    next = lock.bottom;
+  }
+  EXPECT_EQ(next, static_cast<std::int32_t>(kHeight));
+
+  const PngPicture png = ReadPng(path);
+  ASSERT_TRUE(png.read);
+  ASSERT_EQ(png.width, kWidth);
+  ASSERT_EQ(png.height, kHeight);
+  for (std::uint32_t y = 0; y < kHeight; ++y)
+    for (std::uint32_t x = 0; x < kWidth; ++x) ASSERT_EQ(png.At(x, y), Colour(x, y)) << x << "," << y;
+}
+
+// A band that cannot be read once the file is begun leaves the file that
+// was there as it was, and nothing beside it.
+TEST_F(SaveSurfaceTest, AFailedReadPartWayKeepsTheOldFile) {
+  const std::string path = folder_.Write("view.png", "the old picture");
+  auto surface = Picture(1000, 700);
+  surface->FailLockAfter(1, d3d::D3DERR_DEVICELOST);
+  EXPECT_EQ(SaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, surface.get(), nullptr, nullptr), d3d::D3DERR_DEVICELOST);
+  EXPECT_FALSE(surface->locked());
+  std::ifstream old(path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "the old picture");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"view.png"});
 }
 
 TEST_F(SaveSurfaceTest, ReplacesAnExistingFile) {

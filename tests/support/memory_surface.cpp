@@ -27,7 +27,7 @@ d3d::HRESULT MemorySurface::GetDesc(d3d::SurfaceDesc* desc) {
 }
 
 d3d::HRESULT MemorySurface::LockRect(d3d::LockedRect* locked, const d3d::Rect* rect, std::uint32_t flags) {
-  if (d3d::Failed(failNextLock_)) return std::exchange(failNextLock_, d3d::S_OK);
+  if (d3d::Failed(failNextLock_) && locksBeforeFailure_-- == 0) return std::exchange(failNextLock_, d3d::S_OK);
   if (locked_ || dc_) return d3d::D3DERR_INVALIDCALL;
   const d3d::Rect area =
       rect ? *rect : d3d::Rect{0, 0, static_cast<std::int32_t>(desc_.width), static_cast<std::int32_t>(desc_.height)};
@@ -38,6 +38,7 @@ d3d::HRESULT MemorySurface::LockRect(d3d::LockedRect* locked, const d3d::Rect* r
   locked->bits = At(area.left, area.top);
   locked_ = true;
   lastLockFlags_ = flags;
+  lockedAreas_.push_back(area);
   return d3d::S_OK;
 }
 

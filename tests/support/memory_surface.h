@@ -44,7 +44,14 @@ class MemorySurface final : public d3d::RefCounted<d3d::Surface> {
   bool dcOut() const { return dc_ != nullptr; }
   std::uint32_t lastLockFlags() const { return lastLockFlags_; }
   // The next LockRect fails with hr (once).
-  void FailNextLock(d3d::HRESULT hr) { failNextLock_ = hr; }
+  void FailNextLock(d3d::HRESULT hr) { FailLockAfter(0, hr); }
+  // The lock after the next locks successful ones fails with hr (once).
+  void FailLockAfter(int locks, d3d::HRESULT hr) {
+    failNextLock_ = hr;
+    locksBeforeFailure_ = locks;
+  }
+  // The areas of the successful locks, in order.
+  const std::vector<d3d::Rect>& lockedAreas() const { return lockedAreas_; }
 
  private:
   MemorySurface(std::uint32_t width, std::uint32_t height, d3d::Format format, std::uint32_t pitchPadding);
@@ -63,6 +70,8 @@ class MemorySurface final : public d3d::RefCounted<d3d::Surface> {
   bool locked_ = false;
   std::uint32_t lastLockFlags_ = 0;
   d3d::HRESULT failNextLock_ = d3d::S_OK;
+  int locksBeforeFailure_ = 0;
+  std::vector<d3d::Rect> lockedAreas_;
   platform::Bitmap dcBitmap_;
   std::unique_ptr<platform::DeviceContext> dc_;
 };
