@@ -12,6 +12,10 @@ namespace host {
 
 namespace {
 
+// Past this many, the control's own chunk building is what a view waits
+// for (a 20 km view settled in the same time with 7 workers as with 14),
+// while each worker adds about 1 MB to the process's peak.
+constexpr unsigned kMostWorkers = 8;
 constexpr std::size_t kHeldBytes = std::size_t{16} << 20;
 constexpr std::size_t kHeldPerWorker = 2;
 // How far the eye moves (a share of a chunk) or turns before the tiles
@@ -37,7 +41,7 @@ unsigned TilePrefetch::DefaultWorkers() {
   rlimit space{};
   if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) return 0;
   const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 1 ? cores - 1 : 0;
+  return cores > 1 ? std::min(cores - 1, kMostWorkers) : 0;
 }
 
 TilePrefetch::TilePrefetch(const MapPainter& map, PixelGrid grid, ViewShape shape, unsigned workers)

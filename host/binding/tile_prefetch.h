@@ -41,8 +41,8 @@ class TilePrefetch {
     std::optional<std::string> failure;
   };
 
-  // The machine's cores but one, for the control's thread; none in a
-  // process whose address space is bounded.
+  // The machine's cores but one, for the control's thread, at most 8; none
+  // in a process whose address space is bounded.
   static unsigned DefaultWorkers();
 
   // map must be one whose Paint may run on several threads at once, and

@@ -48,8 +48,8 @@ class CountingPainter final : public MapPainter {
     if (pause_.count() > 0) std::this_thread::sleep_for(pause_);
     for (int y = 0; y < rect.height; ++y)
       for (int x = 0; x < rect.width; ++x)
-        target.At(x, y) = static_cast<std::uint32_t>((rect.left + x) * 73856093) ^
-                          static_cast<std::uint32_t>((rect.top + y) * 19349663);
+        target.At(x, y) = static_cast<std::uint32_t>(rect.left + x) * 73856093u ^
+                          static_cast<std::uint32_t>(rect.top + y) * 19349663u;
     const std::lock_guard lock(mutex_);
     ++paints_[{rect.left, rect.top}];
     if (std::this_thread::get_id() != asker_) ++onWorkers_;
