@@ -1,46 +1,20 @@
 #include "host/video/video_file.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cctype>
-#include <cstdarg>
-#include <cstdio>
-#include <cstdint>
 #include <cstring>
-#include <mutex>
-#include <string_view>
-#include <utility>
-#include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavfilter/avfilter.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
-
-#include "platform/file_output.h"
+#include "host/video/video_encoder.h"
 
 namespace host {
 
 namespace {
 
-// The muxer's write buffer.
-constexpr int kIoBufferBytes = 1 << 16;
 // Players slow a GIF with shorter frame delays (below 2/100 s) down to
 // 1/10 s, so a faster GIF would play slower.
 constexpr int kGifFastestFps = 50;
-
-// Per-picture palettes: a GIF palette fitted to the whole flight would need
-// every picture before the first is written. Ordered (Bayer) dithering:
-// its pattern stays put from frame to frame where error diffusion crawls,
-// and it costs half as much.
-constexpr const char* kGifFilters = "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1:dither=bayer:bayer_scale=3";
 
 constexpr VideoCodec kH264{"libx264", "H.264", true, 0, 51, 20, true};
 constexpr VideoCodec kVp9{"libvpx-vp9", "VP9", true, 0, 63, 31, false};
@@ -49,82 +23,41 @@ constexpr VideoCodec kGif{"gif", "GIF", false, 0, 0, 0, false};
 struct KindName {
   const char* extension;
   VideoKind kind;
-  const char* muxer;  // FFmpeg's name of the container
 };
-constexpr KindName kKinds[] = {{".mp4", VideoKind::kMp4, "mp4"},
-                               {".webm", VideoKind::kWebm, "webm"},
-                               {".mkv", VideoKind::kMkv, "matroska"},
-                               {".gif", VideoKind::kGif, "gif"}};
-
-const KindName& NameOf(VideoKind kind) {
-  return *std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindName& k) { return k.kind == kind; });
-}
-
-std::string ErrorText(int error) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(error, text, sizeof text);
-  return text;
-}
+constexpr KindName kKinds[] = {{".mp4", VideoKind::kMp4},
+                               {".webm", VideoKind::kWebm},
+                               {".mkv", VideoKind::kMkv},
+                               {".gif", VideoKind::kGif}};
 
 std::string Number(int n) { return std::to_string(n); }
 
-// FFmpeg's own lines would print beside the program's (x264's statistics
-// at the end, an encoder's reason for refusing a size): its errors are kept
-// instead, to go into the one line that says what failed, and the rest
-// dropped. Encoders log from their own threads.
-std::mutex logLock;
-std::string logged;
+struct EncoderModule {
+  OpenVideoEncoderFunction open = nullptr;
+  HasVideoEncoderFunction has = nullptr;
+  std::string error;  // why there is none
+};
 
-void KeepErrors(void*, int level, const char* format, va_list args) {
-  if (level > AV_LOG_ERROR) return;
-  char text[512];
-  std::vsnprintf(text, sizeof text, format, args);
-  std::string_view line(text);
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
-  if (line.empty()) return;
-  const std::lock_guard<std::mutex> hold(logLock);
-  if (!logged.empty()) logged += "; ";
-  logged += line;
-}
-
-// What FFmpeg said since it was last asked.
-std::string TakeErrors() {
-  const std::lock_guard<std::mutex> hold(logLock);
-  return std::exchange(logged, {});
-}
-
-void KeepFfmpegErrors() {
-  static const bool kept = [] {
-    av_log_set_callback(&KeepErrors);
-    return true;
+// Loaded at the first video and kept; the encoders' threads outlive it.
+const EncoderModule& Module() {
+  static const EncoderModule module = [] {
+    EncoderModule m;
+    void* handle = dlopen(kVideoModuleName, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = dlerror();
+      m.error = std::string("cannot load the video encoder module: ") + (why ? why : kVideoModuleName);
+      return m;
+    }
+    m.open = reinterpret_cast<OpenVideoEncoderFunction>(dlsym(handle, kOpenVideoEncoderExport));
+    m.has = reinterpret_cast<HasVideoEncoderFunction>(dlsym(handle, kHasVideoEncoderExport));
+    if (!m.open || !m.has) {
+      m.open = nullptr;
+      m.has = nullptr;
+      m.error = std::string("the video encoder module ") + kVideoModuleName + " lacks its entries";
+    }
+    return m;
   }();
-  (void)kept;
+  return module;
 }
-
-template <typename T, void (*Free)(T**)>
-struct Freed {
-  void operator()(T* p) const { Free(&p); }
-};
-using FormatPtr = std::unique_ptr<AVFormatContext, decltype([](AVFormatContext* p) { avformat_free_context(p); })>;
-using CodecPtr = std::unique_ptr<AVCodecContext, Freed<AVCodecContext, avcodec_free_context>>;
-using FramePtr = std::unique_ptr<AVFrame, Freed<AVFrame, av_frame_free>>;
-using PacketPtr = std::unique_ptr<AVPacket, Freed<AVPacket, av_packet_free>>;
-// The muxer may have replaced the buffer given; its own is freed.
-using IoPtr = std::unique_ptr<AVIOContext, decltype([](AVIOContext* p) {
-                                av_freep(&p->buffer);
-                                avio_context_free(&p);
-                              })>;
-using GraphPtr = std::unique_ptr<AVFilterGraph, Freed<AVFilterGraph, avfilter_graph_free>>;
-using ScalerPtr = std::unique_ptr<SwsContext, decltype([](SwsContext* p) { sws_freeContext(p); })>;
-struct Dictionary {
-  AVDictionary* entries = nullptr;
-  Dictionary() = default;
-  Dictionary(const Dictionary&) = delete;
-  Dictionary& operator=(const Dictionary&) = delete;
-  ~Dictionary() { av_dict_free(&entries); }
-  AVDictionary** get() { return &entries; }
-};
 
 }  // namespace
 
@@ -153,257 +86,20 @@ const VideoCodec& CodecOf(VideoKind kind) {
 
 const char* VideoExtensions() { return ".mp4, .webm, .mkv or .gif"; }
 
-bool HasEncoder(VideoKind kind) { return avcodec_find_encoder_by_name(CodecOf(kind).encoder) != nullptr; }
-
-struct VideoFile::Encoder {
-  std::string path;
-  VideoKind kind = VideoKind::kMp4;
-  VideoSettings settings;
-  int width = 0, height = 0;  // as encoded, padded
-  long long frames = 0;
-  bool failed = false;
-  bool headerWritten = false, finished = false;
-
-  std::optional<platform::OutputFile> file;
-  IoPtr io;
-  FormatPtr format;
-  AVStream* stream = nullptr;
-  CodecPtr codec;
-  FramePtr input;    // the picture as the encoder or the filters take it in
-  FramePtr encoded;  // what the filters give the encoder (a GIF's)
-  PacketPtr packet = PacketPtr(av_packet_alloc());
-  ScalerPtr scaler;
-  std::vector<std::uint32_t> padded;  // a picture with its padding
-  GraphPtr graph;
-  AVFilterContext* source = nullptr;
-  AVFilterContext* sink = nullptr;
-
-  [[noreturn]] void Fail(const std::string& what, int error) {
-    failed = true;
-    // A failed write names the file and the system's reason; the muxer
-    // only knows it as an I/O error.
-    const std::string said = TakeErrors();
-    if (file && !file->error().empty()) throw VideoError(file->error());
-    throw VideoError(path + ": " + what + (error < 0 ? ": " + ErrorText(error) : std::string()) +
-                     (said.empty() ? std::string() : " (" + said + ")"));
-  }
-  void Check(int result, const std::string& what) {
-    if (result < 0) Fail(what, result);
-  }
-
-  static int WritePacket(void* opaque, std::uint8_t* bytes, int size) {
-    auto* self = static_cast<Encoder*>(opaque);
-    return self->file->Write(bytes, static_cast<std::size_t>(size)) ? size : AVERROR(EIO);
-  }
-  static std::int64_t SeekPacket(void* opaque, std::int64_t offset, int whence) {
-    auto* self = static_cast<Encoder*>(opaque);
-    // The muxer asks for the size only to seek from the end, which the
-    // muxers used here never do.
-    if ((whence & ~AVSEEK_FORCE) != SEEK_SET) return -1;
-    return self->file->Seek(offset) ? offset : AVERROR(EIO);
-  }
-
-  void OpenFile();
-  void OpenCodec();
-  void OpenFilters();
-  void Send(AVFrame* frame);
-  void Drain();
-  void FillInput(const platform::Bitmap& picture);
-};
-
-void VideoFile::Encoder::OpenFile() {
-  std::string error;
-  file = platform::OutputFile::Open(path, &error);
-  if (!file) throw VideoError(error);
-  AVFormatContext* made = nullptr;
-  Check(avformat_alloc_output_context2(&made, nullptr, NameOf(kind).muxer, path.c_str()), "no muxer");
-  format.reset(made);
-  auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
-  if (!buffer) Fail("out of memory", AVERROR(ENOMEM));
-  io.reset(avio_alloc_context(buffer, kIoBufferBytes, 1, this, nullptr, &WritePacket,
-                              file->seekable() ? &SeekPacket : nullptr));
-  if (!io) {
-    av_free(buffer);
-    Fail("out of memory", AVERROR(ENOMEM));
-  }
-  io->seekable = file->seekable() ? AVIO_SEEKABLE_NORMAL : 0;
-  format->pb = io.get();
-  format->flags |= AVFMT_FLAG_CUSTOM_IO;
+bool HasEncoder(VideoKind kind) {
+  const EncoderModule& module = Module();
+  return module.has && module.has(CodecOf(kind).encoder);
 }
 
-void VideoFile::Encoder::OpenCodec() {
-  const VideoCodec& info = CodecOf(kind);
-  const AVCodec* encoder = avcodec_find_encoder_by_name(info.encoder);
-  if (!encoder) {
-    throw VideoError(path + ": this system's FFmpeg has no " + info.encoder + " encoder for " + info.description);
-  }
-  codec.reset(avcodec_alloc_context3(encoder));
-  if (!codec) Fail("out of memory", AVERROR(ENOMEM));
-  codec->width = width;
-  codec->height = height;
-  codec->time_base = AVRational{1, settings.fps};
-  codec->framerate = AVRational{settings.fps, 1};
-  codec->sample_aspect_ratio = AVRational{1, 1};
-  Dictionary options;
-  if (kind == VideoKind::kGif) {
-    codec->pix_fmt = AV_PIX_FMT_PAL8;
-  } else {
-    codec->pix_fmt = AV_PIX_FMT_YUV420P;
-    codec->color_range = AVCOL_RANGE_MPEG;
-    codec->colorspace = AVCOL_SPC_BT709;
-    codec->color_primaries = AVCOL_PRI_BT709;
-    codec->color_trc = AVCOL_TRC_BT709;
-    const int quality = settings.quality.value_or(info.defaultQuality);
-    av_dict_set(options.get(), "crf", Number(quality).c_str(), 0);
-    if (kind == VideoKind::kWebm) {
-      // Constant quality needs the bit rate at 0; "good" at speed 4 with
-      // rows in parallel encodes in a few times the frame's drawing time,
-      // where the defaults take many seconds a picture.
-      codec->bit_rate = 0;
-      av_dict_set(options.get(), "deadline", "good", 0);
-      av_dict_set(options.get(), "cpu-used", "4", 0);
-      av_dict_set(options.get(), "row-mt", "1", 0);
-      // libvpx works on one thread unless told; rows in parallel need the
-      // threads to run on.
-      codec->thread_count = 0;
-    } else {
-      av_dict_set(options.get(), "preset", "medium", 0);
-    }
-  }
-  if (format->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  Check(avcodec_open2(codec.get(), encoder, options.get()), std::string("cannot start the ") + info.encoder + " encoder");
-
-  stream = avformat_new_stream(format.get(), nullptr);
-  if (!stream) Fail("out of memory", AVERROR(ENOMEM));
-  stream->time_base = codec->time_base;
-  stream->avg_frame_rate = codec->framerate;
-  Check(avcodec_parameters_from_context(stream->codecpar, codec.get()), "cannot describe the stream");
-
-  Dictionary muxing;
-  // An MP4's index is written at the end and its size at the start: on a
-  // pipe, each fragment carries its own instead.
-  if (kind == VideoKind::kMp4 && !file->seekable())
-    av_dict_set(muxing.get(), "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
-  Check(avformat_write_header(format.get(), muxing.get()), "cannot start the file");
-  headerWritten = true;
-}
-
-void VideoFile::Encoder::OpenFilters() {
-  graph.reset(avfilter_graph_alloc());
-  if (!graph) Fail("out of memory", AVERROR(ENOMEM));
-  const std::string args = "video_size=" + Number(width) + "x" + Number(height) +
-                           ":pix_fmt=" + Number(AV_PIX_FMT_BGR0) + ":time_base=1/" + Number(settings.fps) +
-                           ":pixel_aspect=1/1";
-  Check(avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "in", args.c_str(), nullptr,
-                                     graph.get()),
-        "cannot make the palette filters");
-  Check(avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, graph.get()),
-        "cannot make the palette filters");
-  // The list of one format the sink may give, as av_opt_set_int_list sets it.
-  const AVPixelFormat paletted = AV_PIX_FMT_PAL8;
-  Check(av_opt_set_bin(sink, "pix_fmts", reinterpret_cast<const std::uint8_t*>(&paletted), sizeof paletted,
-                       AV_OPT_SEARCH_CHILDREN),
-        "cannot make the palette filters");
-  AVFilterInOut* outputs = avfilter_inout_alloc();
-  AVFilterInOut* inputs = avfilter_inout_alloc();
-  int result = outputs && inputs ? 0 : AVERROR(ENOMEM);
-  if (result == 0) {
-    outputs->name = av_strdup("in");
-    outputs->filter_ctx = source;
-    inputs->name = av_strdup("out");
-    inputs->filter_ctx = sink;
-    result = avfilter_graph_parse_ptr(graph.get(), kGifFilters, &inputs, &outputs, nullptr);
-  }
-  avfilter_inout_free(&inputs);
-  avfilter_inout_free(&outputs);
-  Check(result, "cannot make the palette filters");
-  Check(avfilter_graph_config(graph.get(), nullptr), "cannot make the palette filters");
-  encoded.reset(av_frame_alloc());
-  if (!encoded) Fail("out of memory", AVERROR(ENOMEM));
-}
-
-void VideoFile::Encoder::Drain() {
-  for (;;) {
-    const int result = avcodec_receive_packet(codec.get(), packet.get());
-    if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
-    Check(result, std::string("the ") + CodecOf(kind).encoder + " encoder failed");
-    av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
-    packet->stream_index = stream->index;
-    Check(av_interleaved_write_frame(format.get(), packet.get()), "cannot write the video");
-  }
-}
-
-// A GIF's picture goes through the palette filters first; null ends.
-void VideoFile::Encoder::Send(AVFrame* frame) {
-  if (!graph) {
-    Check(avcodec_send_frame(codec.get(), frame), std::string("the ") + CodecOf(kind).encoder + " encoder failed");
-    Drain();
-    return;
-  }
-  Check(av_buffersrc_add_frame_flags(source, frame, AV_BUFFERSRC_FLAG_KEEP_REF), "the palette filters failed");
-  for (;;) {
-    const int result = av_buffersink_get_frame(sink, encoded.get());
-    if (result == AVERROR(EAGAIN)) return;
-    if (result == AVERROR_EOF) {
-      Check(avcodec_send_frame(codec.get(), nullptr), "the gif encoder failed");
-      Drain();
-      return;
-    }
-    Check(result, "the palette filters failed");
-    const int sent = avcodec_send_frame(codec.get(), encoded.get());
-    av_frame_unref(encoded.get());
-    Check(sent, "the gif encoder failed");
-    Drain();
-  }
-}
-
-void VideoFile::Encoder::FillInput(const platform::Bitmap& picture) {
-  // The encoder or the filters may still hold the last picture.
-  Check(av_frame_make_writable(input.get()), "out of memory");
-  if (graph) {
-    for (int y = 0; y < height; ++y)
-      std::memcpy(input->data[0] + static_cast<std::ptrdiff_t>(y) * input->linesize[0],
-                  picture.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width),
-                  static_cast<std::size_t>(width) * 4);
-    return;
-  }
-  // The last row is given again for a padded row, the last column for a
-  // padded column: the scaler reads a picture as large as the encoded one.
-  const int stride = width;
-  std::vector<std::uint32_t>& rows = padded;
-  const std::uint32_t* pixels = picture.pixels.data();
-  int sourceStride = picture.width;
-  if (width != picture.width || height != picture.height) {
-    rows.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-      const std::uint32_t* from = pixels + static_cast<std::size_t>(std::min(y, picture.height - 1)) *
-                                               static_cast<std::size_t>(picture.width);
-      std::uint32_t* to = rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
-      std::copy(from, from + picture.width, to);
-      std::fill(to + picture.width, to + stride, from[picture.width - 1]);
-    }
-    pixels = rows.data();
-    sourceStride = stride;
-  }
-  const std::uint8_t* planes[1] = {reinterpret_cast<const std::uint8_t*>(pixels)};
-  const int strides[1] = {sourceStride * 4};
-  sws_scale(scaler.get(), planes, strides, 0, height, input->data, input->linesize);
-}
-
-VideoFile::VideoFile(const std::string& path, const VideoSettings& settings) : encoder_(std::make_unique<Encoder>()) {
-  KeepFfmpegErrors();
-  TakeErrors();  // what earlier videos left is not this one's
-  Encoder& e = *encoder_;
-  e.path = path;
-  e.settings = settings;
+VideoFile::VideoFile(const std::string& path, const VideoSettings& settings) {
   const std::optional<VideoKind> kind = VideoKindOf(path);
   if (!kind) throw VideoError(path + ": a video's name ends in " + VideoExtensions());
-  e.kind = *kind;
-  const VideoCodec& info = CodecOf(e.kind);
+  kind_ = *kind;
+  const VideoCodec& info = CodecOf(kind_);
   if (settings.width < 1 || settings.height < 1) throw VideoError(path + ": the pictures have no size");
-  if (settings.fps < 1 || settings.fps > (e.kind == VideoKind::kGif ? kGifFastestFps : 1000)) {
+  if (settings.fps < 1 || settings.fps > (kind_ == VideoKind::kGif ? kGifFastestFps : 1000)) {
     throw VideoError(path + ": " + Number(settings.fps) + " frames a second is more than " +
-                     (e.kind == VideoKind::kGif ? "a GIF plays at its pace (at most 50)" : "a video takes (1 to 1000)"));
+                     (kind_ == VideoKind::kGif ? "a GIF plays at its pace (at most 50)" : "a video takes (1 to 1000)"));
   }
   if (settings.quality && (!info.hasQuality || *settings.quality < info.bestQuality ||
                            *settings.quality > info.worstQuality)) {
@@ -412,68 +108,23 @@ VideoFile::VideoFile(const std::string& path, const VideoSettings& settings) : e
                                             Number(info.bestQuality) + " (best) to " + Number(info.worstQuality)
                                       : std::string("a GIF has no quality setting: its palettes are made per picture")));
   }
-  e.width = info.evenSize ? (settings.width + 1) / 2 * 2 : settings.width;
-  e.height = info.evenSize ? (settings.height + 1) / 2 * 2 : settings.height;
-  if (!HasEncoder(e.kind)) {
+  width_ = info.evenSize ? (settings.width + 1) / 2 * 2 : settings.width;
+  height_ = info.evenSize ? (settings.height + 1) / 2 * 2 : settings.height;
+  const EncoderModule& module = Module();
+  if (!module.open) throw VideoError(path + ": " + module.error);
+  if (!module.has(info.encoder)) {
     throw VideoError(path + ": this system's FFmpeg has no " + info.encoder + " encoder for " + info.description);
   }
-
-  e.OpenFile();
-  e.OpenCodec();
-  e.input.reset(av_frame_alloc());
-  if (!e.input) e.Fail("out of memory", AVERROR(ENOMEM));
-  e.input->width = e.width;
-  e.input->height = e.height;
-  if (e.kind == VideoKind::kGif) {
-    e.input->format = AV_PIX_FMT_BGR0;
-    e.OpenFilters();
-  } else {
-    e.input->format = AV_PIX_FMT_YUV420P;
-    e.input->color_range = AVCOL_RANGE_MPEG;
-    e.input->colorspace = AVCOL_SPC_BT709;
-    e.scaler.reset(sws_getContext(e.width, e.height, AV_PIX_FMT_BGR0, e.width, e.height, AV_PIX_FMT_YUV420P,
-                                  SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
-    if (!e.scaler) e.Fail("cannot convert the pictures", 0);
-    // Full-range RGB in, BT.709 limited-range YUV out, as the stream says.
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(e.scaler.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
-  }
-  e.Check(av_frame_get_buffer(e.input.get(), 0), "out of memory");
+  encoder_.reset(module.open(VideoRequest{path, kind_, &info, settings, width_, height_}));
 }
 
-// The GIF muxer frees the last packet it holds back only at the trailer:
-// an unfinished video is ended too, into a file that is then thrown away.
-VideoFile::~VideoFile() {
-  Encoder& e = *encoder_;
-  if (e.headerWritten && !e.finished) av_write_trailer(e.format.get());
-}
+VideoFile::~VideoFile() = default;
 
 void VideoFile::Add(const platform::Bitmap& picture) {
-  Encoder& e = *encoder_;
-  if (e.failed) throw VideoError(e.path + ": the video has failed already");
-  e.FillInput(picture);
-  e.input->pts = e.frames;
-  e.Send(e.input.get());
-  ++e.frames;
+  encoder_->Add(picture);
+  ++frames_;
 }
 
-void VideoFile::Finish() {
-  Encoder& e = *encoder_;
-  if (e.failed) throw VideoError(e.path + ": the video has failed already");
-  e.Send(nullptr);
-  e.finished = true;
-  e.Check(av_write_trailer(e.format.get()), "cannot end the file");
-  avio_flush(e.io.get());
-  if (e.io->error < 0) e.Fail("cannot write the video", e.io->error);
-  if (!e.file->Commit()) {
-    e.failed = true;
-    throw VideoError(e.file->error());
-  }
-}
-
-VideoKind VideoFile::kind() const { return encoder_->kind; }
-int VideoFile::paddedWidth() const { return encoder_->width; }
-int VideoFile::paddedHeight() const { return encoder_->height; }
-long long VideoFile::frames() const { return encoder_->frames; }
+void VideoFile::Finish() { encoder_->Finish(); }
 
 }  // namespace host

@@ -1,4 +1,5 @@
-// A video file written picture by picture through FFmpeg's libraries. The
+// A video file written picture by picture through FFmpeg's libraries,
+// which a module of the program's holds (see video_encoder.h). The
 // container comes from the file's name: ".mp4" holds H.264 (libx264),
 // ".webm" VP9 (libvpx-vp9), ".mkv" H.264, ".gif" GIF with a palette made
 // for each picture (libavfilter's palettegen and paletteuse), dithered.
@@ -51,7 +52,8 @@ std::optional<VideoKind> VideoKindOf(const std::string& path);
 const VideoCodec& CodecOf(VideoKind kind);
 // The extensions, for a message: ".mp4, .webm, .mkv or .gif".
 const char* VideoExtensions();
-// Whether this process's FFmpeg has the encoder kind needs.
+// Whether this process's FFmpeg has the encoder kind needs (false when
+// the encoder module cannot be loaded).
 bool HasEncoder(VideoKind kind);
 
 struct VideoSettings {
@@ -60,11 +62,14 @@ struct VideoSettings {
   std::optional<int> quality;  // within the codec's limits; empty: its default
 };
 
+class VideoEncoder;
+
 class VideoFile {
  public:
   // Opens path (its kind by its name) and starts the encoder. Throws
   // VideoError for a name of no known kind, settings out of the codec's
-  // limits, a missing encoder, or a file that cannot be opened.
+  // limits, a missing encoder (or encoder module), or a file that cannot
+  // be opened.
   VideoFile(const std::string& path, const VideoSettings& settings);
   // Without a successful Finish, nothing is left of the new file.
   ~VideoFile();
@@ -79,14 +84,16 @@ class VideoFile {
   // Throws VideoError as Add does. Call once.
   void Finish();
 
-  VideoKind kind() const;
-  int paddedWidth() const;
-  int paddedHeight() const;
-  long long frames() const;
+  VideoKind kind() const { return kind_; }
+  int paddedWidth() const { return width_; }
+  int paddedHeight() const { return height_; }
+  long long frames() const { return frames_; }
 
  private:
-  struct Encoder;
-  std::unique_ptr<Encoder> encoder_;
+  VideoKind kind_ = VideoKind::kMp4;
+  int width_ = 0, height_ = 0;  // as encoded
+  long long frames_ = 0;
+  std::unique_ptr<VideoEncoder> encoder_;
 };
 
 }  // namespace host
