@@ -30,7 +30,8 @@ void BM_FlythroughPngFrames(benchmark::State& state) {
     bench::SampleView view({}, true);
     view.Settle();
     bench::ReferenceContext context;
-    bench::ReferenceFrame reference(context, bench::CaptureScene(view.control()), nullptr);
+    const auto floorFrame = bench::MakeReferenceFrame(context, bench::CaptureScene(view.control()), nullptr);
+    bench::ReferenceFrame& reference = *floorFrame;
     reference.Draw();
     constexpr int kFloorFrames = 20;
     const Clock::time_point floorStart = Clock::now();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "bench/allocation_count.h"
 #include "bench/floor_table.h"
@@ -28,7 +29,7 @@ constexpr double kFrameGoal = 1.05;
 // The rectangle where two pictures differ and the pixels of `with` there:
 // the information box, when `without` is the same view without it.
 std::optional<bench::Overlay> OverlayBetween(const platform::Bitmap& without, const platform::Bitmap& with) {
-  d3d::Rect box{with.width, with.height, 0, 0};
+  bench::PixelRect box{with.width, with.height, 0, 0};
   for (int y = 0; y < with.height; ++y) {
     for (int x = 0; x < with.width; ++x) {
       if (with.At(x, y) == without.At(x, y)) continue;
@@ -57,13 +58,15 @@ void BM_FrameAgainstFloor(benchmark::State& state) {
     const std::optional<bench::Overlay> overlay = OverlayBetween(terrainOnly, view.picture());
 
     bench::ReferenceContext context;
-    const bench::FrameScene scene = bench::CaptureScene(c);
-    bench::ReferenceFrame reference(context, scene, overlay ? &*overlay : nullptr);
+    bench::FrameScene scene = bench::CaptureScene(c);
+    const std::size_t drawnChunks = scene.chunks.size();
+    const auto floorFrame = bench::MakeReferenceFrame(context, std::move(scene), overlay ? &*overlay : nullptr);
+    bench::ReferenceFrame& reference = *floorFrame;
     reference.Draw();
     const std::size_t differing = bench::DifferingPixels(view.picture().pixels, reference.pixels());
     const std::size_t total = view.picture().pixels.size();
     state.counters["differing pixels"] = static_cast<double>(differing);
-    state.counters["chunks drawn"] = static_cast<double>(scene.chunks.size());
+    state.counters["chunks drawn"] = static_cast<double>(drawnChunks);
     if (differing * 1000 >= total) {
       state.SkipWithError("the floor does not draw the control's picture");
       return;

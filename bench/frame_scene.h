@@ -6,8 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "bench/gl_scene.h"
+#include "bench/reference_frame.h"
 #include "control/terrain3d_ctrl.h"
 #include "d3d/d3d_types.h"
 #include "terrain/terrain_chunk.h"
@@ -43,5 +47,16 @@ FrameScene CaptureScene(const control::CTerrain3DCtrl& control);
 // One built chunk's bytes, read back through its interfaces; throws
 // std::runtime_error when they cannot be read.
 SceneChunk CaptureChunk(const terrain::TerrainChunk& chunk);
+// Every chunk the control holds, drawn or not, in the order it draws
+// them, handed to use one at a time (so no copy of them all is made).
+void ForEachLoadedChunk(const control::CTerrain3DCtrl& control, const std::function<void(GlChunk)>& use);
+
+// The scene in raw OpenGL's terms, and a chunk's bytes (moved) with their
+// GL formats and layout; throws std::runtime_error for a texture format
+// the floor does not draw.
+GlScene GlSceneOf(const FrameScene& scene);
+GlChunk GlChunkOf(SceneChunk chunk, bool drawn = true);
+// The frame floor of a captured scene, its chunks uploaded.
+std::unique_ptr<ReferenceFrame> MakeReferenceFrame(ReferenceContext& context, FrameScene scene, const Overlay* overlay);
 
 }  // namespace bench

@@ -3,10 +3,19 @@
 // own fixed cost is not the view's: it is measured first, after a context
 // of the suite's own has drawn one triangle, and taken off. The aim is at
 // most the chunks' bytes plus 20 MB.
+//
+// And the whole program's peak: a default "tolvex3d render" against a
+// process of raw OpenGL alone (bench/raw_view) that holds the same chunks,
+// uploaded one at a time, and draws the same frame, each the peak resident
+// memory of a fresh process under the system's allocator. The aim is at
+// most 1.05 times the raw process.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -14,12 +23,17 @@
 #include "bench/floor_table.h"
 #include "bench/reference_context.h"
 #include "bench/sample_view.h"
+#include "bench/scene_file.h"
+#include "bench/frame_scene.h"
+#include "support/peak_memory.h"
+#include "support/temp_folder.h"
 #include "control/terrain3d_ctrl_impl.h"
 
 namespace {
 
 constexpr double kMb = 1024.0 * 1024.0;
 constexpr double kAllowanceMb = 20;
+constexpr double kPeakGoal = 1.05;
 
 double ResidentBytes() {
   long pages = 0, resident = 0;
@@ -103,5 +117,51 @@ void BM_SettledViewMemory(benchmark::State& state) {
   bench::ReportAgainstFloor(state, {view, chunks, bench::Ratio(view, chunks), (chunks + kAllowanceMb) / chunks, "MB"});
 }
 BENCHMARK(BM_SettledViewMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The default view's scene, every chunk it holds among it, for the raw
+// process; the chunks drawn and held.
+std::pair<long, long> WriteDefaultScene(const std::string& path) {
+  bench::SampleView view({}, true);
+  view.Settle();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  bench::WriteGlScene(out, bench::GlSceneOf(bench::CaptureScene(view.control())));
+  long drawn = 0, held = 0;
+  bench::ForEachLoadedChunk(view.control(), [&](const bench::GlChunk& chunk) {
+    bench::WriteGlChunk(out, chunk);
+    ++(chunk.drawn ? drawn : held);
+  });
+  if (!out.flush()) throw std::runtime_error("cannot write the scene to " + path);
+  return {drawn, held};
+}
+
+void BM_RenderPeakAgainstRawProcess(benchmark::State& state) {
+  try {
+    const TempFolder folder;
+    const std::string scene = folder.PathOf("scene.bin");
+    const auto [drawn, held] = WriteDefaultScene(scene);
+    double program = 0, raw = 0;
+    std::string error;
+    for (auto _ : state) {
+      const auto rendered =
+          testing_support::RunForPeakMemory({TOLVEX_BENCH_CLI, "render", "--out", folder.PathOf("view.png")}, &error);
+      if (!rendered || rendered->status != 0) throw std::runtime_error(error + (rendered ? rendered->err : ""));
+      const auto floor = testing_support::RunForPeakMemory({TOLVEX_BENCH_RAW_VIEW, scene}, &error);
+      if (!floor || floor->status != 0) throw std::runtime_error(error + (floor ? floor->err : ""));
+      long rawDrawn = -1, rawHeld = -1;
+      std::istringstream said(floor->out);
+      std::string word;
+      said >> word >> rawDrawn >> word >> rawHeld;
+      if (rawDrawn != drawn || rawHeld != held) throw std::runtime_error("the raw process did not take every chunk");
+      program = rendered->peakBytes / kMb;
+      raw = floor->peakBytes / kMb;
+    }
+    state.counters["chunks drawn"] = static_cast<double>(drawn);
+    state.counters["chunks held"] = static_cast<double>(held);
+    bench::ReportAgainstFloor(state, {program, raw, bench::Ratio(program, raw), kPeakGoal, "MB"});
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RenderPeakAgainstRawProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

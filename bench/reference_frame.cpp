@@ -1,12 +1,8 @@
 #include "bench/reference_frame.h"
 
-#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
-
-#include "d3dx/math.h"
-#include "terrain/terrain_chunk.h"
 
 namespace bench {
 
@@ -45,27 +41,17 @@ out vec4 fragColour;
 void main() { fragColour = vec4(texture(uTexture, vTexCoord).rgb * vColour, 1.0); }
 )";
 
-struct TexelFormat {
-  GLint internalFormat;
-  GLenum format, type;
-};
-
-TexelFormat GlFormatOf(d3d::Format format) {
-  switch (format) {
-    case d3d::D3DFMT_X4R4G4B4: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
-    case d3d::D3DFMT_X1R5G5B5: return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
-    case d3d::D3DFMT_R5G6B5: return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
-    case d3d::D3DFMT_X8R8G8B8: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
-    default: throw std::runtime_error("the floor draws no texture of format " + std::to_string(format));
-  }
-}
-
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 }  // namespace
 
-ReferenceFrame::ReferenceFrame(ReferenceContext& context, const FrameScene& scene, const Overlay* overlay)
-    : context_(context), width_(scene.width), height_(scene.height), cullMode_(scene.cullMode), overlay_(overlay) {
+ReferenceFrame::ReferenceFrame(ReferenceContext& context, const GlScene& scene, const Overlay* overlay)
+    : context_(context),
+      width_(scene.width),
+      height_(scene.height),
+      cull_(scene.cull),
+      frontFace_(scene.frontFace),
+      overlay_(overlay) {
   context_.MakeCurrent();
   // Direct3D's depth range 0..1, as the control's module sets it up.
   std::string vertexShader = kVertexShader;
@@ -94,49 +80,48 @@ ReferenceFrame::ReferenceFrame(ReferenceContext& context, const FrameScene& scen
   glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
-  constexpr GLsizei kStride = sizeof(terrain::TerrainChunk::Vertex);
-  for (const SceneChunk& c : scene.chunks) {
-    Chunk chunk;
-    chunk.strips = c.strips;
-    chunk.verticesPerStrip = c.verticesPerStrip;
-    glGenVertexArrays(1, &chunk.vertexArray);
-    glBindVertexArray(chunk.vertexArray);
-    glGenBuffers(1, &chunk.buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, chunk.buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.vertices.size()), c.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(terrain::TerrainChunk::Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(terrain::TerrainChunk::Vertex, nx)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(terrain::TerrainChunk::Vertex, u)));
-    const TexelFormat f = GlFormatOf(c.format);
-    glGenTextures(1, &chunk.texture);
-    glBindTexture(GL_TEXTURE_2D, chunk.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, f.internalFormat, static_cast<GLsizei>(c.textureWidth),
-                 static_cast<GLsizei>(c.textureHeight), 0, f.format, f.type, c.texels.data());
-    chunks_.push_back(chunk);
-  }
-  glBindVertexArray(0);
   glUseProgram(program_);
   SetUniforms(scene);
-  const d3d::Color s = scene.sky;
-  sky_[0] = static_cast<float>((s >> 16) & 0xFFu) / 255.0f;
-  sky_[1] = static_cast<float>((s >> 8) & 0xFFu) / 255.0f;
-  sky_[2] = static_cast<float>(s & 0xFFu) / 255.0f;
-  sky_[3] = static_cast<float>(s >> 24) / 255.0f;
+  for (int i = 0; i < 4; ++i) sky_[i] = scene.sky[i];
   pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
   if (glGetError() != GL_NO_ERROR) throw std::runtime_error("OpenGL error while the floor was set up");
 }
 
+void ReferenceFrame::Add(const GlChunk& c) {
+  context_.MakeCurrent();
+  Chunk chunk;
+  chunk.strips = c.strips;
+  chunk.verticesPerStrip = c.verticesPerStrip;
+  glGenVertexArrays(1, &chunk.vertexArray);
+  glBindVertexArray(chunk.vertexArray);
+  glGenBuffers(1, &chunk.buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, chunk.buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.vertices.size()), c.vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, c.stride, Offset(c.positionOffset));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, c.stride, Offset(c.normalOffset));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, c.stride, Offset(c.texCoordOffset));
+  glBindVertexArray(0);
+  glGenTextures(1, &chunk.texture);
+  glBindTexture(GL_TEXTURE_2D, chunk.texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, c.internalFormat, c.textureWidth, c.textureHeight, 0, c.format, c.type,
+               c.texels.data());
+  (c.drawn ? chunks_ : held_).push_back(chunk);
+  if (glGetError() != GL_NO_ERROR) throw std::runtime_error("OpenGL error while the floor took a chunk");
+}
+
 ReferenceFrame::~ReferenceFrame() {
   context_.MakeCurrent();
-  for (const Chunk& c : chunks_) {
-    glDeleteVertexArrays(1, &c.vertexArray);
-    glDeleteBuffers(1, &c.buffer);
-    glDeleteTextures(1, &c.texture);
+  for (const std::vector<Chunk>* chunks : {&chunks_, &held_}) {
+    for (const Chunk& c : *chunks) {
+      glDeleteVertexArrays(1, &c.vertexArray);
+      glDeleteBuffers(1, &c.buffer);
+      glDeleteTextures(1, &c.texture);
+    }
   }
   glDeleteSamplers(1, &sampler_);
   glDeleteProgram(program_);
@@ -145,48 +130,13 @@ ReferenceFrame::~ReferenceFrame() {
   glDeleteTextures(1, &colour_);
 }
 
-// The control's matrices are Direct3D's row-vector ones; uploaded as they
-// are, GLSL reads their transposes, so M * v there is v * M here.
-void ReferenceFrame::SetUniforms(const FrameScene& scene) {
-  d3d::Matrix worldView, inverse;
-  d3dx::MatrixMultiply(&worldView, &scene.world, &scene.view);
-  glUniformMatrix4fv(glGetUniformLocation(program_, "uWorldView"), 1, GL_FALSE, &worldView.m[0][0]);
-  glUniformMatrix4fv(glGetUniformLocation(program_, "uProjection"), 1, GL_FALSE, &scene.projection.m[0][0]);
-  // Normals go by the inverse transpose of the world-view's upper 3 x 3.
-  d3dx::MatrixInverse(&inverse, nullptr, &worldView);
-  float normal[9];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) normal[3 * i + j] = inverse.m[j][i];
-  glUniformMatrix3fv(glGetUniformLocation(program_, "uNormalMatrix"), 1, GL_FALSE, normal);
-
-  // The light's direction is in world space; lighting is in view space.
-  const d3d::Vector3& d = scene.sun.direction;
-  float toLight[3];
-  for (int j = 0; j < 3; ++j)
-    toLight[j] = d.x * scene.view.m[0][j] + d.y * scene.view.m[1][j] + d.z * scene.view.m[2][j];
-  const float length = std::sqrt(toLight[0] * toLight[0] + toLight[1] * toLight[1] + toLight[2] * toLight[2]);
-  for (float& v : toLight) v = -v / length;
-  glUniform3fv(glGetUniformLocation(program_, "uToLight"), 1, toLight);
-
-  const d3d::Material& m = scene.material;
-  const d3d::Light& l = scene.sun;
-  const float ambient[3] = {static_cast<float>((scene.ambient >> 16) & 0xFFu) / 255.0f,
-                            static_cast<float>((scene.ambient >> 8) & 0xFFu) / 255.0f,
-                            static_cast<float>(scene.ambient & 0xFFu) / 255.0f};
-  const float materialAmbient[3] = {m.ambient.r, m.ambient.g, m.ambient.b};
-  const float materialEmissive[3] = {m.emissive.r, m.emissive.g, m.emissive.b};
-  const float lightAmbient[3] = {l.ambient.r, l.ambient.g, l.ambient.b};
-  const float materialDiffuse[3] = {m.diffuse.r, m.diffuse.g, m.diffuse.b};
-  const float lightDiffuse[3] = {l.diffuse.r, l.diffuse.g, l.diffuse.b};
-  float lit[3], diffuse[3];
-  for (int j = 0; j < 3; ++j) {
-    lit[j] = scene.lighting
-                 ? materialEmissive[j] + materialAmbient[j] * ambient[j] + materialAmbient[j] * lightAmbient[j]
-                 : 1.0f;
-    diffuse[j] = scene.lighting ? materialDiffuse[j] * lightDiffuse[j] : 0.0f;
-  }
-  glUniform3fv(glGetUniformLocation(program_, "uLit"), 1, lit);
-  glUniform3fv(glGetUniformLocation(program_, "uDiffuse"), 1, diffuse);
+void ReferenceFrame::SetUniforms(const GlScene& scene) {
+  glUniformMatrix4fv(glGetUniformLocation(program_, "uWorldView"), 1, GL_FALSE, scene.worldView);
+  glUniformMatrix4fv(glGetUniformLocation(program_, "uProjection"), 1, GL_FALSE, scene.projection);
+  glUniformMatrix3fv(glGetUniformLocation(program_, "uNormalMatrix"), 1, GL_FALSE, scene.normalMatrix);
+  glUniform3fv(glGetUniformLocation(program_, "uToLight"), 1, scene.toLight);
+  glUniform3fv(glGetUniformLocation(program_, "uLit"), 1, scene.lit);
+  glUniform3fv(glGetUniformLocation(program_, "uDiffuse"), 1, scene.diffuse);
   glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
 }
 
@@ -200,13 +150,11 @@ void ReferenceFrame::Draw() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  // The y flip turns Direct3D's clockwise on screen into counter-clockwise
-  // in GL's window coordinates, as in the control's module.
-  if (cullMode_ == d3d::D3DCULL_NONE) {
+  if (!cull_) {
     glDisable(GL_CULL_FACE);
   } else {
     glEnable(GL_CULL_FACE);
-    glFrontFace(cullMode_ == d3d::D3DCULL_CW ? GL_CW : GL_CCW);
+    glFrontFace(frontFace_);
     glCullFace(GL_BACK);
   }
   glUseProgram(program_);
@@ -220,7 +168,7 @@ void ReferenceFrame::Draw() {
   }
   glBindVertexArray(0);
   if (overlay_) {
-    const d3d::Rect& a = overlay_->area;
+    const PixelRect& a = overlay_->area;
     glBindTexture(GL_TEXTURE_2D, colour_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, a.left, a.top, a.right - a.left, a.bottom - a.top, GL_BGRA,

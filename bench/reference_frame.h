@@ -1,7 +1,8 @@
 // The frame floor: the control's scene drawn with raw OpenGL in the
 // suite's own context, the least a frame of it can cost. One minimal
 // program (the fixed-function terms this scene uses, nothing else), the
-// control's vertex and texture bytes uploaded once, one draw per strip,
+// control's vertex and texture bytes uploaded once (bench/frame_scene.h
+// turns a captured scene into the GL terms used here), one draw per strip,
 // the uniforms once a frame, the same clear, and the same read back of
 // the whole picture that Present makes.
 //
@@ -13,22 +14,29 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/frame_scene.h"
+#include "bench/gl_scene.h"
 #include "bench/reference_context.h"
-#include "d3d/d3d_types.h"
 
 namespace bench {
 
+struct PixelRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct Overlay {
-  d3d::Rect area;                      // in the picture
+  PixelRect area;                      // in the picture
   std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, rows top first
 };
 
 class ReferenceFrame {
  public:
-  // Uploads the scene; throws std::runtime_error for what it cannot draw.
-  // context must outlive the frame.
-  ReferenceFrame(ReferenceContext& context, const FrameScene& scene, const Overlay* overlay);
+  // Sets the scene's frame up, with no chunk yet; throws
+  // std::runtime_error for what it cannot draw. context must outlive the
+  // frame.
+  ReferenceFrame(ReferenceContext& context, const GlScene& scene, const Overlay* overlay);
+  // Uploads one chunk's bytes (the caller may free them then); drawn
+  // chunks are drawn in the order added, the others only held.
+  void Add(const GlChunk& chunk);
   ~ReferenceFrame();
   ReferenceFrame(const ReferenceFrame&) = delete;
   ReferenceFrame& operator=(const ReferenceFrame&) = delete;
@@ -43,14 +51,16 @@ class ReferenceFrame {
     GLuint buffer = 0, vertexArray = 0, texture = 0;
     std::int32_t strips = 0, verticesPerStrip = 0;
   };
-  void SetUniforms(const FrameScene& scene);
+  void SetUniforms(const GlScene& scene);
 
   ReferenceContext& context_;
   int width_, height_;
   GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0, program_ = 0, sampler_ = 0;
-  std::vector<Chunk> chunks_;
+  std::vector<Chunk> chunks_;  // drawn
+  std::vector<Chunk> held_;
   float sky_[4] = {};
-  std::uint32_t cullMode_ = 0;
+  bool cull_;
+  GLenum frontFace_;
   const Overlay* overlay_;
   std::vector<std::uint32_t> pixels_;
 };
