@@ -1,0 +1,55 @@
+// The program's peak resident memory, run as a user runs it, against
+// bounds recorded on this tree with some margin: a library loaded at
+// start-up that only one command needs (FFmpeg's, some 23 MB), or a copy
+// of every picture or chunk kept, goes over them. Measured in the normal
+// tree; under the sanitizers memory is theirs to decide and the test is
+// skipped.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/peak_memory.h"
+#include "support/temp_folder.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TOLVEX_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOLVEX_SANITIZED 1
+#endif
+#endif
+
+namespace {
+
+constexpr double kMb = 1024.0 * 1024.0;
+
+struct PeakCase {
+  const char* what;
+  std::vector<std::string> args;
+  double boundMb;  // measured: --help 40 MB, render 156 to 159 MB
+};
+
+TEST(ProgramMemoryTest, PeakStaysUnderTheRecordedBound) {
+#ifdef TOLVEX_SANITIZED
+  GTEST_SKIP() << "the sanitizers' memory is not the program's";
+#endif
+  const TempFolder folder;
+  const PeakCase cases[] = {
+      {"the usage, before any command", {"--help"}, 46},
+      {"a default render of the sample", {"render", "--out", folder.PathOf("view.png")}, 172},
+  };
+  for (const PeakCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> argv{TOLVEX3D_HOST_PROGRAM};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string error;
+    const auto run = testing_support::RunForPeakMemory(argv, &error);
+    ASSERT_TRUE(run) << error;
+    ASSERT_EQ(run->status, 0) << run->err;
+    EXPECT_GT(run->peakBytes, 1 * kMb) << "a peak too small to be a process's";
+    EXPECT_LE(run->peakBytes / kMb, c.boundMb);
+  }
+}
+
+}  // namespace
