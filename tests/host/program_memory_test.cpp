@@ -4,6 +4,11 @@
 // of every picture or chunk kept, goes over them. Measured in the normal
 // tree; under the sanitizers memory is theirs to decide and the test is
 // skipped.
+//
+// The program runs with its address space bounded (64 GiB, far above its
+// need), under which the host paints map tiles on the control's thread
+// alone: the look-ahead workers' share (about 15 MB with 14 of them) grows
+// with the machine's cores, and the bounds are for what does not.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +32,7 @@ constexpr double kMb = 1024.0 * 1024.0;
 struct PeakCase {
   const char* what;
   std::vector<std::string> args;
-  double boundMb;  // measured: --help 40 MB, render 156 to 159 MB
+  double boundMb;  // measured: --help 40 MB, render 160 MB
 };
 
 TEST(ProgramMemoryTest, PeakStaysUnderTheRecordedBound) {
@@ -41,7 +46,7 @@ TEST(ProgramMemoryTest, PeakStaysUnderTheRecordedBound) {
   };
   for (const PeakCase& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::string> argv{TOLVEX3D_HOST_PROGRAM};
+    std::vector<std::string> argv{"/bin/sh", "-c", "ulimit -v 67108864 && exec \"$0\" \"$@\"", TOLVEX3D_HOST_PROGRAM};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     std::string error;
     const auto run = testing_support::RunForPeakMemory(argv, &error);
