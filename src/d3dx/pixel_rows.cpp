@@ -72,20 +72,6 @@ void RgbTo4444Row(const std::uint8_t* __restrict from, std::uint8_t* __restrict 
   ConvertPixels<d3d::D3DFMT_X8R8G8B8, d3d::D3DFMT_X4R4G4B4>(from + 4 * static_cast<std::ptrdiff_t>(i),
                                                              to + 2 * static_cast<std::ptrdiff_t>(i), count - i);
 }
-
-// 8-bit channels into X8R8G8B8: each pixel as it is with its unused byte
-// set, four pixels a step (the map tiles' copy into their textures, which
-// the per-pixel loop made several times the cost of a plain copy).
-void RgbToX8Row(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, int count) {
-  const __m128i unused = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * static_cast<std::ptrdiff_t>(i)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * static_cast<std::ptrdiff_t>(i)), _mm_or_si128(p, unused));
-  }
-  ConvertPixels<d3d::D3DFMT_X8R8G8B8, d3d::D3DFMT_X8R8G8B8>(from + 4 * static_cast<std::ptrdiff_t>(i),
-                                                             to + 4 * static_cast<std::ptrdiff_t>(i), count - i);
-}
 #endif
 
 template <d3d::Format From, d3d::Format To>
@@ -99,9 +85,6 @@ void ConvertRow(const std::uint8_t* __restrict from, std::uint8_t* __restrict to
   } else if constexpr ((From == d3d::D3DFMT_X8R8G8B8 || From == d3d::D3DFMT_A8R8G8B8) &&
                        To == d3d::D3DFMT_X4R4G4B4) {
     RgbTo4444Row(from, to, count);
-  } else if constexpr ((From == d3d::D3DFMT_X8R8G8B8 || From == d3d::D3DFMT_A8R8G8B8) &&
-                       To == d3d::D3DFMT_X8R8G8B8) {
-    RgbToX8Row(from, to, count);
 #endif
   } else {
     ConvertPixels<From, To>(from, to, count);
