@@ -1,7 +1,8 @@
 #include "host/cli/json_lines.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/readable_number.h"
 
 namespace host {
 
@@ -51,12 +52,7 @@ JsonLine& JsonLine::Text(std::string_view key, std::string_view utf8) {
   return *this;
 }
 
-std::string JsonNumber(double value) {
-  if (!std::isfinite(value)) return "null";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string JsonNumber(double value) { return std::isfinite(value) ? platform::ReadableNumber(value) : "null"; }
 
 JsonLine& JsonLine::Number(std::string_view key, double value) {
   Key(key);

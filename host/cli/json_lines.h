@@ -14,7 +14,7 @@ namespace host {
 class JsonLine {
  public:
   JsonLine& Text(std::string_view key, std::string_view utf8);
-  // The shortest decimal that reads back to value; null for NaN and
+  // A decimal that reads back to value (JsonNumber); null for NaN and
   // infinities, which JSON cannot hold.
   JsonLine& Number(std::string_view key, double value);
   JsonLine& Integer(std::string_view key, std::int64_t value);
@@ -30,8 +30,9 @@ class JsonLine {
   std::string body_ = "{";
 };
 
-// The shortest decimal that reads back to value; "null" for NaN and
-// infinities.
+// value as platform::ReadableNumber writes it (the shortest decimal that
+// reads back to it; whole values up to 2^53 as integers, 400000 and not
+// 4e+05); "null" for NaN and infinities.
 std::string JsonNumber(double value);
 
 // Appends text as a JSON string with its quotes: " and \ escaped, LF, CR

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/readable_number.h"
+
 namespace settings {
 namespace {
 
@@ -22,16 +24,7 @@ class ObjectWriter {
       body_ += value > 0 ? "1e999" : "-1e999";
       return;
     }
-    // Whole values below 2^53 are written out in full ("32000000", not
-    // "3.2e+07"); everything else in the shortest form that reads back.
-    constexpr double kExactWhole = 9007199254740992.0;
-    const bool whole = std::trunc(value) == value && std::fabs(value) < kExactWhole;
-    std::array<char, 64> text{};
-    char* const first = text.data();
-    char* const last = first + text.size();
-    const auto result =
-        whole ? std::to_chars(first, last, value, std::chars_format::fixed) : std::to_chars(first, last, value);
-    body_.append(first, result.ptr);
+    body_ += platform::ReadableNumber(value);
   }
 
   void Whole(const char* name, std::int64_t value) {

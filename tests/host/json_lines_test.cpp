@@ -55,9 +55,9 @@ TEST(JsonLine, WritesMembersInOrderOnOneLine) {
 }
 
 TEST(JsonLine, NumbersReadBackToTheSameDouble) {
-  const double values[] = {0.0,           -0.0,    1.0,      -0.00390625, 0.1,     1.0 / 3.0,
-                           8388607.99609375, -8388608, 1e21,  1e-7,        5e-324,  DBL_MAX,
-                           -DBL_MIN,      123456.78125};
+  const double values[] = {0.0,     -0.0,   1.0,     -0.00390625, 0.1,      1.0 / 3.0, 8388607.99609375,
+                           -8388608, 1e21,  1e-7,    5e-324,      DBL_MAX,  -DBL_MIN,  123456.78125,
+                           1e-5,     1e15,  2e15 / 3, 9007199254740993.0, -1.2345678901234567e-5, 400000};
   for (const double value : values) {
     const std::string line = host::JsonLine().Number("x", value).str();
     ASSERT_EQ(line.rfind("{\"x\":", 0), 0u) << line;
@@ -67,8 +67,7 @@ TEST(JsonLine, NumbersReadBackToTheSameDouble) {
     EXPECT_EQ(*end, '\0') << number;
     EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << number << " for " << value;
   }
-  EXPECT_EQ(host::JsonLine().Number("x", 1.0).str(), R"({"x":1})");
-  EXPECT_EQ(host::JsonLine().Number("x", -0.00390625).str(), R"({"x":-0.00390625})");
+  EXPECT_EQ(host::JsonLine().Number("west", 400000).Number("cell", 0.5).str(), R"({"west":400000,"cell":0.5})");
 }
 
 TEST(JsonLine, NumbersJsonCannotHoldAreNull) {
