@@ -229,33 +229,42 @@ std::string RegionData::Describe() const {
   return text;
 }
 
+namespace {
+
+std::string PointText(MapPoint p) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%.1f, %.1f)", p.x, p.y);
+  return text;
+}
+
+}  // namespace
+
 std::optional<std::string> RegionData::FarEyeNote(MapPoint eye) const {
   if (!raster_) return std::nullopt;
   const Extent e = heights_->extent();
   const double away = std::hypot(std::max({e.west - eye.x, 0.0, eye.x - e.east}),
                                  std::max({e.south - eye.y, 0.0, eye.y - e.north}));
   if (!(away > std::max(e.Width(), e.Height()))) return std::nullopt;
-  const auto point = [](MapPoint p) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.1f, %.1f)", p.x, p.y);
-    return std::string(text);
-  };
   char distance[48];
   std::snprintf(distance, sizeof distance, "%.1f km", away / 1000);
-  std::string note = "the eye at " + point(eye) + " lies " + distance + " from the heights, which lie within " +
-                     point({e.west, e.south}) + " to " + point({e.east, e.north}) + " in view metres" +
+  std::string note = "the eye at " + PointText(eye) + " lies " + distance + " from the heights, which lie within " +
+                     PointText({e.west, e.south}) + " to " + PointText({e.east, e.north}) + " in view metres" +
                      (view_ ? " (" + Named(*view_) + ")" : "");
-  // The raster's own numbers, in feet say, taken for metres.
-  if (own_ && view_ && own_->IsProjected() && own_->MetresPerUnit() != 1.0) {
-    MapPoint own = eye;
-    const CoordinateTransform toView(*own_, *view_);
-    if (toView.Transform(own.x, own.y) && own.x >= e.west && own.x <= e.east && own.y >= e.south &&
-        own.y <= e.north) {
-      note += "; in " + raster_->name() + "'s own units (" + own_->UnitName() + ") " + point(eye) + " is " +
-              point(own) + " in view metres";
-    }
-  }
+  if (const std::optional<std::string> hint = OwnUnitsHint(eye)) note += "; " + *hint;
   return note;
+}
+
+std::optional<std::string> RegionData::OwnUnitsHint(MapPoint eye) const {
+  // The raster's own numbers, in feet say, taken for metres.
+  if (!raster_ || !own_ || !view_ || !own_->IsProjected() || own_->MetresPerUnit() == 1.0) return std::nullopt;
+  const Extent e = heights_->extent();
+  MapPoint own = eye;
+  const CoordinateTransform toView(*own_, *view_);
+  if (!toView.Transform(own.x, own.y) || own.x < e.west || own.x > e.east || own.y < e.south || own.y > e.north) {
+    return std::nullopt;
+  }
+  return "in " + raster_->name() + "'s own units (" + own_->UnitName() + ") " + PointText(eye) + " is " +
+         PointText(own) + " in view metres";
 }
 
 MapPoint RegionData::FromLonLat(double lon, double lat) const {

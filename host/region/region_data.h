@@ -100,6 +100,11 @@ class RegionData {
   // same numbers read in it fall on the heights, the line gives them in
   // view metres. Empty for an eye near the heights, and for the sample.
   std::optional<std::string> FarEyeNote(MapPoint eye) const;
+  // That reading alone: where the raster's own system is in another unit
+  // and the eye's numbers read in it fall on the heights, they in view
+  // metres, as "in NAME's own units (UNIT) (x, y) is (x', y') in view
+  // metres". Empty otherwise.
+  std::optional<std::string> OwnUnitsHint(MapPoint eye) const;
 
   // The view point of longitude lon, latitude lat on WGS 84, and back.
   // Throw std::invalid_argument when the region has no system.

@@ -234,8 +234,10 @@ ViewReach ChooseReach(const RenderOptions& o, const RegionData& data, MapPoint e
                     "the eye at (%.0f, %.0f) is %.0f m from the data, farther than the view reaches (%.0f m, "
                     "from %s); the data covers %s",
                     eye.x, eye.y, away, reach.far, reach.source.c_str(), ExtentText(data.heights().extent()).c_str());
+      const std::optional<std::string> hint = data.OwnUnitsHint(eye);
       throw std::invalid_argument(std::string(text) +
                                   (data.viewSystem() ? " in " + data.viewSystem()->Name() : std::string()) +
+                                  (hint ? "; " + *hint : std::string()) +
                                   "; place the eye nearer (--eye, --eye-lonlat) or give --far");
     }
   }
@@ -245,10 +247,11 @@ ViewReach ChooseReach(const RenderOptions& o, const RegionData& data, MapPoint e
 void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const char* command) {
   region.eyeX = eye.x;
   region.eyeY = eye.y;
+  // An eye beyond the view's reach is refused, in one line that says all.
+  region.reach = ChooseReach(o, *region.data, eye, region.pixelsPerKm);
   if (const std::optional<std::string> far = region.data->FarEyeNote(eye)) {
     std::fprintf(stderr, "%s: note: %s\n", command, platform::PrintableText(*far).c_str());
   }
-  region.reach = ChooseReach(o, *region.data, eye, region.pixelsPerKm);
   region.settings = std::make_unique<ViewSettingsFile>(o.ini, o.mapType, region.reach.written);
   if (!region.reach.written || o.far) return;
   std::fprintf(stderr, "%s: the view reaches %.0f m, chosen for the data and the eye (--far sets it)\n", command,

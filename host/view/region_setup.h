@@ -93,7 +93,8 @@ Region LoadRegion(const RenderOptions& o, const char* command, bool placeEye = t
 // and the middle of the view, at most 150 km, with map pixels coarse
 // enough for it where the user gave none and pixelsPerKm is too fine. An
 // eye farther from a raster's data than that is refused with
-// std::invalid_argument naming the data's extent.
+// std::invalid_argument naming the data's extent (and what the eye's
+// numbers are in view metres when read in the raster's own unit).
 ViewReach ChooseReach(const RenderOptions& o, const RegionData& data, MapPoint eye, double pixelsPerKm);
 
 // Puts the region's eye at eye (view coordinates), with its reach and the

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -226,8 +227,8 @@ TEST_F(RenderCommand, AGridFarFromTheOriginShowsGroundAtItsRealCoordinates) {
 }
 
 // Over heights in US survey feet, --eye takes view metres: the user is
-// told where they put it and what they may have meant; 700 km from the
-// data, beyond the view's reach, nothing is drawn.
+// told where they put it and what they may have meant, once; 700 km from
+// the data, beyond the view's reach, nothing is drawn.
 TEST_F(RenderCommand, AnEyeFarFromHeightsInFeetIsNoted) {
   const std::string feet = MadePlane("feet.tif", 980000, 198000, "EPSG:2263");
   const std::string out = Made("feet.png");
@@ -239,8 +240,14 @@ TEST_F(RenderCommand, AnEyeFarFromHeightsInFeetIsNoted) {
             std::string::npos)
       << said;
   EXPECT_NE(said.find("shown in NAD83 / New York Long Island (ftUS), in metres\n"), std::string::npos) << said;
-  EXPECT_NE(said.find("render: note: the eye at (981000.0, 199000.0) lies "), std::string::npos) << said;
-  EXPECT_NE(said.find("(981000.0, 199000.0) is (299009."), std::string::npos) << said;
+  // The refusal gives the reading in feet too; no note says it again.
+  EXPECT_NE(said.find("feet.tif's own units (US survey foot) (981000.0, 199000.0) is (299009."),
+            std::string::npos)
+      << said;
+  std::istringstream lines(said);
+  int told = 0;
+  for (std::string line; std::getline(lines, line);) told += line.find("the eye at") != std::string::npos;
+  EXPECT_EQ(told, 1) << said;
 }
 
 TEST_F(RenderCommand, APictureComesOnlyFromAFrameThatWasDrawn) {
