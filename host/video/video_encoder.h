@@ -25,7 +25,8 @@ class VideoEncoder {
   virtual void Finish() = 0;
 };
 
-// What the video layer has checked before it asks for an encoder.
+// What the video layer has checked before it asks for an encoder; a GIF's
+// palette threads are counted (at least 1).
 struct VideoRequest {
   std::string path;
   VideoKind kind = VideoKind::kMp4;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <thread>
 
 #include "host/video/video_encoder.h"
 
@@ -86,6 +87,11 @@ const VideoCodec& CodecOf(VideoKind kind) {
 
 const char* VideoExtensions() { return ".mp4, .webm, .mkv or .gif"; }
 
+int GifPaletteThreads() {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 2, 1, 4);
+}
+
 bool HasEncoder(VideoKind kind) {
   const EncoderModule& module = Module();
   return module.has && module.has(CodecOf(kind).encoder);
@@ -115,7 +121,9 @@ VideoFile::VideoFile(const std::string& path, const VideoSettings& settings) {
   if (!module.has(info.encoder)) {
     throw VideoError(path + ": this system's FFmpeg has no " + info.encoder + " encoder for " + info.description);
   }
-  encoder_.reset(module.open(VideoRequest{path, kind_, &info, settings, width_, height_}));
+  VideoSettings resolved = settings;
+  if (resolved.paletteThreads < 1) resolved.paletteThreads = GifPaletteThreads();
+  encoder_.reset(module.open(VideoRequest{path, kind_, &info, resolved, width_, height_}));
 }
 
 VideoFile::~VideoFile() = default;

@@ -6,6 +6,9 @@
 //
 // Pictures are encoded as they are added, so memory stays flat however
 // many there are (the encoder keeps its own look-ahead of a few dozen).
+// A GIF's palettes, each its picture's alone, are made on a few threads of
+// the encoder's own, a fixed number of pictures ahead of the GIF encoder,
+// which takes them in order: the file is the one a single thread makes.
 // H.264 and VP9 are 4:2:0 YUV in BT.709, limited range, as players expect;
 // H.264 cannot hold an odd width or height, so such a picture is padded by
 // repeating its last column or row to the even size (paddedWidth/Height).
@@ -21,18 +24,12 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "host/video/video_error.h"
 #include "platform/bitmap.h"
 
 namespace host {
-
-// A video that cannot be made: the text names the file and the reason.
-class VideoError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 enum class VideoKind { kMp4, kWebm, kMkv, kGif };
 
@@ -60,7 +57,13 @@ struct VideoSettings {
   int width = 0, height = 0;   // of every picture added, at least 1
   int fps = 25;                // 1 to 1000; a GIF's at most 50
   std::optional<int> quality;  // within the codec's limits; empty: its default
+  int paletteThreads = 0;      // a GIF's palette makers; 0: GifPaletteThreads()
 };
+
+// How many threads make a GIF's palettes unless told: the cores beside the
+// drawing's and the encoder's threads, at most 4 (with which the palettes
+// keep up with the drawing at 1200 x 600), at least 1.
+int GifPaletteThreads();
 
 class VideoEncoder;
 
@@ -76,9 +79,10 @@ class VideoFile {
   VideoFile(const VideoFile&) = delete;
   VideoFile& operator=(const VideoFile&) = delete;
 
-  // Encodes the next picture, which must be the settings' size. Throws
-  // VideoError when the encoder or the file fails (a full disk); the file
-  // is then gone and later calls throw too.
+  // Encodes the next picture, which must be the settings' size (a GIF's
+  // copied, its palette made on another thread). Throws VideoError when
+  // the encoder, a palette or the file fails (a full disk); the file is
+  // then gone and later calls throw too.
   void Add(const platform::Bitmap& picture);
   // Drains the encoder, ends the container and puts the file in place.
   // Throws VideoError as Add does. Call once.

@@ -1,32 +1,22 @@
 // The video encoder module: FFmpeg's libraries behind the video layer's
 // VideoEncoder, loaded by the program only when it makes a video.
 #include <algorithm>
-#include <cctype>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavfilter/avfilter.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
-#include <libavformat/avformat.h>
 #include <libavutil/error.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
+#include "host/video/ordered_workers.h"
 #include "host/video/video_encoder.h"
+#include "host/video_ffmpeg/ffmpeg_errors.h"
+#include "host/video_ffmpeg/ffmpeg_handles.h"
+#include "host/video_ffmpeg/gif_palette.h"
 #include "platform/file_output.h"
 
 namespace host {
@@ -35,11 +25,10 @@ namespace {
 
 // The muxer's write buffer.
 constexpr int kIoBufferBytes = 1 << 16;
-// Per-picture palettes: a GIF palette fitted to the whole flight would need
-// every picture before the first is written. Ordered (Bayer) dithering:
-// its pattern stays put from frame to frame where error diffusion crawls,
-// and it costs half as much.
-constexpr const char* kGifFilters = "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1:dither=bayer:bayer_scale=3";
+// Palettes made ahead beyond one a thread, so that no thread waits while
+// the encoder takes the oldest: each picture held keeps its copy and its
+// paletted frame, 5 bytes a pixel.
+constexpr int kGifPalettesAhead = 2;
 
 // FFmpeg's name of each kind's container.
 const char* MuxerOf(VideoKind kind) {
@@ -56,72 +45,14 @@ const char* MuxerOf(VideoKind kind) {
   return "mp4";
 }
 
-std::string ErrorText(int error) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(error, text, sizeof text);
-  return text;
-}
-
 std::string Number(int n) { return std::to_string(n); }
 
-// FFmpeg's own lines would print beside the program's (x264's statistics
-// at the end, an encoder's reason for refusing a size): its errors are kept
-// instead, to go into the one line that says what failed, and the rest
-// dropped. Encoders log from their own threads.
-std::mutex logLock;
-std::string logged;
-
-void KeepErrors(void*, int level, const char* format, va_list args) {
-  if (level > AV_LOG_ERROR) return;
-  char text[512];
-  std::vsnprintf(text, sizeof text, format, args);
-  std::string_view line(text);
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
-  if (line.empty()) return;
-  const std::lock_guard<std::mutex> hold(logLock);
-  if (!logged.empty()) logged += "; ";
-  logged += line;
-}
-
-// What FFmpeg said since it was last asked.
-std::string TakeErrors() {
-  const std::lock_guard<std::mutex> hold(logLock);
-  return std::exchange(logged, {});
-}
-
-void KeepFfmpegErrors() {
-  static const bool kept = [] {
-    av_log_set_callback(&KeepErrors);
-    return true;
-  }();
-  (void)kept;
-}
-
-template <typename T, void (*Free)(T**)>
-struct Freed {
-  void operator()(T* p) const { Free(&p); }
+// A picture on its way to its palette.
+struct GifPicture {
+  long long index;
+  platform::Bitmap picture;
 };
-using FormatPtr = std::unique_ptr<AVFormatContext, decltype([](AVFormatContext* p) { avformat_free_context(p); })>;
-using CodecPtr = std::unique_ptr<AVCodecContext, Freed<AVCodecContext, avcodec_free_context>>;
-using FramePtr = std::unique_ptr<AVFrame, Freed<AVFrame, av_frame_free>>;
-using PacketPtr = std::unique_ptr<AVPacket, Freed<AVPacket, av_packet_free>>;
-// The muxer may have replaced the buffer given; its own is freed.
-using IoPtr = std::unique_ptr<AVIOContext, decltype([](AVIOContext* p) {
-                                av_freep(&p->buffer);
-                                avio_context_free(&p);
-                              })>;
-using GraphPtr = std::unique_ptr<AVFilterGraph, Freed<AVFilterGraph, avfilter_graph_free>>;
-using ScalerPtr = std::unique_ptr<SwsContext, decltype([](SwsContext* p) { sws_freeContext(p); })>;
-struct Dictionary {
-  AVDictionary* entries = nullptr;
-  Dictionary() = default;
-  Dictionary(const Dictionary&) = delete;
-  Dictionary& operator=(const Dictionary&) = delete;
-  ~Dictionary() { av_dict_free(&entries); }
-  AVDictionary** get() { return &entries; }
-};
-
+using GifPalettes = OrderedWorkers<GifPicture, FramePtr>;
 
 class FfmpegEncoder final : public VideoEncoder {
  public:
@@ -145,22 +76,20 @@ class FfmpegEncoder final : public VideoEncoder {
   FormatPtr format;
   AVStream* stream = nullptr;
   CodecPtr codec;
-  FramePtr input;    // the picture as the encoder or the filters take it in
-  FramePtr encoded;  // what the filters give the encoder (a GIF's)
+  FramePtr input;  // the picture as the encoder takes it in (not a GIF's)
   PacketPtr packet = PacketPtr(av_packet_alloc());
   ScalerPtr scaler;
   std::vector<std::uint32_t> padded;  // a picture with its padding
-  GraphPtr graph;
-  AVFilterContext* source = nullptr;
-  AVFilterContext* sink = nullptr;
+  // Last, so that its threads end before what they might still reach.
+  std::optional<GifPalettes> palettes;
 
   [[noreturn]] void Fail(const std::string& what, int error) {
     failed = true;
     // A failed write names the file and the system's reason; the muxer
     // only knows it as an I/O error.
-    const std::string said = TakeErrors();
+    const std::string said = TakeFfmpegErrors();
     if (file && !file->error().empty()) throw VideoError(file->error());
-    throw VideoError(path + ": " + what + (error < 0 ? ": " + ErrorText(error) : std::string()) +
+    throw VideoError(path + ": " + what + (error < 0 ? ": " + FfmpegErrorText(error) : std::string()) +
                      (said.empty() ? std::string() : " (" + said + ")"));
   }
   void Check(int result, const std::string& what) {
@@ -181,10 +110,11 @@ class FfmpegEncoder final : public VideoEncoder {
 
   void OpenFile();
   void OpenCodec();
-  void OpenFilters();
+  void OpenPalettes();
   void Send(AVFrame* frame);
   void Drain();
   void FillInput(const platform::Bitmap& picture);
+  void SendOldestPalette();
 };
 
 void FfmpegEncoder::OpenFile() {
@@ -219,7 +149,7 @@ void FfmpegEncoder::OpenCodec() {
   codec->time_base = AVRational{1, settings.fps};
   codec->framerate = AVRational{settings.fps, 1};
   codec->sample_aspect_ratio = AVRational{1, 1};
-  Dictionary options;
+  FfmpegDictionary options;
   if (kind == VideoKind::kGif) {
     codec->pix_fmt = AV_PIX_FMT_PAL8;
   } else {
@@ -254,7 +184,7 @@ void FfmpegEncoder::OpenCodec() {
   stream->avg_frame_rate = codec->framerate;
   Check(avcodec_parameters_from_context(stream->codecpar, codec.get()), "cannot describe the stream");
 
-  Dictionary muxing;
+  FfmpegDictionary muxing;
   // An MP4's index is written at the end and its size at the start: on a
   // pipe, each fragment carries its own instead.
   if (kind == VideoKind::kMp4 && !file->seekable())
@@ -263,38 +193,16 @@ void FfmpegEncoder::OpenCodec() {
   headerWritten = true;
 }
 
-void FfmpegEncoder::OpenFilters() {
-  graph.reset(avfilter_graph_alloc());
-  if (!graph) Fail("out of memory", AVERROR(ENOMEM));
-  const std::string args = "video_size=" + Number(width) + "x" + Number(height) +
-                           ":pix_fmt=" + Number(AV_PIX_FMT_BGR0) + ":time_base=1/" + Number(settings.fps) +
-                           ":pixel_aspect=1/1";
-  Check(avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "in", args.c_str(), nullptr,
-                                     graph.get()),
-        "cannot make the palette filters");
-  Check(avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, graph.get()),
-        "cannot make the palette filters");
-  // The list of one format the sink may give, as av_opt_set_int_list sets it.
-  const AVPixelFormat paletted = AV_PIX_FMT_PAL8;
-  Check(av_opt_set_bin(sink, "pix_fmts", reinterpret_cast<const std::uint8_t*>(&paletted), sizeof paletted,
-                       AV_OPT_SEARCH_CHILDREN),
-        "cannot make the palette filters");
-  AVFilterInOut* outputs = avfilter_inout_alloc();
-  AVFilterInOut* inputs = avfilter_inout_alloc();
-  int result = outputs && inputs ? 0 : AVERROR(ENOMEM);
-  if (result == 0) {
-    outputs->name = av_strdup("in");
-    outputs->filter_ctx = source;
-    inputs->name = av_strdup("out");
-    inputs->filter_ctx = sink;
-    result = avfilter_graph_parse_ptr(graph.get(), kGifFilters, &inputs, &outputs, nullptr);
+void FfmpegEncoder::OpenPalettes() {
+  const int threads = std::max(settings.paletteThreads, 1);
+  // The graphs are made here, so that one that cannot be made fails the
+  // opening; each then goes to a thread of its own.
+  std::vector<GifPalettes::Worker> makers;
+  for (int i = 0; i < threads; ++i) {
+    auto palette = std::make_shared<GifPalette>(path, width, height, settings.fps);
+    makers.emplace_back([palette](GifPicture job) { return palette->Make(job.picture, job.index); });
   }
-  avfilter_inout_free(&inputs);
-  avfilter_inout_free(&outputs);
-  Check(result, "cannot make the palette filters");
-  Check(avfilter_graph_config(graph.get(), nullptr), "cannot make the palette filters");
-  encoded.reset(av_frame_alloc());
-  if (!encoded) Fail("out of memory", AVERROR(ENOMEM));
+  palettes.emplace(std::move(makers), static_cast<std::size_t>(threads + kGifPalettesAhead));
 }
 
 void FfmpegEncoder::Drain() {
@@ -308,40 +216,27 @@ void FfmpegEncoder::Drain() {
   }
 }
 
-// A GIF's picture goes through the palette filters first; null ends.
+// Null ends.
 void FfmpegEncoder::Send(AVFrame* frame) {
-  if (!graph) {
-    Check(avcodec_send_frame(codec.get(), frame), std::string("the ") + info.encoder + " encoder failed");
-    Drain();
-    return;
+  Check(avcodec_send_frame(codec.get(), frame), std::string("the ") + info.encoder + " encoder failed");
+  Drain();
+}
+
+// A failed palette fails the video as a failed encoder does.
+void FfmpegEncoder::SendOldestPalette() {
+  FramePtr frame;
+  try {
+    frame = palettes->Take();
+  } catch (...) {
+    failed = true;
+    throw;
   }
-  Check(av_buffersrc_add_frame_flags(source, frame, AV_BUFFERSRC_FLAG_KEEP_REF), "the palette filters failed");
-  for (;;) {
-    const int result = av_buffersink_get_frame(sink, encoded.get());
-    if (result == AVERROR(EAGAIN)) return;
-    if (result == AVERROR_EOF) {
-      Check(avcodec_send_frame(codec.get(), nullptr), "the gif encoder failed");
-      Drain();
-      return;
-    }
-    Check(result, "the palette filters failed");
-    const int sent = avcodec_send_frame(codec.get(), encoded.get());
-    av_frame_unref(encoded.get());
-    Check(sent, "the gif encoder failed");
-    Drain();
-  }
+  Send(frame.get());
 }
 
 void FfmpegEncoder::FillInput(const platform::Bitmap& picture) {
-  // The encoder or the filters may still hold the last picture.
+  // The encoder may still hold the last picture.
   Check(av_frame_make_writable(input.get()), "out of memory");
-  if (graph) {
-    for (int y = 0; y < height; ++y)
-      std::memcpy(input->data[0] + static_cast<std::ptrdiff_t>(y) * input->linesize[0],
-                  picture.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width),
-                  static_cast<std::size_t>(width) * 4);
-    return;
-  }
   // The last row is given again for a padded row, the last column for a
   // padded column: the scaler reads a picture as large as the encoded one.
   const int stride = width;
@@ -373,27 +268,26 @@ FfmpegEncoder::FfmpegEncoder(const VideoRequest& request)
       width(request.width),
       height(request.height) {
   KeepFfmpegErrors();
-  TakeErrors();  // what earlier videos left is not this one's
+  TakeFfmpegErrors();  // what earlier videos left is not this one's
   OpenFile();
   OpenCodec();
+  if (kind == VideoKind::kGif) {
+    OpenPalettes();
+    return;
+  }
   input.reset(av_frame_alloc());
   if (!input) Fail("out of memory", AVERROR(ENOMEM));
   input->width = width;
   input->height = height;
-  if (kind == VideoKind::kGif) {
-    input->format = AV_PIX_FMT_BGR0;
-    OpenFilters();
-  } else {
-    input->format = AV_PIX_FMT_YUV420P;
-    input->color_range = AVCOL_RANGE_MPEG;
-    input->colorspace = AVCOL_SPC_BT709;
-    scaler.reset(sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUV420P,
-                                SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
-    if (!scaler) Fail("cannot convert the pictures", 0);
-    // Full-range RGB in, BT.709 limited-range YUV out, as the stream says.
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(scaler.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
-  }
+  input->format = AV_PIX_FMT_YUV420P;
+  input->color_range = AVCOL_RANGE_MPEG;
+  input->colorspace = AVCOL_SPC_BT709;
+  scaler.reset(sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUV420P,
+                              SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+  if (!scaler) Fail("cannot convert the pictures", 0);
+  // Full-range RGB in, BT.709 limited-range YUV out, as the stream says.
+  const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+  sws_setColorspaceDetails(scaler.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
   Check(av_frame_get_buffer(input.get(), 0), "out of memory");
 }
 
@@ -405,14 +299,21 @@ FfmpegEncoder::~FfmpegEncoder() {
 
 void FfmpegEncoder::Add(const platform::Bitmap& picture) {
   if (failed) throw VideoError(path + ": the video has failed already");
-  FillInput(picture);
-  input->pts = frames;
-  Send(input.get());
+  if (palettes) {
+    while (palettes->full()) SendOldestPalette();
+    palettes->Submit(GifPicture{frames, picture});
+  } else {
+    FillInput(picture);
+    input->pts = frames;
+    Send(input.get());
+  }
   ++frames;
 }
 
 void FfmpegEncoder::Finish() {
   if (failed) throw VideoError(path + ": the video has failed already");
+  if (palettes)
+    while (!palettes->empty()) SendOldestPalette();
   Send(nullptr);
   finished = true;
   Check(av_write_trailer(format.get()), "cannot end the file");

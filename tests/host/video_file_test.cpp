@@ -126,6 +126,42 @@ TEST(VideoFileTest, TheFrameRateAndQualityReachTheFile) {
   EXPECT_LT(fs::file_size(folder.PathOf("worst.webm")), fs::file_size(folder.PathOf("best.webm")));
 }
 
+// A GIF's palettes are made on several threads: whatever their number and
+// however many pictures are in flight, the file is the one a single
+// thread makes, byte for byte (the GIF encoder's bytes depend only on the
+// frames and their order). The pictures are noise beside smooth ones, so
+// each frame's palette differs; 13 is no multiple of any window.
+TEST(VideoFileTest, AGifIsByteForByteTheSameOnAnyNumberOfPaletteThreads) {
+  TempFolder folder;
+  std::mt19937 random(11);
+  std::vector<platform::Bitmap> pictures;
+  for (int i = 0; i < 13; ++i) pictures.push_back(i % 3 == 1 ? Noise(80, 50, random) : Picture(80, 50, i));
+  const auto write = [&](int threads) {
+    const std::string path = folder.PathOf("threads" + std::to_string(threads) + ".gif");
+    VideoFile video(path, {80, 50, 20, std::nullopt, threads});
+    platform::Bitmap window;
+    for (const platform::Bitmap& picture : pictures) {
+      // The picture is the caller's again once Add returns.
+      window = picture;
+      video.Add(window);
+      window.pixels.assign(window.pixels.size(), 0u);
+    }
+    video.Finish();
+    return ReadBytes(path);
+  };
+  const std::string one = write(1);
+  const host_test::DecodedVideo decoded = host_test::DecodeVideo(folder.PathOf("threads1.gif"), 13);
+  ASSERT_EQ(decoded.frames, 13);
+  for (std::size_t i = 0; i < pictures.size(); i += 3) {
+    SCOPED_TRACE(i);
+    EXPECT_LT(host_test::MeanDifference(decoded.pictures[i], pictures[i]), 4);
+  }
+  for (const int threads : {2, 3, 5}) {
+    SCOPED_TRACE(threads);
+    EXPECT_TRUE(write(threads) == one) << "the files differ";
+  }
+}
+
 // Into a pipe an MP4 cannot go back for its index: it is fragmented, and
 // still one that FFmpeg reads.
 TEST(VideoFileTest, AnMp4IntoAPipeIsFragmentedAndReadable) {
