@@ -46,6 +46,21 @@ std::string Decimal(double value) {
   return text;
 }
 
+// A length to the decimetre, and one past any on Earth in powers of ten.
+std::string Metres(double metres) {
+  char text[48];
+  std::snprintf(text, sizeof text, std::fabs(metres) < 1e7 ? "%.1f m" : "%.3g m", metres);
+  return text;
+}
+
+// A duration to the tenth of a second, and a shorter one in two digits: a
+// frame at 25 fps lasts 0.04 s, not 0.0.
+std::string Seconds(double seconds) {
+  char text[48];
+  std::snprintf(text, sizeof text, seconds == 0 || std::fabs(seconds) >= 0.1 ? "%.1f s" : "%.2g s", seconds);
+  return text;
+}
+
 std::string FrameName(long long number) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%05lld.png", number);
@@ -216,12 +231,13 @@ int RunFlythrough(const std::vector<std::string>& args) {
   }
 
   if (pace) {
-    std::fprintf(stderr, "%s: %s: %zu points, %.1f m; at the recorded pace%s, %.1f s, looking %d s ahead, %d fps\n",
-                 kCommand, Shown(o.path).c_str(), path.size(), length,
-                 *o.gpxPace == 1 ? "" : (" x" + Decimal(*o.gpxPace)).c_str(), pace->seconds(), o.ahead, o.fps);
+    std::fprintf(stderr, "%s: %s: %zu points, %s; at the recorded pace%s, %s, looking %d s ahead, %d fps\n",
+                 kCommand, Shown(o.path).c_str(), path.size(), Metres(length).c_str(),
+                 *o.gpxPace == 1 ? "" : (" x" + Decimal(*o.gpxPace)).c_str(), Seconds(pace->seconds()).c_str(),
+                 o.ahead, o.fps);
   } else {
-    std::fprintf(stderr, "%s: %s: %zu points, %.1f m; %d m/s looking %d s ahead, %d fps\n", kCommand,
-                 Shown(o.path).c_str(), path.size(), length, o.speed, o.ahead, o.fps);
+    std::fprintf(stderr, "%s: %s: %zu points, %s; %d m/s looking %d s ahead, %d fps\n", kCommand,
+                 Shown(o.path).c_str(), path.size(), Metres(length).c_str(), o.speed, o.ahead, o.fps);
   }
   std::optional<VideoFile> video;
   if (!o.video.empty()) {
@@ -233,7 +249,8 @@ int RunFlythrough(const std::vector<std::string>& args) {
   }
   const std::string into = (o.outDir.empty() ? "" : Shown(o.outDir)) + (o.outDir.empty() || !video ? "" : " and ") +
                            (video ? Shown(o.video) : "");
-  std::fprintf(stderr, "%s: %lld frames of %dx%d into %s%s\n", kCommand, frames, view.width, view.height,
+  const char* const counted = frames == 1 ? "frame" : "frames";
+  std::fprintf(stderr, "%s: %lld %s of %dx%d into %s%s\n", kCommand, frames, counted, view.width, view.height,
                into.c_str(), cut ? " (stopped by --max-frames before the end)" : "");
   if (video) {
     const VideoCodec& codec = CodecOf(video->kind());
@@ -328,14 +345,13 @@ int RunFlythrough(const std::vector<std::string>& args) {
     }
   }
   progress.Finish();
-  const char* const counted = frames == 1 ? "frame" : "frames";
   if (!o.outDir.empty()) {
     const std::string names = frames == 1 ? FrameName(1) : FrameName(1) + " to " + FrameName(frames);
     std::fprintf(stderr, "%s: wrote %lld %s, %s\n", kCommand, frames, counted, names.c_str());
   }
   if (video) {
-    std::fprintf(stderr, "%s: wrote %s, %lld %s, %.1f s\n", kCommand, Shown(o.video).c_str(), frames, counted,
-                 static_cast<double>(frames) / o.fps);
+    std::fprintf(stderr, "%s: wrote %s, %lld %s, %s\n", kCommand, Shown(o.video).c_str(), frames, counted,
+                 Seconds(static_cast<double>(frames) / o.fps).c_str());
   }
   return 0;
 }

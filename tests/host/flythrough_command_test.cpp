@@ -98,22 +98,32 @@ TEST_F(Flythrough, MaxFramesStopsEarly) {
   EXPECT_EQ(FrameFiles(out), (std::vector<std::string>{"frame-00001.png", "frame-00002.png"}));
 }
 
+// The frames are counted in words that fit the count, and the video's
+// length is told to a tenth of a second, or in two digits when shorter.
 TEST_F(Flythrough, TheLastLinesCountTheFramesWritten) {
   struct Case {
     const char* frames;
+    const char* fps;
+    const char* planned;   // the line before the run
     const char* pictures;  // the line for the PNGs
     const char* video;     // and the one for the video, after its name
   };
-  const Case cases[] = {{"2", "wrote 2 frames, frame-00001.png to frame-00002.png\n", ", 2 frames, 1.0 s\n"},
-                        {"1", "wrote 1 frame, frame-00001.png\n", ", 1 frame, 0.5 s\n"}};
+  const Case cases[] = {
+      {"2", "2", "2 frames of 48x32", "wrote 2 frames, frame-00001.png to frame-00002.png\n", ", 2 frames, 1.0 s\n"},
+      {"1", "2", "1 frame of 48x32", "wrote 1 frame, frame-00001.png\n", ", 1 frame, 0.5 s\n"},
+      {"1", "25", "1 frame of 48x32", "wrote 1 frame, frame-00001.png\n", ", 1 frame, 0.04 s\n"},
+      {"3", "50", "3 frames of 48x32", "wrote 3 frames, frame-00001.png to frame-00003.png\n",
+       ", 3 frames, 0.06 s\n"},
+  };
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.frames);
-    const std::string out = folder.PathOf(std::string("counted") + k.frames);
+    SCOPED_TRACE(std::string(k.frames) + " at " + k.fps + " fps");
+    const std::string out = folder.PathOf(std::string("counted") + k.frames + "at" + k.fps);
     const std::string file = out + ".gif";
     testing::internal::CaptureStderr();
-    const int status = RunFlythrough(Args(out, {"--max-frames", k.frames, "--video", file}));
+    const int status = RunFlythrough(Args(out, {"--max-frames", k.frames, "--fps", k.fps, "--video", file}));
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(status, 0) << said;
+    EXPECT_NE(said.find(std::string("flythrough: ") + k.planned + " into "), std::string::npos) << said;
     EXPECT_NE(said.find(std::string("flythrough: ") + k.pictures), std::string::npos) << said;
     EXPECT_NE(said.find("flythrough: wrote " + file + k.video), std::string::npos) << said;
   }
@@ -131,6 +141,8 @@ TEST_F(Flythrough, APathTooLongToCountIsBoundedByMaxFramesOrRefused) {
   EXPECT_EQ(FrameFiles(out), (std::vector<std::string>{"frame-00001.png", "frame-00002.png"}));
   EXPECT_NE(said.find("2 frames of 48x32"), std::string::npos) << said;
   EXPECT_NE(said.find("stopped by --max-frames before the end"), std::string::npos) << said;
+  // Its length in a power of ten, as the refusal below writes it.
+  EXPECT_NE(said.find(": 2 points, 1e+20 m; 200 m/s"), std::string::npos) << said;
 
   const std::string never = folder.PathOf("unbounded");
   testing::internal::CaptureStderr();
