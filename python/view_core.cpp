@@ -66,7 +66,7 @@ void ViewCore::Bound(Work&& work) {
   // The view reaches as far as the command line's would, at the map
   // resolution it would take.
   if (!reach_) {
-    const double pixelsPerKm = host::ChosenPixelsPerKm(options_, data_, nullptr);
+    const double pixelsPerKm = host::ChosenPixelsPerKm(options_, data_);
     try {
       reach_ = host::ChooseReach(options_, data_, {*options_.eyeX, *options_.eyeY}, pixelsPerKm);
     } catch (const std::exception& e) {

@@ -135,26 +135,34 @@ RegionRequest RequestFor(const RenderOptions& o) {
   return request;
 }
 
-double ChosenPixelsPerKm(const RenderOptions& o, const RegionData& data, const char* command) {
+double ChosenPixelsPerKm(const RenderOptions& o, const RegionData& data) {
   if (o.pixelsPerKm) return *o.pixelsPerKm;
   const MapRaster* map = data.mapRaster();
   if (!map) return Region::kDefaultPixelsPerKm;
   const double cell = map->placement().viewCellSize();
-  const double chosen = std::clamp(Region::kDefaultPixelsPerCell * 1000 / cell, Region::kDefaultPixelsPerKm,
-                                   Region::kFinestDefaultPixelsPerKm);
-  if (command) {
-    const double perCell = cell * chosen / 1000;
-    char share[96];
-    if (perCell >= 1) {
-      std::snprintf(share, sizeof share, "%.3g pixels a cell", perCell);
-    } else {
-      std::snprintf(share, sizeof share, "%.3g cells a pixel, the finest default the texture budget holds", 1 / perCell);
-    }
-    std::fprintf(stderr, "%s: map pixels of %.3g m (--pixels-per-km %.0f) for %s's cells of %.3g m: %s\n", command,
-                 1000 / chosen, chosen, Shown(o.map).c_str(), cell, share);
-  }
-  return chosen;
+  return std::clamp(Region::kDefaultPixelsPerCell * 1000 / cell, Region::kDefaultPixelsPerKm,
+                    Region::kFinestDefaultPixelsPerKm);
 }
+
+namespace {
+
+// The map resolution chosen for a map raster, when it is the one used.
+void TellMapRasterPixels(const RenderOptions& o, const RegionData& data, double chosen, const char* command) {
+  const MapRaster* map = data.mapRaster();
+  if (o.pixelsPerKm || !map) return;
+  const double cell = map->placement().viewCellSize();
+  const double perCell = cell * chosen / 1000;
+  char share[96];
+  if (perCell >= 1) {
+    std::snprintf(share, sizeof share, "%.3g pixels a cell", perCell);
+  } else {
+    std::snprintf(share, sizeof share, "%.3g cells a pixel, the finest default the texture budget holds", 1 / perCell);
+  }
+  std::fprintf(stderr, "%s: map pixels of %.3g m (--pixels-per-km %.0f) for %s's cells of %.3g m: %s\n", command,
+               1000 / chosen, chosen, Shown(o.map).c_str(), cell, share);
+}
+
+}  // namespace
 
 Region LoadRegion(const RenderOptions& o, const char* command, bool placeEye) {
   Region region;
@@ -171,7 +179,8 @@ Region LoadRegion(const RenderOptions& o, const char* command, bool placeEye) {
     std::fprintf(stderr, "%s: note: cannot read %s; every setting takes its default\n", command,
                  Shown(o.ini).c_str());
   }
-  region.pixelsPerKm = ChosenPixelsPerKm(o, *region.data, command);
+  // Told once the eye is placed: a long reach may take coarser pixels.
+  region.pixelsPerKm = ChosenPixelsPerKm(o, *region.data);
   const Extent extent = region.heights().extent();
   MapPoint eye{o.eyeX.value_or(extent.CentreX()), o.eyeY.value_or(extent.CentreY())};
   if (o.eyeLon) eye = region.data->FromLonLat(*o.eyeLon, *o.eyeLat);
@@ -253,14 +262,20 @@ void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const 
     std::fprintf(stderr, "%s: note: %s\n", command, platform::PrintableText(*far).c_str());
   }
   region.settings = std::make_unique<ViewSettingsFile>(o.ini, o.mapType, region.reach.written);
-  if (!region.reach.written || o.far) return;
-  std::fprintf(stderr, "%s: the view reaches %.0f m, chosen for the data and the eye (--far sets it)\n", command,
-               *region.reach.written);
-  if (region.reach.pixelsPerKm) {
+  const bool chosenReach = region.reach.written && !o.far;
+  if (chosenReach) {
+    std::fprintf(stderr, "%s: the view reaches %.0f m, chosen for the data and the eye (--far sets it)\n", command,
+                 *region.reach.written);
+  }
+  // One line for the map pixels: the reach's where it needs coarser ones,
+  // else the map raster's.
+  if (chosenReach && region.reach.pixelsPerKm) {
     region.pixelsPerKm = *region.reach.pixelsPerKm;
     std::fprintf(stderr,
                  "%s: map pixels of %.3g m (--pixels-per-km %.0f), so that the control's chunks hold that reach\n",
                  command, 1000 / region.pixelsPerKm, region.pixelsPerKm);
+  } else {
+    TellMapRasterPixels(o, *region.data, region.pixelsPerKm, command);
   }
 }
 

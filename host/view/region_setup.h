@@ -78,8 +78,7 @@ RegionRequest RequestFor(const RenderOptions& o);
 // --eye-lonlat the region cannot place; PathFileError for a text track
 // that cannot be read. What the user should know of the
 // files is told as "COMMAND: note: ..." lines, and a raster's size and
-// systems as one "COMMAND: ..." line, as is the map resolution chosen for
-// a map raster; a settings file that cannot be read
+// systems as one "COMMAND: ..." line; a settings file that cannot be read
 // is only noted too: the control takes it as all defaults.
 // The eye is placed as PlaceRegionEye places it, unless placeEye is false:
 // a command that places it elsewhere (a fly-through at its path's start)
@@ -98,15 +97,15 @@ Region LoadRegion(const RenderOptions& o, const char* command, bool placeEye = t
 ViewReach ChooseReach(const RenderOptions& o, const RegionData& data, MapPoint eye, double pixelsPerKm);
 
 // Puts the region's eye at eye (view coordinates), with its reach and the
-// settings file that carries it; a reach the host chose is told on
-// standard error as "COMMAND: ...". Throws as ChooseReach.
+// settings file that carries it; a reach the host chose, and the map
+// pixels the view takes when they were chosen for it, are told on standard
+// error as "COMMAND: ..." lines. Throws as ChooseReach.
 void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const char* command);
 
 // Map pixels a kilometre for the options over data: --pixels-per-km, else
-// for a map raster its default (Region's constants), said as a
-// "COMMAND: map pixels of ..." line unless command is null, else the
-// default.
-double ChosenPixelsPerKm(const RenderOptions& o, const RegionData& data, const char* command);
+// for a map raster its default (Region's constants), else the default.
+// PlaceRegionEye tells the user which one the view takes.
+double ChosenPixelsPerKm(const RenderOptions& o, const RegionData& data);
 
 // The GPX file's path and waypoints placed in the region's system. Throws
 // std::runtime_error naming the file when the region has no system (the

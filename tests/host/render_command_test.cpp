@@ -415,8 +415,10 @@ TEST_F(RenderCommand, AMapRasterColoursTheGround) {
 }
 
 TEST_F(RenderCommand, TheMapResolutionFollowsTheMapRasterUnlessGiven) {
-  // Two map pixels a cell, between 400 and 1000 a kilometre; the line
-  // says what was chosen, and nothing is chosen when the user says.
+  // Two map pixels a cell, between 400 and 1000 a kilometre; one line
+  // says what was chosen, and nothing is chosen when the user says. An eye
+  // far off takes coarser pixels for the reach, and that line alone says
+  // so.
   const std::string dem = MadePlane("under.tif", 300000, 5000000, "EPSG:32633");
   struct Case {
     double cell;
@@ -428,6 +430,7 @@ TEST_F(RenderCommand, TheMapResolutionFollowsTheMapRasterUnlessGiven) {
       {30, {}, "map pixels of 2.5 m (--pixels-per-km 400) for "},
       {0.25, {}, "map pixels of 1 m (--pixels-per-km 1000) for "},
       {0.25, {"--pixels-per-km", "700"}, ""},
+      {4, {"--eye", "300000,4985000"}, "map pixels of 10 m (--pixels-per-km 100), so that the control's chunks hold"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.cell);
@@ -440,10 +443,13 @@ TEST_F(RenderCommand, TheMapResolutionFollowsTheMapRasterUnlessGiven) {
     args.insert(args.end(), k.more.begin(), k.more.end());
     const auto [status, said] = Said(args);
     ASSERT_EQ(status, 0) << said;
+    const std::size_t line = said.find("map pixels of");
     if (*k.said) {
-      EXPECT_NE(said.find(std::string("render: ") + k.said + map), std::string::npos) << said;
+      const bool forTheMap = std::string(k.said).ends_with(" for ");
+      EXPECT_NE(said.find(std::string("render: ") + k.said + (forTheMap ? map : "")), std::string::npos) << said;
+      EXPECT_EQ(said.find("map pixels of", line + 1), std::string::npos) << "told twice\n" << said;
     } else {
-      EXPECT_EQ(said.find("map pixels of"), std::string::npos) << said;
+      EXPECT_EQ(line, std::string::npos) << said;
     }
   }
 }
