@@ -76,12 +76,24 @@ cmake -S "$source/tests/package/qt_consumer" -B "$prefix/qt-consumer" -DCMAKE_PR
 cmake --build "$prefix/qt-consumer" >/dev/null
 mkdir -m 700 "$prefix/runtime"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$prefix/runtime" "$prefix/qt-consumer/qt-consumer" "$prefix/qt-consumer.png"
-# The same checks through pkg-config.
-flags=$(PKG_CONFIG_PATH="$lib/pkgconfig" pkg-config --define-prefix --cflags --libs tolvex3d)
+# The same checks through pkg-config, whose files find the prefix they lie
+# in.
+flags=$(PKG_CONFIG_PATH="$lib/pkgconfig" pkg-config --cflags --libs tolvex3d)
 # shellcheck disable=SC2086
 cc $cflags -Wall -Werror -o "$prefix/consumer/pkg-config-consumer" "$source/tests/package/consumer/consumer.c" \
    $flags -Wl,-rpath,"$lib"
 "$prefix/consumer/pkg-config-consumer"
+# The widget through pkg-config, as a Qt application without CMake builds:
+# the README's minimal Qt host links, and the consumer's checks run.
+widget_flags=$(PKG_CONFIG_PATH="$lib/pkgconfig" pkg-config --cflags --libs tolvex3d-widget)
+# shellcheck disable=SC2086
+c++ -std=c++20 $cflags -Wall -Wextra -Werror -o "$prefix/qt-consumer/pkg-config-minimal-qt-host" \
+    "$source/host/examples/minimal_qt_host.cpp" $widget_flags -Wl,-rpath,"$lib"
+# shellcheck disable=SC2086
+c++ -std=c++20 $cflags -Wall -Wextra -Werror -o "$prefix/qt-consumer/pkg-config-qt-consumer" \
+    "$source/tests/package/qt_consumer/qt_consumer.cpp" $widget_flags -Wl,-rpath,"$lib"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$prefix/runtime" "$prefix/qt-consumer/pkg-config-qt-consumer" \
+  "$prefix/pkg-config-qt-consumer.png"
 
 # The Python package, where the tree builds it: the interpreter it was
 # built for imports it from where it was installed, and it finds the
