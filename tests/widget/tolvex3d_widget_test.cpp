@@ -221,8 +221,14 @@ TEST_F(WidgetTest, SavesTheViewAsAPictureOfTheSizeAskedFor) {
       EXPECT_EQ(SkyBelowTheMiddle(picture), 0);
     }
     widget_->stopFlight();
+    // The control's window has the widget's size again: so has the next
+    // picture of no size given.
+    saved.reset();
+    ASSERT_TRUE(widget_->saveView(QString::fromStdString(path)));
+    ASSERT_TRUE(RunEventsUntil([&] { return saved.has_value(); }, kPatience));
+    const platform::Bitmap after = host::LoadPng(path);
+    EXPECT_EQ(QSize(after.width, after.height), QSize(320, 200));
     EXPECT_TRUE(Landscape());
-    EXPECT_EQ(widget_->grab().size(), QSize(320, 200));
     std::filesystem::remove(path);
   }
 }
