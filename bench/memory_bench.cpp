@@ -140,20 +140,19 @@ void BM_RenderPeakAgainstRawProcess(benchmark::State& state) {
     const std::string scene = folder.PathOf("scene.bin");
     const auto [drawn, held] = WriteDefaultScene(scene);
     double program = 0, raw = 0;
-    std::string error;
     for (auto _ : state) {
-      const auto rendered =
-          testing_support::RunForPeakMemory({TOLVEX_BENCH_CLI, "render", "--out", folder.PathOf("view.png")}, &error);
-      if (!rendered || rendered->status != 0) throw std::runtime_error(error + (rendered ? rendered->err : ""));
-      const auto floor = testing_support::RunForPeakMemory({TOLVEX_BENCH_RAW_VIEW, scene}, &error);
-      if (!floor || floor->status != 0) throw std::runtime_error(error + (floor ? floor->err : ""));
+      const testing_support::PeakRun rendered =
+          testing_support::RunForPeakMemory({TOLVEX_BENCH_CLI, "render", "--out", folder.PathOf("view.png")});
+      if (!rendered.error.empty() || rendered.status != 0) throw std::runtime_error(rendered.error + rendered.err);
+      const testing_support::PeakRun floor = testing_support::RunForPeakMemory({TOLVEX_BENCH_RAW_VIEW, scene});
+      if (!floor.error.empty() || floor.status != 0) throw std::runtime_error(floor.error + floor.err);
       long rawDrawn = -1, rawHeld = -1;
-      std::istringstream said(floor->out);
+      std::istringstream said(floor.out);
       std::string word;
       said >> word >> rawDrawn >> word >> rawHeld;
       if (rawDrawn != drawn || rawHeld != held) throw std::runtime_error("the raw process did not take every chunk");
-      program = rendered->peakBytes / kMb;
-      raw = floor->peakBytes / kMb;
+      program = rendered.peakBytes / kMb;
+      raw = floor.peakBytes / kMb;
     }
     state.counters["chunks drawn"] = static_cast<double>(drawn);
     state.counters["chunks held"] = static_cast<double>(held);

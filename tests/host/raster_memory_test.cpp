@@ -5,22 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/ptrace.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "host/raster_fixtures.h"
-
-extern char** environ;
+#include "support/peak_memory.h"
 
 namespace {
 
@@ -29,78 +20,12 @@ constexpr long long kCacheMb = 32;
 // database, the heights' tiles held outside the cache, the allocator.
 constexpr long long kSlackMb = 32;
 
-struct Outcome {
-  int status = -1;
-  long long peakKb = 0;
-  bool traced = true;
-};
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The peak resident set of a process, from /proc.
-long long PeakKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));
-  return -1;
-}
-
-constexpr int kCannotTrace = 125;
-
-// Runs the built tolvex3d with standard error into log, and
-// takes its peak resident set as it exits: traced, it stops there while
-// its memory is still its own. (The kernel's account of a child's peak
-// also counts the memory of the process it was spawned from, this test's.)
-Outcome RunHost(std::vector<std::string> args, const std::string& log) {
-  const std::string program = TOLVEX3D_HOST_PROGRAM;
-  args.insert(args.begin(), program);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+// Runs the built tolvex3d, its peak read as it exits.
+testing_support::PeakRun RunHost(std::vector<std::string> args) {
+  args.insert(args.begin(), TOLVEX3D_HOST_PROGRAM);
   // Under AddressSanitizer freed blocks would stay in its quarantine and
   // count as held; its leak check cannot run traced.
-  std::vector<std::string> env = {"ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=0"};
-  for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(*e);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  Outcome outcome;
-  const pid_t child = fork();
-  if (child < 0) return outcome;
-  if (child == 0) {
-    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0) dup2(fd, 2);
-    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kCannotTrace);
-    execve(program.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
-  bool optionsSet = false;
-  while (true) {
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) return outcome;
-    if (WIFEXITED(status) || WIFSIGNALED(status)) {
-      outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      outcome.traced = outcome.status != kCannotTrace;
-      return outcome;
-    }
-    int pass = 0;
-    if (!optionsSet) {
-      // The stop at the program's start.
-      ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
-      optionsSet = true;
-    } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
-      outcome.peakKb = PeakKb(child);
-    } else if (WSTOPSIG(status) != SIGTRAP) {
-      pass = WSTOPSIG(status);
-    }
-    ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(pass)));
-  }
+  return testing_support::RunForPeakMemory(args, {"ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=0"});
 }
 
 class RasterMemory : public testing::Test {
@@ -170,11 +95,10 @@ std::string WriteHoleyGrid(const std::string& path) {
 }
 
 TEST_F(RasterMemory, ARasterFarLargerThanTheCacheRendersWithinIt) {
-  const std::string log = folder_.Path("log.txt");
-  const Outcome sample = RunHost(View(folder_.Path("sample.png")), log);
-  if (!sample.traced) GTEST_SKIP() << "processes cannot be traced here, so their peak cannot be read as they exit";
-  ASSERT_EQ(sample.status, 0) << ReadText(log);
-  ASSERT_GT(sample.peakKb, 0);
+  const testing_support::PeakRun sample = RunHost(View(folder_.Path("sample.png")));
+  if (!sample.traced) GTEST_SKIP() << sample.error << ", so their peak cannot be read as they exit";
+  ASSERT_EQ(sample.status, 0) << sample.err;
+  ASSERT_GT(sample.peakBytes, 0) << sample.error;
   struct Case {
     const char* name;
     std::string path;
@@ -189,10 +113,13 @@ TEST_F(RasterMemory, ARasterFarLargerThanTheCacheRendersWithinIt) {
     EXPECT_LT(std::filesystem::file_size(c.path), 64u << 20);
     std::vector<std::string> args = View(folder_.Path("raster.png"));
     args.insert(args.end(), {"--dem", c.path, "--cache-mb", std::to_string(kCacheMb)});
-    const Outcome raster = RunHost(args, log);
-    ASSERT_EQ(raster.status, 0) << ReadText(log);
-    EXPECT_LT(raster.peakKb, sample.peakKb + (kCacheMb + kSlackMb) * 1024)
-        << "the control alone: " << sample.peakKb / 1024 << " MiB, with the raster: " << raster.peakKb / 1024 << " MiB";
+    const testing_support::PeakRun raster = RunHost(args);
+    ASSERT_EQ(raster.status, 0) << raster.err;
+    ASSERT_GT(raster.peakBytes, 0) << raster.error;
+    constexpr double kMiB = 1 << 20;
+    EXPECT_LT(raster.peakBytes, sample.peakBytes + static_cast<double>(kCacheMb + kSlackMb) * kMiB)
+        << "the control alone: " << sample.peakBytes / kMiB << " MiB, with the raster: " << raster.peakBytes / kMiB
+        << " MiB";
   }
 }
 

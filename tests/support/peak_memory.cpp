@@ -12,9 +12,14 @@
 #include <fstream>
 #include <sstream>
 
+extern char** environ;
+
 namespace testing_support {
 
 namespace {
+
+// The child's exit when it cannot be traced.
+constexpr int kCannotTrace = 125;
 
 std::string ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -43,21 +48,42 @@ pid_t WaitFor(pid_t pid, int* status) {
   return got;
 }
 
+// This process's environment with changes ("NAME=VALUE") over it.
+std::vector<std::string> Environment(const std::vector<std::string>& changes) {
+  std::vector<std::string> env = changes;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool changed = false;
+    for (const std::string& c : changes) {
+      const std::size_t name = c.find('=');
+      changed |= name != std::string::npos && entry.compare(0, name + 1, c, 0, name + 1) == 0;
+    }
+    if (!changed) env.push_back(entry);
+  }
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  for (std::string& word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 }  // namespace
 
-std::optional<PeakRun> RunForPeakMemory(const std::vector<std::string>& words, std::string* error) {
+PeakRun RunForPeakMemory(const std::vector<std::string>& words, const std::vector<std::string>& environment) {
+  PeakRun run;
   std::string folder = (std::filesystem::temp_directory_path() / "tolvex3d-peak-XXXXXX").string();
   if (!mkdtemp(folder.data())) {
-    *error = "no temporary folder";
-    return std::nullopt;
+    run.error = "no temporary folder";
+    return run;
   }
   const std::string outPath = folder + "/out", errPath = folder + "/err";
   // Everything the child needs is made before the fork: the parent may
   // have threads, so the child only calls what is safe after a fork.
-  std::vector<std::string> copies = words;
-  std::vector<char*> argv;
-  for (std::string& word : copies) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> args = words, env = Environment(environment);
+  const std::vector<char*> argv = Pointers(args), envp = Pointers(env);
   const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -66,46 +92,42 @@ std::optional<PeakRun> RunForPeakMemory(const std::vector<std::string>& words, s
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-    execv(argv[0], argv.data());
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kCannotTrace);
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   for (const int fd : {in, out, err})
     if (fd >= 0) close(fd);
-
-  std::optional<PeakRun> run;
-  if (pid < 0) *error = "cannot start " + words[0];
-  int status = 0;
-  // The first stop is the exec; from there the child stops once more, at
-  // its exit, and is killed should this process go first.
-  if (pid > 0 && WaitFor(pid, &status) == pid && WIFSTOPPED(status)) {
-    ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
-    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
-    run.emplace();
+  if (pid < 0) {
+    run.error = "cannot start " + words[0];
+  } else {
+    // The first stop is the exec (and each further exec, for a program
+    // that runs another); from there the child stops at its exit, and is
+    // killed should this process go first.
+    bool started = false;
+    int status = 0;
     while (WaitFor(pid, &status) == pid && WIFSTOPPED(status)) {
       int signal = WSTOPSIG(status);
-      if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
-        run->peakBytes = HighWaterMark(pid);
+      if (!started) {
+        ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
+        started = true;
+        signal = 0;
+      } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+        run.peakBytes = HighWaterMark(pid);
         signal = 0;
       } else if (signal == SIGTRAP) {
         signal = 0;
       }
       ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
     }
-    run->status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
-    run->out = ReadWhole(outPath);
-    run->err = ReadWhole(errPath);
-    if (run->peakBytes == 0) {
-      *error = "the peak memory of " + words[0] + " could not be read";
-      run.reset();
-    }
-  } else if (pid > 0) {
-    // No exec stop: the program could not be run (its exit 127), or
-    // tracing is not allowed here.
-    *error = (WIFEXITED(status) ? "cannot start " : "cannot follow ") + words[0];
-    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
-      kill(pid, SIGKILL);
-      WaitFor(pid, &status);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    run.traced = started || run.status != kCannotTrace;
+    run.out = ReadWhole(outPath);
+    run.err = ReadWhole(errPath);
+    if (!started) {
+      run.error = run.traced ? "cannot start " + words[0] : "processes cannot be traced here";
+    } else if (run.peakBytes == 0) {
+      run.error = "the peak memory of " + words[0] + " could not be read";
     }
   }
   std::error_code ignored;

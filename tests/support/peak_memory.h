@@ -9,21 +9,24 @@
 // its VmHWM read at its exit event, before its memory is let go.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace testing_support {
 
 struct PeakRun {
+  // Whether processes can be traced here at all (a sandbox may forbid
+  // it); nothing else is known when not.
+  bool traced = false;
   int status = -1;  // the exit status, 128 + the signal for one killed by a signal
   std::string out, err;
-  double peakBytes = 0;
+  double peakBytes = 0;  // 0 when it could not be read
+  std::string error;     // why the program could not be run or followed; empty when it was
 };
 
-// Runs argv[0] (a path) with argv's words, standard input empty, its
-// standard output and error kept. Nothing, with the reason in *error, when
-// it could not be started or its peak could not be read.
-std::optional<PeakRun> RunForPeakMemory(const std::vector<std::string>& argv, std::string* error);
+// Runs argv[0] (a path) with argv's words, its environment changed by
+// environment ("NAME=VALUE" sets), standard input empty, its standard
+// output and error kept.
+PeakRun RunForPeakMemory(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
 
 }  // namespace testing_support
