@@ -19,6 +19,15 @@ std::shared_ptr<const void> BlockCache::Find(const BlockKey& key) {
   return found->second->block;
 }
 
+void BlockCache::SetCapacity(std::size_t capacityBytes) {
+  capacity_ = capacityBytes;
+  while (held_ > capacity_) {
+    held_ -= entries_.back().bytes;
+    index_.erase(entries_.back().key);
+    entries_.pop_back();
+  }
+}
+
 void BlockCache::Keep(const BlockKey& key, std::shared_ptr<const void> block, std::size_t bytes) {
   if (bytes > capacity_) return;
   while (held_ + bytes > capacity_) {

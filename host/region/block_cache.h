@@ -45,6 +45,10 @@ class BlockCache {
     return block;
   }
 
+  // Holds at most capacityBytes from now on, the least recently used
+  // blocks let go first.
+  void SetCapacity(std::size_t capacityBytes);
+
   // Lets go of every block of a source.
   void Forget(std::uint64_t source);
 

@@ -30,6 +30,7 @@ RasterTiles::RasterTiles(GDALRasterBand& band, const std::string& name, std::siz
                         " the cache gives GDAL; store it tiled (gdal_translate -co TILED=YES) or give a larger "
                         "--cache-mb");
   }
+  blockBytes_ = static_cast<std::size_t>(blockBytes);
   tileColumns_ = blockColumns;
   tileRows_ = blockRows;
   // A large native block is read in parts, which GDAL serves from the one

@@ -26,12 +26,15 @@ class RasterTiles {
   int rows() const { return rows_; }
   int tileColumns() const { return tileColumns_; }
   int tileRows() const { return tileRows_; }
+  // The bytes of one native block, which GDAL's cache must hold.
+  std::size_t blockBytes() const { return blockBytes_; }
   // The cells of the tile at tile column tx, tile row ty.
   CellRect Tile(int tx, int ty) const;
 
  private:
   int columns_, rows_;
   int tileColumns_, tileRows_;
+  std::size_t blockBytes_;
 };
 
 }  // namespace host

@@ -78,6 +78,13 @@ RegionData::RegionData(const RegionRequest& request)
   }
 }
 
+void RegionData::SizeCache(std::size_t bytes) {
+  bytes = std::max(bytes, kSmallestCacheBytes);
+  cache_.SetCapacity(bytes / 4 * 3);
+  gdalBytes_ = std::max(bytes / 4, raster_ ? raster_->tiles().blockBytes() : std::size_t{0});
+  if (raster_) GDALSetCacheMax64(static_cast<GIntBig>(gdalBytes_));
+}
+
 RegionData::RegionData(const RegionRequest& request, OpenRaster heights, std::optional<OpenRaster> map)
     : cache_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4 * 3),
       gdalBytes_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4) {

@@ -15,7 +15,9 @@
 // Memory: one budget, cacheBytes, holds all the region reads: three
 // quarters of it are the block cache of heights (filled holes among
 // them), a quarter GDAL's own block cache, through which a map raster is
-// read afresh for each map tile at the tile's resolution.
+// read afresh for each map tile at the tile's resolution. The commands
+// that draw size it for the raster and the view (cache_size.h) unless the
+// user sets it.
 #pragma once
 
 #include <cstddef>
@@ -86,6 +88,10 @@ class RegionData {
   // Null without a map raster.
   const MapRaster* mapRaster() const { return mapRaster_; }
   const BlockCache& cache() const { return cache_; }
+  // The memory for reads from now on (at least the smallest budget; GDAL's
+  // share never below one block of the heights): the budget a view sized,
+  // set once the view is known. Blocks over it are let go.
+  void SizeCache(std::size_t bytes);
 
   // One line on what is shown: the raster's size and systems, or the
   // sample.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/region/cache_size.h"
 #include "host/region/map_raster.h"
 #include "host/region/topographic_map.h"
 #include "control/settings_report.h"
@@ -125,7 +126,7 @@ RegionRequest RequestFor(const RenderOptions& o) {
   // pixel is chosen once it is open, at most the finest default.
   request.heightSpacing =
       1000 / o.pixelsPerKm.value_or(o.map.empty() ? Region::kDefaultPixelsPerKm : Region::kFinestDefaultPixelsPerKm);
-  request.cacheBytes = static_cast<std::size_t>(o.cacheMb) << 20;
+  if (o.cacheMb) request.cacheBytes = static_cast<std::size_t>(*o.cacheMb) << 20;
   // The map is draped under the control's sun, which shines from the
   // east: shaded from there too, its hills show the view's own light, and
   // on heights exaggerated as the view's are.
@@ -253,6 +254,23 @@ ViewReach ChooseReach(const RenderOptions& o, const RegionData& data, MapPoint e
   return reach;
 }
 
+namespace {
+
+// The reads' memory, where the user gave none (--cache-mb), for heights
+// alone: a map raster is read through GDAL's cache at each tile's own
+// resolution, which this does not size, so its budget stays the default.
+void SizeCacheForView(const RenderOptions& o, Region& region) {
+  const ElevationRaster* raster = region.data->raster();
+  if (o.cacheMb || !raster || region.data->mapRaster()) return;
+  CacheDemand demand;
+  demand.rasterCells = static_cast<double>(raster->columns()) * raster->rows();
+  demand.cellSize = raster->placement().viewCellSize();
+  demand.reach = region.reach.far;
+  region.data->SizeCache(SizedCacheBytes(demand));
+}
+
+}  // namespace
+
 void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const char* command) {
   region.eyeX = eye.x;
   region.eyeY = eye.y;
@@ -262,6 +280,7 @@ void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const 
     std::fprintf(stderr, "%s: note: %s\n", command, platform::PrintableText(*far).c_str());
   }
   region.settings = std::make_unique<ViewSettingsFile>(o.ini, o.mapType, region.reach.written);
+  SizeCacheForView(o, region);
   const bool chosenReach = region.reach.written && !o.far;
   if (chosenReach) {
     std::fprintf(stderr, "%s: the view reaches %.0f m, chosen for the data and the eye (--far sets it)\n", command,

@@ -48,7 +48,8 @@ struct RenderOptions {
   MapOptions mapOptions;  // --map-resampling, --map-bands, --map-stretch
   std::string track;       // a path drawn on the map: GPX, or X Y lines
   TrackStyle trackStyle;   // how it and a flythrough's own path are drawn
-  long long cacheMb = 256;
+  // Empty: sized for the raster and the view (see cache_size.h).
+  std::optional<long long> cacheMb;
   long long frames = 20000;  // enough to load every visible chunk
   std::string pictures = ".";  // view: the folder of the pictures it saves
   bool stats = false;          // render: where the time went, on standard error
