@@ -83,7 +83,7 @@ struct Tolvex3DWidget::Impl {
 
   QString Start(QPointF at, const Tolvex3DView& v) {
     eye.reset();
-    EndSave();
+    AbandonSave();
     stopTold = false;
     const QPointF local = ToControl(at);
     const std::int32_t started =
@@ -104,7 +104,7 @@ struct Tolvex3DWidget::Impl {
   }
 
   void Stop() {
-    EndSave();
+    AbandonSave();
     control->Reset();
     watch.stop();
   }
@@ -153,14 +153,24 @@ struct Tolvex3DWidget::Impl {
     view->setUpdatesEnabled(true);
   }
 
+  // A picture that will not come (the control stopped or starts anew
+  // before the frame that would have saved it) is told as failed, and its
+  // request withdrawn: while pending it would size every device made.
+  void AbandonSave() {
+    if (saving.isEmpty()) return;
+    WithdrawPrint();
+    const QString path = saving;
+    EndSave();
+    emit owner.viewSaved(path, false);
+  }
+  void WithdrawPrint() {
+    if (printed && control->PrintPending()) control->CancelPrintRequest();
+  }
+
   void WatchSave() {
     if (saving.isEmpty()) return;
     if (!control->IsInitialised()) {
-      // The control stopped before the frame that would have saved it.
-      control->CancelPrintRequest();
-      const QString path = saving;
-      EndSave();
-      emit owner.viewSaved(path, false);
+      AbandonSave();
       return;
     }
     if (!printed) {
@@ -227,6 +237,7 @@ Tolvex3DWidget::Tolvex3DWidget(QWidget* parent) : QWidget(parent), impl_(std::ma
 }
 
 Tolvex3DWidget::~Tolvex3DWidget() {
+  impl_->WithdrawPrint();
   if (g_started == this) g_started = nullptr;
 }
 

@@ -114,7 +114,8 @@ class TOLVEX3D_WIDGET_API Tolvex3DWidget : public QWidget {
   void setFreeFlight(bool on);
   // Saves the view as a PNG file of size pixels (the widget's size when
   // empty) once the view has loaded and settled at that size (a view that
-  // keeps moving, within two seconds); viewSaved tells how it went. At
+  // keeps moving, within two seconds); viewSaved tells how it went (not
+  // saved also when the view stops or is started anew first). At
   // another size than the widget's the view is drawn afresh at that size,
   // the widget showing the view as it was meanwhile. False while an
   // earlier picture is still being saved, or before a start.

@@ -292,6 +292,13 @@ TEST_F(WidgetTest, StartsOverCallbacksAndASecondStartedWidgetStopsTheFirst) {
   EXPECT_DOUBLE_EQ(first->eye.y(), 2000);
   EXPECT_NEAR(first->height, 300, 0.5);
 
+  // A picture the first was saving is told as failed when it stops.
+  const std::string path = testing::TempDir() + "widget_stopped_" + std::to_string(getpid()) + ".png";
+  std::optional<std::pair<QString, bool>> saved;
+  QObject::connect(widget_.get(), &Tolvex3DWidget::viewSaved,
+                   [&](const QString& p, bool ok) { saved = std::make_pair(p, ok); });
+  ASSERT_TRUE(widget_->saveView(QString::fromStdString(path), QSize(200, 120)));
+
   Tolvex3DWidget second;
   second.resize(160, 100);
   second.show();
@@ -301,8 +308,22 @@ TEST_F(WidgetTest, StartsOverCallbacksAndASecondStartedWidgetStopsTheFirst) {
   ASSERT_EQ(second.start(sample_), QString());
   EXPECT_TRUE(second.isStarted());
   EXPECT_FALSE(widget_->isStarted());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->first.toStdString(), path);
+  EXPECT_FALSE(saved->second);
   ASSERT_TRUE(RunEventsUntil([&] { return !seconds_.empty(); }, kPatience));
   EXPECT_DOUBLE_EQ(seconds_.back().x(), 20250);
+
+  // The second's pictures are its own size: nothing of the first's request
+  // is left.
+  std::optional<bool> secondSaved;
+  QObject::connect(&second, &Tolvex3DWidget::viewSaved, [&](const QString&, bool ok) { secondSaved = ok; });
+  ASSERT_TRUE(second.saveView(QString::fromStdString(path)));
+  ASSERT_TRUE(RunEventsUntil([&] { return secondSaved.has_value(); }, kPatience));
+  EXPECT_TRUE(*secondSaved);
+  const platform::Bitmap picture = host::LoadPng(path);
+  EXPECT_EQ(QSize(picture.width, picture.height), QSize(160, 100));
+  std::filesystem::remove(path);
 }
 
 }  // namespace
