@@ -4,7 +4,7 @@
 // relocated pages).
 //
 // The module is a shared object built with the program
-// (libtolvex-host-ffmpeg.so, found on the program's library path) that
+// (libtolvex-host-ffmpeg.so, beside the program's platform library) that
 // exports the two functions named below with C linkage. It is loaded once
 // and stays loaded for the process: FFmpeg's encoders leave threads and
 // state behind that outlive a video.
