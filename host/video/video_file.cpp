@@ -1,15 +1,14 @@
 #include "host/video/video_file.h"
 
 #include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <string_view>
 #include <thread>
 
 #include "host/video/video_encoder.h"
+#include "platform/module_loader.h"
 
 namespace host {
 
@@ -40,31 +39,11 @@ struct EncoderModule {
   std::string error;  // why there is none
 };
 
-// The folder the program's shared libraries were loaded from (the
-// platform library's), where the module is built and installed; empty when
-// that library is not found loaded.
-std::string LibraryFolder() {
-  std::string folder;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void* found) {
-        const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-        const std::size_t slash = name.rfind('/');
-        if (slash == std::string_view::npos || name.substr(slash + 1).rfind("libtolvex-platform.so", 0) != 0) return 0;
-        *static_cast<std::string*>(found) = std::string(name.substr(0, slash));
-        return 1;
-      },
-      &folder);
-  return folder;
-}
-
 // Loaded at the first video and kept; the encoders' threads outlive it.
-// By its path: a name alone would be looked for on the library path of
-// whoever calls dlopen, which under the sanitizers is their runtime's.
 const EncoderModule& Module() {
   static const EncoderModule module = [] {
     EncoderModule m;
-    const std::string folder = LibraryFolder();
-    const std::string path = folder.empty() ? std::string(kVideoModuleName) : folder + "/" + kVideoModuleName;
+    const std::string path = platform::SharedObjectLoader::ModuleFolder() + "/" + kVideoModuleName;
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
       const char* why = dlerror();

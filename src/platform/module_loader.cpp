@@ -16,22 +16,21 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// Folder of the shared object that holds this code: the graphics module is
-// built and installed beside it.
-std::string OwnFolder() {
+}  // namespace
+
+std::string SharedObjectLoader::ModuleFolder() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || info.dli_fname == nullptr) return {};
+  if (dladdr(reinterpret_cast<void*>(&SharedObjectLoader::ModuleFolder), &info) == 0 || info.dli_fname == nullptr)
+    return {};
   std::string path = info.dli_fname;
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-}  // namespace
-
 std::string SharedObjectLoader::PathFor(const std::string& windowsName) {
   if (Upper(windowsName) != "D3D9.DLL") return {};
   if (const char* env = std::getenv("TOLVEX3D_D3D9"); env != nullptr && *env != '\0') return env;
-  return OwnFolder() + "/libtolvex-d3d9.so";
+  return ModuleFolder() + "/libtolvex-d3d9.so";
 }
 
 ModuleHandle SharedObjectLoader::Load(const std::string& windowsName) {

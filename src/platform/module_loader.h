@@ -34,6 +34,11 @@ class TOLVEX_PLATFORM_API SharedObjectLoader final : public ModuleLoader {
 
   // The file a Windows module name maps to; empty when it maps to nothing.
   static std::string PathFor(const std::string& windowsName);
+  // The folder of the platform library, where the program's modules are
+  // built and installed. Modules are loaded by their path there, not by
+  // name: a name is looked for on the library path of whoever calls
+  // dlopen, which under the sanitizers is their runtime's.
+  static std::string ModuleFolder();
 };
 
 // Modules that live in the process already: tests register a name (compared
