@@ -299,10 +299,13 @@ void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const 
 }
 
 LookAhead LookAheadFor(const RenderOptions& o, const Region& region) {
+  return LookAheadFor(o, {region.eyeX, region.eyeY}, region.reach.far);
+}
+
+LookAhead LookAheadFor(const RenderOptions& o, MapPoint eye, double far) {
   LookAhead ahead;
-  ahead.view = ViewShape{region.reach.far, static_cast<double>(o.width) / std::max(o.height, 1)};
-  ahead.start = EyeReport{{region.eyeX, region.eyeY}, o.bearingDegrees * kDegrees, o.pitchDegrees * kDegrees,
-                          o.heightAboveGround};
+  ahead.view = ViewShape{far, static_cast<double>(o.width) / std::max(o.height, 1)};
+  ahead.start = EyeReport{eye, o.bearingDegrees * kDegrees, o.pitchDegrees * kDegrees, o.heightAboveGround};
   return ahead;
 }
 

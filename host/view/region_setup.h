@@ -115,6 +115,8 @@ GpxPath ReadGpxOnRegion(const std::string& file, const Region& region, const Ren
 // What a binding needs to paint tiles ahead of the control for the view o
 // asks of region: its reach, its shape and the eye it starts at.
 LookAhead LookAheadFor(const RenderOptions& o, const Region& region);
+// The same for a view that reaches far metres from eye (real coordinates).
+LookAhead LookAheadFor(const RenderOptions& o, MapPoint eye, double far);
 
 // Registers the binding's Height, MapTile and PositionChanged with the
 // control this program links; the binding must stay alive while the control
