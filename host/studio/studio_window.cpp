@@ -76,7 +76,13 @@ StudioWindow::StudioWindow() {
   setWindowTitle(QStringLiteral("Tolvex3D Studio"));
 }
 
-StudioWindow::~StudioWindow() = default;
+// The view and the map pane are Qt children, which QWidget's destructor
+// deletes after this window's members: the view's binding would outlive
+// the region it answers from. They go first.
+StudioWindow::~StudioWindow() {
+  delete view_;
+  map_->setRegion(nullptr);
+}
 
 QString StudioWindow::open(const Files& files, const Tolvex3DView& view) {
   RegionRequest request;

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -247,7 +248,14 @@ QString Tolvex3DWidget::start(const host::RegionData& region, const Tolvex3DView
   // The old binding goes before the new one binds: there is one for the
   // process.
   impl_->binding.reset();
-  impl_->binding.emplace(region.heights(), region.map(), 1000.0 / view.pixelsPerKm);
+  // The host's own maps are painted ahead of the control's requests, as
+  // the command line's view paints them; the eye is learnt from the
+  // control's first request and its reports, the reach is the settings'
+  // default.
+  host::LookAhead ahead;
+  ahead.view.aspect = static_cast<double>(std::max(width(), 1)) / std::max(height(), 1);
+  impl_->binding.emplace(region.heights(), region.map(), 1000.0 / view.pixelsPerKm, host::RegionBinding::Timing::Off,
+                         ahead);
   impl_->TakeCallbacks(&host::RegionBinding::Height, &host::RegionBinding::MapTile);
   const host::Extent extent = region.heights().extent();
   return impl_->Start(view.eye.value_or(QPointF(extent.CentreX(), extent.CentreY())), view);
