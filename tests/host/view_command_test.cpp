@@ -19,6 +19,7 @@
 #include "host/region/png_file.h"
 #include "host/view/render_options.h"
 #include "support/subprocess.h"
+#include "support/temp_folder.h"
 #include "support/window_driving.h"
 #include "support/x_server.h"
 
@@ -84,18 +85,11 @@ double SamePixels(const platform::Bitmap& a, const platform::Bitmap& b) {
 
 class ViewInXServer : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(x_.ok()) << x_.why();
-    folder_ = testing::TempDir() + "view_test_" + std::to_string(getpid()) + "_" +
-              testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void SetUp() override { ASSERT_TRUE(x_.ok()) << x_.why(); }
 
   // Starts the viewer and waits for its window and its first settled view.
   void Start(const std::vector<std::string>& options) {
-    std::vector<std::string> argv = {Binary(), "view", "--pictures", folder_};
+    std::vector<std::string> argv = {Binary(), "view", "--pictures", folder_.path()};
     argv.insert(argv.end(), options.begin(), options.end());
     view_ = std::make_unique<Subprocess>(argv, std::vector<std::string>{x_.DisplayVariable(), "WAYLAND_DISPLAY",
                                                                         "SDL_VIDEODRIVER"});
@@ -109,7 +103,7 @@ class ViewInXServer : public testing::Test {
            view_->running();
   }
   platform::Bitmap Screenshot(const std::string& name) {
-    const std::string path = folder_ + "/" + name + ".png";
+    const std::string path = folder_.PathOf(name + ".png");
     if (!x_.Screenshot(window_, path)) return {};
     return host::LoadPng(path);
   }
@@ -118,7 +112,7 @@ class ViewInXServer : public testing::Test {
   void Xdotool(const std::vector<std::string>& arguments) { testing_support::Xdotool(x_, arguments); }
 
   XServer x_;
-  std::string folder_;
+  const TempFolder folder_;
   std::unique_ptr<Subprocess> view_;
   std::string window_;
 };
@@ -174,7 +168,7 @@ TEST_F(ViewInXServer, FliesTurnsResizesSavesAndQuitsOnEscape) {
   Xdotool({"key", "F2"});
   ASSERT_TRUE(WaitFor([&] { return view_->out().find(".png\n") != std::string::npos; })) << view_->err();
   const std::string saved = view_->out().substr(0, view_->out().find('\n'));
-  EXPECT_EQ(saved, folder_ + "/view-001.png");
+  EXPECT_EQ(saved, folder_.PathOf("view-001.png"));
   const platform::Bitmap picture = host::LoadPng(saved);
   EXPECT_EQ(picture.width, 800);
   EXPECT_EQ(picture.height, 500);
@@ -209,22 +203,22 @@ TEST_F(ViewInXServer, HostKeysSwitchInformationMoveModeAndLoading) {
 // A name a link already holds is taken, even where the link leads nowhere;
 // a picture that cannot be written says why.
 TEST_F(ViewInXServer, F2PassesOverANameALinkHoldsAndTellsWhyAPictureCannotBeWritten) {
-  const std::string link = folder_ + "/view-001.png";
+  const std::string link = folder_.PathOf("view-001.png");
   ASSERT_EQ(symlink("/nonexistent-folder/view.png", link.c_str()), 0);
   ASSERT_NO_FATAL_FAILURE(Start({"--size", "160x100"}));
   Xdotool({"key", "F2"});
   ASSERT_TRUE(WaitFor([&] { return view_->out().find(".png\n") != std::string::npos; })) << view_->err();
-  EXPECT_EQ(view_->out(), folder_ + "/view-002.png\n");
+  EXPECT_EQ(view_->out(), folder_.PathOf("view-002.png") + "\n");
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(host::LoadPng(folder_ + "/view-002.png").width, 160);
+  EXPECT_EQ(host::LoadPng(folder_.PathOf("view-002.png")).width, 160);
 
-  std::filesystem::remove_all(folder_);
+  std::filesystem::remove_all(folder_.path());
   Xdotool({"key", "F2"});
   ASSERT_TRUE(WaitFor([&] { return view_->err().find("view: Unable to save the view: ") != std::string::npos; }))
       << view_->err();
   const std::string err = view_->err();
   const std::string line = err.substr(err.find("view: Unable to save the view: "));
-  EXPECT_NE(line.find(folder_ + "/view-001.png"), std::string::npos) << line;
+  EXPECT_NE(line.find(folder_.PathOf("view-001.png")), std::string::npos) << line;
   EXPECT_NE(line.find("No such file or directory\n"), std::string::npos) << line;
   view_->Terminate();
 }

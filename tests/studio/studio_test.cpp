@@ -18,6 +18,7 @@
 
 #include "host/region/png_file.h"
 #include "support/subprocess.h"
+#include "support/temp_folder.h"
 #include "support/window_driving.h"
 #include "support/x_server.h"
 
@@ -108,14 +109,7 @@ void ExpectGroundIn3DPane(const platform::Bitmap& shot, int paneRight) {
 
 class StudioInXServer : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(x_.ok()) << x_.why();
-    folder_ = testing::TempDir() + "studio_test_" + std::to_string(getpid()) + "_" +
-              testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void SetUp() override { ASSERT_TRUE(x_.ok()) << x_.why(); }
 
   // Starts the studio on the sample and waits for its window, the first
   // report of the eye and a view with ground in it.
@@ -133,7 +127,7 @@ class StudioInXServer : public testing::Test {
     })) << studio_->err();
   }
   platform::Bitmap Screenshot(const std::string& name) {
-    const std::string path = folder_ + "/" + name + ".png";
+    const std::string path = folder_.PathOf(name + ".png");
     if (!x_.Screenshot(window_, path)) return {};
     return host::LoadPng(path);
   }
@@ -143,7 +137,7 @@ class StudioInXServer : public testing::Test {
   std::string At(double v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
   XServer x_;
-  std::string folder_;
+  const TempFolder folder_;
   std::unique_ptr<Subprocess> studio_;
   std::string window_;
   Eye start_;
