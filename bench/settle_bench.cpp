@@ -50,7 +50,9 @@ bench::Figures SettleFromInit(bool visibleChunksAtOnce,
           {"other s", split.other},
           {"control share", split.ControlShare()},
           {"tile workers", static_cast<double>(view.binding().lookAheadWorkers())},
-          {"tiles prepared", static_cast<double>(view.binding().tilesPrepared())}};
+          {"tiles prepared", static_cast<double>(view.binding().tilesPrepared())},
+          {"height calls", static_cast<double>(view.binding().heightCalls())},
+          {"heights prepared", static_cast<double>(view.binding().heightsPrepared())}};
 }
 
 constexpr auto kAhead = bench::SampleView::Tiles::kAhead;

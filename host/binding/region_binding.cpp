@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cmath>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/binding/tile_prefetch.h"
 #include "platform/dc_api.h"
@@ -30,6 +32,13 @@ struct Bound {
   double heightSeconds = 0;
   double tileSeconds = 0;
   std::unique_ptr<TilePrefetch> ahead;
+  // The heights of the chunk whose tile came last, where they came with it.
+  std::optional<MeshAnswers> answers;
+  // The first calls after a tile, which show the spacing of the chunks'
+  // samples: the vertex at the mesh's corner, then its western neighbour.
+  int callsSinceTile = 2;
+  MapPoint corner;
+  long long heightsPrepared = 0;
 };
 
 Bound g_bound;
@@ -43,6 +52,20 @@ void Failed(const char* what) {
   if (!g_bound.failure) g_bound.failure = what;
 }
 
+// Tells the workers the spacing the control's chunks are built with, from
+// the first two calls of a chunk.
+void LearnSpacing(double x, double y) {
+  if (g_bound.callsSinceTile >= 2) return;
+  if (g_bound.callsSinceTile++ == 0) {
+    g_bound.corner = {x, y};
+    return;
+  }
+  const double spacing256 = std::round((g_bound.corner.x - x) * 256);
+  if (y == g_bound.corner.y && spacing256 >= 1 && spacing256 <= INT32_MAX) {
+    g_bound.ahead->LearnSpacing(static_cast<std::int32_t>(spacing256));
+  }
+}
+
 }  // namespace
 
 double RegionBinding::Height(double x, double y) {
@@ -50,6 +73,19 @@ double RegionBinding::Height(double x, double y) {
   std::optional<platform::ScopedTimer> timer;
   if (g_bound.timed) timer.emplace(&g_bound.heightSeconds);
   if (!g_bound.heights || g_bound.failure) return 0.0;
+  if (g_bound.ahead) {
+    LearnSpacing(x, y);
+    if (g_bound.answers) {
+      if (const std::optional<MeshAnswers::Answer> answer = g_bound.answers->Next(x, y)) {
+        if (answer->failure) {
+          Failed(answer->failure->c_str());
+          return 0.0;
+        }
+        ++g_bound.heightsPrepared;
+        return answer->height;
+      }
+    }
+  }
   const MapPoint real = Real(x, y);
   try {
     return g_bound.heights->HeightAt(real.x, real.y);
@@ -71,7 +107,13 @@ void RegionBinding::MapTile(TolvexDC* dc, std::int32_t, std::int32_t, const char
   const int h = std::min(height, TolvexDcHeight(dc));
   if (w <= 0 || h <= 0) return;
   if (g_bound.ahead) {
-    const TilePrefetch::Tile tile = g_bound.ahead->Take(PixelRect{left, top, w, h}, width);
+    TilePrefetch::Tile tile = g_bound.ahead->Take(PixelRect{left, top, w, h}, width);
+    g_bound.callsSinceTile = 0;
+    if (tile.heights) {
+      g_bound.answers.emplace(std::move(*tile.heights));
+    } else {
+      g_bound.answers.reset();
+    }
     if (tile.failure) {
       Failed(tile.failure->c_str());
     } else {
@@ -129,7 +171,8 @@ RegionBinding::RegionBinding(const HeightSource& heights, const MapPainter& map,
   g_bound.pixels = PixelGrid{metresPerPixel, origin.x, origin.y};
   g_bound.timed = timing == Timing::On;
   if (ahead && ahead->workers > 0 && map.PaintsConcurrently()) {
-    g_bound.ahead = std::make_unique<TilePrefetch>(map, g_bound.pixels, ahead->view, ahead->workers);
+    g_bound.ahead = std::make_unique<TilePrefetch>(map, heights.ReadsConcurrently() ? &heights : nullptr,
+                                                   g_bound.pixels, ahead->view, ahead->workers);
     if (const std::optional<EyeReport>& start = ahead->start) {
       g_bound.ahead->Aim(PoseOf(ToControl(start->eye), start->bearing, start->pitch, start->heightAboveGround));
     }
@@ -166,6 +209,7 @@ std::optional<double> RegionBinding::tileSeconds() const {
 
 unsigned RegionBinding::lookAheadWorkers() const { return g_bound.ahead ? g_bound.ahead->workers() : 0; }
 long long RegionBinding::tilesPrepared() const { return g_bound.ahead ? g_bound.ahead->prepared() : 0; }
+long long RegionBinding::heightsPrepared() const { return g_bound.heightsPrepared; }
 
 std::int32_t WholeMetres(double metres) {
   const double rounded = std::round(metres);

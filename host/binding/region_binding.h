@@ -57,11 +57,13 @@ class RegionBinding {
   //
   // With ahead, tiles are painted ahead of the control's requests where the
   // map may be painted on several threads at once (the host's own maps
-  // over the built-in sample); a map that reads a raster is painted on the
-  // control's thread, since a raster, its block cache and its GDAL dataset
-  // serve one thread. Either way every callback answers on the control's
-  // thread with the same bytes, and a failure on a worker is kept as one
-  // in the callback.
+  // over the built-in sample), and with them the heights each chunk will
+  // ask, where those may be read on several threads; a map that reads a
+  // raster is painted on the control's thread, since a raster, its block
+  // cache and its GDAL dataset serve one thread. Either way every callback
+  // answers on the control's thread with the same bytes (the same doubles),
+  // and a failure on a worker is kept as one in the callback, at the
+  // request that meets it.
   enum class Timing { Off, On };
   RegionBinding(const HeightSource& heights, const MapPainter& map, double metresPerPixel,
                 Timing timing = Timing::Off, std::optional<LookAhead> ahead = std::nullopt);
@@ -100,8 +102,10 @@ class RegionBinding {
   std::optional<double> tileSeconds() const;
   // The threads painting tiles ahead; 0 when none do.
   unsigned lookAheadWorkers() const;
-  // Tile requests answered by a tile painted ahead.
+  // Tile requests answered by a tile painted ahead, and height calls by a
+  // height read ahead.
   long long tilesPrepared() const;
+  long long heightsPrepared() const;
 };
 
 // An eye coordinate as the control's Init takes it, in whole metres: one

@@ -18,6 +18,9 @@ namespace {
 constexpr unsigned kMostWorkers = 8;
 constexpr std::size_t kHeldBytes = std::size_t{16} << 20;
 constexpr std::size_t kHeldPerWorker = 2;
+// A chunk whose heights would take more than this is built from heights
+// read when asked.
+constexpr std::size_t kMostHeightBytes = kHeldBytes / 2;
 // How far the eye moves (a share of a chunk) or turns before the tiles
 // ahead are planned again: the plan's wedge has room for less.
 constexpr double kMoveShare = 0.1;
@@ -44,8 +47,9 @@ unsigned TilePrefetch::DefaultWorkers() {
   return cores > 1 ? std::min(cores - 1, kMostWorkers) : 0;
 }
 
-TilePrefetch::TilePrefetch(const MapPainter& map, PixelGrid grid, ViewShape shape, unsigned workers)
-    : map_(map), grid_(grid), shape_(shape) {
+TilePrefetch::TilePrefetch(const MapPainter& map, const HeightSource* heights, PixelGrid grid, ViewShape shape,
+                           unsigned workers)
+    : map_(map), heights_(heights), grid_(grid), shape_(shape) {
   workers_.reserve(workers);
   try {
     for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
@@ -70,11 +74,20 @@ TilePrefetch::Tile TilePrefetch::Paint(const PixelRect& rect) const {
     tile.pixels = platform::Bitmap(rect.width, rect.height);
     map_.Paint(tile.pixels, rect, grid_);
   } catch (const std::exception& e) {
-    tile = Tile{{}, e.what()};
+    tile = Tile{{}, e.what(), {}};
   } catch (...) {
-    tile = Tile{{}, "the map could not be drawn"};
+    tile = Tile{{}, "the map could not be drawn", {}};
   }
   return tile;
+}
+
+std::optional<PreparedHeights> TilePrefetch::ReadHeights(const PixelRect& rect, int chunkPixels,
+                                                         std::int32_t spacing256) const {
+  if (!heights_) return std::nullopt;
+  const std::optional<ChunkMesh> mesh =
+      ChunkMesh::Of(rect.left, rect.top, chunkPixels, grid_.metresPerPixel, spacing256);
+  if (!mesh || mesh->calls() > kMostHeightBytes / sizeof(double)) return std::nullopt;
+  return PreparedHeights::Read(*mesh, *heights_, grid_);
 }
 
 bool TilePrefetch::Due() const { return !failed_ && next_ < plan_.size() && held_.size() < mostHeld_; }
@@ -85,18 +98,27 @@ void TilePrefetch::Work() {
     work_.wait(lock, [this] { return stop_ || Due(); });
     if (stop_) return;
     const PixelRect rect = plan_[next_];
+    const int chunkPixels = chunkPixels_;
     const std::size_t position = next_++;
     const Key key = KeyOf(rect);
     if (held_.contains(key) || taken_.contains(key)) continue;
-    held_.emplace(key, Entry{State::kPainting, position, {}, {}, false});
+    held_.emplace(key, Entry{State::kPainting, position, {}, {}, {}, false});
     lock.unlock();
     Tile tile = Paint(rect);
+    if (!tile.failure) {
+      // Known by now, if the control has built any chunk.
+      lock.lock();
+      const std::int32_t spacing = spacing_;
+      lock.unlock();
+      tile.heights = ReadHeights(rect, chunkPixels, spacing);
+    }
     lock.lock();
     // Nobody else removes a tile being painted.
     Entry& entry = held_.at(key);
     entry.state = State::kReady;
     entry.pixels = std::move(tile.pixels);
     entry.failure = std::move(tile.failure);
+    entry.heights = std::move(tile.heights);
     if (entry.failure) failed_ = true;
     // Out of the plan now, or passed over while it was painted.
     if (!entry.awaited && (entry.position == kNowhere || entry.position < passed_)) held_.erase(key);
@@ -153,8 +175,7 @@ TilePrefetch::Tile TilePrefetch::Take(const PixelRect& rect, int chunkPixels) {
     tileWidth_ = rect.width;
     tileHeight_ = rect.height;
     taken_.clear();
-    const std::size_t tileBytes = static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height) * 4;
-    mostHeld_ = std::min(kHeldPerWorker * workers_.size(), std::max<std::size_t>(1, kHeldBytes / std::max<std::size_t>(tileBytes, 1)));
+    SizeHeld();
     // With no report of the eye yet, it stands in the first chunk asked
     // for, the nearest in view.
     if (!pose_) pose_ = EyePose{{(rect.left + 0.5 * chunkPixels_) * grid_.metresPerPixel,
@@ -170,14 +191,15 @@ TilePrefetch::Tile TilePrefetch::Take(const PixelRect& rect, int chunkPixels) {
     it = held_.find(key);
   }
   if (it != held_.end() && it->second.state == State::kReady) {
-    Tile tile{std::move(it->second.pixels), std::move(it->second.failure)};
+    Tile tile{std::move(it->second.pixels), std::move(it->second.failure), std::move(it->second.heights)};
     held_.erase(it);
     ++prepared_;
+    if (tile.heights) ++heightsPrepared_;
     work_.notify_all();
     return tile;
   }
   // No worker has it: painted here, held meanwhile so that none starts it.
-  held_.emplace(key, Entry{State::kAsker, kNowhere, {}, {}, false});
+  held_.emplace(key, Entry{State::kAsker, kNowhere, {}, {}, {}, false});
   ++paintedOnRequest_;
   lock.unlock();
   Tile tile = Paint(rect);
@@ -185,6 +207,25 @@ TilePrefetch::Tile TilePrefetch::Take(const PixelRect& rect, int chunkPixels) {
   held_.erase(key);
   work_.notify_all();
   return tile;
+}
+
+void TilePrefetch::SizeHeld() {
+  std::size_t bytes = static_cast<std::size_t>(tileWidth_) * static_cast<std::size_t>(tileHeight_) * 4;
+  const std::optional<ChunkMesh> mesh =
+      heights_ ? ChunkMesh::Of(0, 0, chunkPixels_, grid_.metresPerPixel, spacing_) : std::nullopt;
+  if (mesh && mesh->calls() <= kMostHeightBytes / sizeof(double)) {
+    // A chunk elsewhere may have a strip and a row more, its edges cut to
+    // whole metres at other places.
+    bytes += static_cast<std::size_t>(mesh->strips + 1) * static_cast<std::size_t>(mesh->samples + 1) * 10 * sizeof(double);
+  }
+  mostHeld_ = std::min(kHeldPerWorker * workers_.size(), std::max<std::size_t>(1, kHeldBytes / std::max<std::size_t>(bytes, 1)));
+}
+
+void TilePrefetch::LearnSpacing(std::int32_t spacing256) {
+  const std::lock_guard lock(mutex_);
+  if (spacing256 == spacing_) return;
+  spacing_ = spacing256;
+  if (chunkPixels_ != 0) SizeHeld();
 }
 
 std::size_t TilePrefetch::mostHeld() const {
@@ -195,6 +236,11 @@ std::size_t TilePrefetch::mostHeld() const {
 long long TilePrefetch::prepared() const {
   const std::lock_guard lock(mutex_);
   return prepared_;
+}
+
+long long TilePrefetch::heightsPrepared() const {
+  const std::lock_guard lock(mutex_);
+  return heightsPrepared_;
 }
 
 long long TilePrefetch::paintedOnRequest() const {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -109,7 +110,7 @@ TEST(TilePrefetch, EveryTileIsPaintedOnceForItsRequestAndComesAsPaintedOnRequest
     SCOPED_TRACE(testing::Message() << workers << " workers");
     const CountingPainter map;
     {
-      TilePrefetch ahead(map, PixelGrid{}, kShape, workers);
+      TilePrefetch ahead(map, nullptr, PixelGrid{}, kShape, workers);
       ahead.Aim(kPose);
       for (const PixelRect& rect : asked) {
         const TilePrefetch::Tile tile = ahead.Take(rect, kChunk);
@@ -132,7 +133,7 @@ TEST(TilePrefetch, EveryTileIsPaintedOnceForItsRequestAndComesAsPaintedOnRequest
 TEST(TilePrefetch, WorkersPaintTheNextTilesInTheControlsOrderWithinTheirBound) {
   const std::vector<PixelRect> plan = TilesAhead(kPose, kShape, kChunk, 1.0, kChunk, kChunk);
   const CountingPainter map;
-  TilePrefetch ahead(map, PixelGrid{}, kShape, 3);
+  TilePrefetch ahead(map, nullptr, PixelGrid{}, kShape, 3);
   ahead.Aim(kPose);
   ASSERT_FALSE(ahead.Take(plan[0], kChunk).failure);
   const std::size_t most = ahead.mostHeld();
@@ -156,6 +157,7 @@ struct Answers {
   std::vector<std::tuple<int, int, int, int, std::uint64_t>> tiles;
   std::vector<std::tuple<double, double, double>> heights;
   unsigned workers = 0;
+  long long heightsPrepared = 0;
 };
 Answers* g_answers = nullptr;
 
@@ -203,6 +205,7 @@ Answers DrawRecorded(const RenderOptions& o, std::optional<LookAhead> ahead) {
     session.DrawUntilSettled(5000);
     EXPECT_FALSE(c.FramePending());
     EXPECT_EQ(binding.failure(), std::nullopt);
+    answers.heightsPrepared = binding.heightsPrepared();
   }
   g_answers = nullptr;
   return answers;
@@ -255,6 +258,21 @@ TEST(TilePrefetch, TheControlGetsTheSameTilesAndHeightsAsFromAPlainHost) {
     EXPECT_EQ(ahead.workers, c.prepared ? 3u : 0u);
     EXPECT_TRUE(ahead.tiles == plain.tiles) << "the tiles differ";
     EXPECT_TRUE(ahead.heights == plain.heights) << "the heights differ";
+    // Bit for bit, not only equal: a height of -0 for 0 would pass above.
+    for (std::size_t i = 0; i < std::min(ahead.heights.size(), plain.heights.size()); ++i) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(std::get<2>(ahead.heights[i])),
+                std::bit_cast<std::uint64_t>(std::get<2>(plain.heights[i])))
+          << "height " << i;
+    }
+    EXPECT_EQ(plain.heightsPrepared, 0);
+    if (c.prepared) {
+      // All but the first chunks' (painted before the spacing was known,
+      // or asked before a worker reached them) and the eye's own.
+      EXPECT_GT(static_cast<double>(ahead.heightsPrepared), 0.7 * static_cast<double>(ahead.heights.size()))
+          << ahead.heightsPrepared << " of " << ahead.heights.size();
+    } else {
+      EXPECT_EQ(ahead.heightsPrepared, 0);
+    }
   }
 }
 
