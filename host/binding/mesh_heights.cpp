@@ -37,12 +37,9 @@ bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::b
 std::optional<ChunkMesh> ChunkMesh::Of(int left, int top, int chunkPixels, double metresPerPixel,
                                        std::int32_t spacing256) {
   if (spacing256 <= 0 || chunkPixels <= 0 || !(metresPerPixel > 0)) return std::nullopt;
-  // The control is told pixels per kilometre and takes its width of a
-  // pixel back from them, which may differ from ours in the last bit.
-  const double controlMetres = 1000.0 / (1000 / metresPerPixel);
-  // Its world rectangle, in whole metres toward zero.
+  // The control's world rectangle, in whole metres toward zero.
   const auto world = [&](std::int32_t pixel) {
-    const std::int32_t fixed = Fixed(pixel * controlMetres * 256);
+    const std::int32_t fixed = Fixed(pixel * metresPerPixel * 256);
     return 256 * (fixed / 256);
   };
   const std::int32_t west = world(left), south = world(top);

@@ -387,10 +387,21 @@ TEST(TilePrefetch, AFailureOnAWorkerIsKeptAsTheCallbacksWhenItsTileIsAskedFor) {
   }
 }
 
-TEST(TilePrefetch, NoWorkerPaintsOnceTheBindingIsGone) {
+// Heights of a plane that count their reads.
+class CountingHeights final : public HeightSource {
+ public:
+  double HeightAt(double x, double y) const override {
+    ++reads;
+    return x + 2 * y;
+  }
+  Extent extent() const override { return {0, 0, 1000, 1000}; }
+  bool ReadsConcurrently() const override { return true; }
+  mutable std::atomic<long long> reads = 0;
+};
+
+TEST(TilePrefetch, NoWorkerPaintsOrReadsOnceTheBindingIsGone) {
   const CountingPainter map(std::chrono::microseconds(500));
-  const FailingMap heights;
-  int painted = 0;
+  const CountingHeights heights;
   for (const int asked : {0, 1, 5}) {
     SCOPED_TRACE(testing::Message() << asked << " tiles asked");
     {
@@ -399,12 +410,23 @@ TEST(TilePrefetch, NoWorkerPaintsOnceTheBindingIsGone) {
       RegisterCallbacks(binding);
       platform::Bitmap surface(32, 32);
       platform::DeviceContext dc(surface);
-      for (int i = 0; i < asked; ++i)
-        control::Callbacks().CallMapTile(platform::ToTolvexDC(&dc), 0, 0, "Sample", 480 + 32 * i, 480, 32, 32);
+      for (int i = 0; i < asked; ++i) {
+        const int left = 480 + 32 * i;
+        control::Callbacks().CallMapTile(platform::ToTolvexDC(&dc), 0, 0, "Sample", left, 480, 32, 32);
+        // The chunk's first calls: its corner, then a metre west of it,
+        // so the workers read the heights of the chunks after it.
+        EXPECT_EQ(RegionBinding::Height(left, 480), left + 960);
+        EXPECT_EQ(RegionBinding::Height(left - 1, 480), left - 1 + 960);
+      }
     }
-    painted = map.total();
+    const int painted = map.total();
+    const long long read = heights.reads;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(map.total(), painted);
+    EXPECT_EQ(heights.reads, read);
+    if (asked > 1) {
+      EXPECT_GT(read, 10 * 33 * 32) << "no heights were read ahead";
+    }
   }
 }
 
