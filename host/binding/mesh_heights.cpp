@@ -86,14 +86,57 @@ void MeshCalls::Next() {
   Place();
 }
 
+namespace {
+
+// The heights at the mesh's lattice points, each read once: a vertex's
+// neighbours are other vertices, so the calls hold every point several
+// times. A point is taken for a lattice point only where the lattice's own
+// sum gives the very same double; any other is read where it is asked.
+class Lattice {
+ public:
+  Lattice(const ChunkMesh& mesh, const HeightSource& source, const PixelGrid& grid)
+      : mesh_(mesh),
+        source_(source),
+        grid_(grid),
+        columns_(static_cast<std::size_t>(mesh.strips) + 3),
+        rows_(static_cast<std::size_t>(mesh.samples) + 2),
+        heights_(columns_ * rows_),
+        known_(columns_ * rows_) {}
+
+  double At(MapPoint p) {
+    const double column = std::round((p.x - mesh_.left) / mesh_.spacing) + 1;
+    const double row = std::round((p.y - mesh_.top) / mesh_.spacing) + 1;
+    if (column >= 0 && row >= 0 && column < static_cast<double>(columns_) && row < static_cast<double>(rows_) &&
+        Same(mesh_.left + (column - 1) * mesh_.spacing, p.x) && Same(mesh_.top + (row - 1) * mesh_.spacing, p.y)) {
+      const std::size_t at = static_cast<std::size_t>(row) * columns_ + static_cast<std::size_t>(column);
+      if (!known_[at]) {
+        heights_[at] = Read(p);
+        known_[at] = 1;
+      }
+      return heights_[at];
+    }
+    return Read(p);
+  }
+
+ private:
+  double Read(MapPoint p) const { return source_.HeightAt(p.x + grid_.originX, p.y + grid_.originY); }
+
+  const ChunkMesh& mesh_;
+  const HeightSource& source_;
+  const PixelGrid& grid_;
+  std::size_t columns_, rows_;  // a lattice point beyond the mesh's each way
+  std::vector<double> heights_;
+  std::vector<std::uint8_t> known_;
+};
+
+}  // namespace
+
 PreparedHeights PreparedHeights::Read(const ChunkMesh& mesh, const HeightSource& source, const PixelGrid& grid) {
   PreparedHeights prepared{mesh, {}, {}};
   prepared.heights.reserve(mesh.calls());
   try {
-    for (MeshCalls calls(mesh); !calls.done(); calls.Next()) {
-      const MapPoint p = calls.point();
-      prepared.heights.push_back(source.HeightAt(p.x + grid.originX, p.y + grid.originY));
-    }
+    Lattice lattice(mesh, source, grid);
+    for (MeshCalls calls(mesh); !calls.done(); calls.Next()) prepared.heights.push_back(lattice.At(calls.point()));
   } catch (const std::exception& e) {
     prepared.failure = e.what();
   } catch (...) {

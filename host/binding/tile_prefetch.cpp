@@ -12,10 +12,12 @@ namespace host {
 
 namespace {
 
-// Past this many, the control's own chunk building is what a view waits
-// for (a 20 km view settled in the same time with 7 workers as with 14),
-// while each worker adds about 1 MB to the process's peak.
-constexpr unsigned kMostWorkers = 8;
+// With the heights read ahead too, the control's thread waits for the
+// workers painting: a 20 km view over the sample (909 tiles of about 4 ms
+// each) settled in 0.86 s with 8 of them and 0.61 s with 14 on a machine of
+// 15 cores. Each worker adds about 1 MB to the process's peak; more than
+// 16 were never measured.
+constexpr unsigned kMostWorkers = 16;
 constexpr std::size_t kHeldBytes = std::size_t{16} << 20;
 constexpr std::size_t kHeldPerWorker = 2;
 // A chunk whose heights would take more than this is built from heights
@@ -121,8 +123,11 @@ void TilePrefetch::Work() {
     entry.heights = std::move(tile.heights);
     if (entry.failure) failed_ = true;
     // Out of the plan now, or passed over while it was painted.
-    if (!entry.awaited && (entry.position == kNowhere || entry.position < passed_)) held_.erase(key);
-    ready_.notify_all();
+    if (entry.awaited) {
+      ready_.notify_all();
+    } else if (entry.position == kNowhere || entry.position < passed_) {
+      held_.erase(key);
+    }
   }
 }
 
@@ -147,10 +152,12 @@ void TilePrefetch::Plan() {
 void TilePrefetch::Passed(std::size_t position) {
   passed_ = std::max(passed_, position);
   next_ = std::max(next_, position + 1);
-  std::erase_if(held_, [this](const auto& held) {
+  const std::size_t left = std::erase_if(held_, [this](const auto& held) {
     return held.second.state == State::kReady && held.second.position < passed_;
   });
-  work_.notify_all();
+  // Each wakes a worker for the room left: waking them all for every
+  // request keeps the control waiting for the lock they take.
+  for (std::size_t i = 0; i < left && i < workers_.size(); ++i) work_.notify_one();
 }
 
 void TilePrefetch::Aim(const EyePose& pose) {
@@ -195,7 +202,7 @@ TilePrefetch::Tile TilePrefetch::Take(const PixelRect& rect, int chunkPixels) {
     held_.erase(it);
     ++prepared_;
     if (tile.heights) ++heightsPrepared_;
-    work_.notify_all();
+    work_.notify_one();
     return tile;
   }
   // No worker has it: painted here, held meanwhile so that none starts it.
@@ -205,7 +212,7 @@ TilePrefetch::Tile TilePrefetch::Take(const PixelRect& rect, int chunkPixels) {
   Tile tile = Paint(rect);
   lock.lock();
   held_.erase(key);
-  work_.notify_all();
+  work_.notify_one();
   return tile;
 }
 

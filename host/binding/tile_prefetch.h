@@ -55,7 +55,7 @@ class TilePrefetch {
     std::optional<PreparedHeights> heights;
   };
 
-  // The machine's cores but one, for the control's thread, at most 8; none
+  // The machine's cores but one, for the control's thread, at most 16; none
   // in a process whose address space is bounded.
   static unsigned DefaultWorkers();
 

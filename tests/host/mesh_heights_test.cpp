@@ -115,18 +115,24 @@ TEST(MeshHeights, TheCallsExpectedAreTheControlsForEveryChunk) {
 class PointHeights final : public HeightSource {
  public:
   double HeightAt(double x, double y) const override {
+    ++reads;
     if (x > 30) throw std::runtime_error("east.tif: a block cannot be read");
     return x * 1000 + y;
   }
   Extent extent() const override { return {0, 0, 100, 100}; }
+  mutable int reads = 0;
 };
 
 TEST(MeshHeights, AnswersGoOnlyToTheCallsTheyWereReadForInTheirOrder) {
   const ChunkMesh mesh{10, 20, 2, 3, 2};  // 3 strips of 2 m, 2 samples along them
   const PixelGrid grid{1, 5, 7};
-  const PreparedHeights prepared = PreparedHeights::Read(mesh, PointHeights(), grid);
+  const PointHeights source;
+  const PreparedHeights prepared = PreparedHeights::Read(mesh, source, grid);
   ASSERT_FALSE(prepared.failure);
   ASSERT_EQ(prepared.heights.size(), mesh.calls());
+  // Each point once: the 4 columns of vertices and one beyond either side
+  // along the 2 rows, and the vertices' columns a row beyond either end.
+  EXPECT_EQ(source.reads, 6 * 2 + 4 * 2);
   MeshAnswers answers(prepared);
   MeshCalls calls(mesh);
   // The first vertex's point, then its western neighbour; another point
