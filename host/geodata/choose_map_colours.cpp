@@ -1,4 +1,4 @@
-#include "host/region/map_colours.h"
+#include "host/geodata/choose_map_colours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 
 #include <gdal_priv.h>
 
+#include "host/geodata/gdal_runtime.h"
 #include "host/region/data_file_error.h"
-#include "host/region/gdal_runtime.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/region/data_file.h"
+#include "host/geodata/data_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,12 +13,12 @@
 
 #include <gdal_priv.h>
 
+#include "host/geodata/gdal_runtime.h"
 #include "host/region/data_file_error.h"
-#include "host/region/gdal_runtime.h"
 
 namespace host {
 
-void DatasetCloser::operator()(GDALDataset* dataset) const { GDALClose(GDALDataset::ToHandle(dataset)); }
+void CloseWithGdal(GDALDataset* dataset) { GDALClose(GDALDataset::ToHandle(dataset)); }
 
 namespace {
 
@@ -187,7 +187,7 @@ Dataset OpenStream(const std::string& path, DataKind kind, std::uint64_t limit) 
 
 }  // namespace
 
-Dataset OpenDataFile(const std::string& path, DataKind kind, std::uint64_t streamLimit) {
+Dataset OpenWithGdal(const std::string& path, DataKind kind, std::uint64_t streamLimit) {
   StartGdal();
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) throw Fault(path, SystemError("cannot open"));

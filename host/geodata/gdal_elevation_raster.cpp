@@ -1,4 +1,4 @@
-#include "host/region/elevation_raster.h"
+#include "host/geodata/gdal_elevation_raster.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,12 +9,14 @@
 
 #include <gdal_priv.h>
 
+#include "host/geodata/band_tiles.h"
+#include "host/geodata/gdal_runtime.h"
+#include "host/geodata/gdal_system.h"
 #include "host/region/data_file_error.h"
-#include "host/region/gdal_runtime.h"
 
 namespace host {
 
-struct ElevationRaster::Tile {
+struct GdalElevationRaster::Tile {
   CellRect rect;
   std::vector<float> cells;  // row-major, NaN for holes (raw tiles only)
   float At(int column, int line) const {
@@ -66,14 +68,20 @@ std::optional<double> VerticalUnitMetres(const std::string& unit) {
   return std::nullopt;
 }
 
-ElevationRaster::ElevationRaster(std::string name, Dataset dataset, RasterPlacement placement, BlockCache& cache,
-                                 std::size_t gdalCacheBytes, FillOptions fill)
-    : name_(std::move(name)),
+namespace {
+
+GDALRasterBand& FirstBand(GDALDataset& dataset, const std::string& name) {
+  if (dataset.GetRasterCount() < 1) throw DataFileError(name + ": has no raster band");
+  return *dataset.GetRasterBand(1);
+}
+
+}  // namespace
+
+GdalElevationRaster::GdalElevationRaster(std::string name, Dataset dataset, RasterPlacement placement,
+                                         BlockCache& cache, std::size_t gdalCacheBytes, FillOptions fill)
+    : ElevationRaster(name, std::move(placement), TilesOf(FirstBand(*dataset, name), name, gdalCacheBytes)),
       dataset_(std::move(dataset)),
-      band_(dataset_->GetRasterCount() > 0 ? dataset_->GetRasterBand(1) : nullptr),
-      placement_(std::move(placement)),
-      tiles_(band_ ? RasterTiles(*band_, name_, gdalCacheBytes)
-                   : throw DataFileError(name_ + ": has no raster band")),
+      band_(dataset_->GetRasterBand(1)),
       cache_(cache),
       source_(cache.NewSource()),
       fill_(std::move(fill)) {
@@ -99,7 +107,7 @@ ElevationRaster::ElevationRaster(std::string name, Dataset dataset, RasterPlacem
     unit_ = unit;
     unitKnown_ = metres.has_value();
     metresPerUnit_ = metres.value_or(1.0);
-  } else if (const auto system = CoordinateSystem::Of(dataset_->GetSpatialRef())) {
+  } else if (const auto system = SystemOf(dataset_->GetSpatialRef())) {
     if (const std::optional<double> vertical = system->VerticalMetresPerUnit(); vertical && *vertical > 0) {
       metresPerUnit_ = *vertical;
       if (metresPerUnit_ != 1.0) unit_ = std::to_string(metresPerUnit_) + " m";
@@ -107,17 +115,17 @@ ElevationRaster::ElevationRaster(std::string name, Dataset dataset, RasterPlacem
   }
 }
 
-ElevationRaster::~ElevationRaster() {
+GdalElevationRaster::~GdalElevationRaster() {
   raw_ = filled_ = Held{};
   cache_.Forget(source_);
 }
 
-const char* ElevationRaster::driver() const {
+const char* GdalElevationRaster::driver() const {
   GDALDriver* d = dataset_->GetDriver();
   return d ? d->GetDescription() : "";
 }
 
-float ElevationRaster::ToMetres(double raw) const {
+float GdalElevationRaster::ToMetres(double raw) const {
   if (std::isnan(raw)) return NAN;
   if (noData_ && (float32_ ? static_cast<float>(raw) == static_cast<float>(*noData_) : raw == *noData_)) return NAN;
   const double metres = (raw * scale_ + offset_) * metresPerUnit_;
@@ -126,7 +134,7 @@ float ElevationRaster::ToMetres(double raw) const {
   return static_cast<float>(metres);
 }
 
-std::shared_ptr<const ElevationRaster::Tile> ElevationRaster::LoadRaw(int tx, int ty) const {
+std::shared_ptr<const GdalElevationRaster::Tile> GdalElevationRaster::LoadRaw(int tx, int ty) const {
   if (failure_) throw DataFileError(*failure_);
   auto tile = std::make_shared<Tile>();
   tile->rect = tiles_.Tile(tx, ty);
@@ -135,7 +143,7 @@ std::shared_ptr<const ElevationRaster::Tile> ElevationRaster::LoadRaw(int tx, in
   return tile;
 }
 
-void ElevationRaster::ReadMetres(GDALRasterBand& band, const CellRect& r, float* out) const {
+void GdalElevationRaster::ReadMetres(GDALRasterBand& band, const CellRect& r, float* out) const {
   cellsRead_ += static_cast<long long>(CellCount(r));
   const std::size_t width = static_cast<std::size_t>(r.columns);
   const int step = static_cast<int>(std::max<std::size_t>(1, kReadCells / width));
@@ -163,7 +171,7 @@ void ElevationRaster::ReadMetres(GDALRasterBand& band, const CellRect& r, float*
   }
 }
 
-const ElevationRaster::Tile& ElevationRaster::Hold(Held& held, int kind, int x, int y) const {
+const GdalElevationRaster::Tile& GdalElevationRaster::Hold(Held& held, int kind, int x, int y) const {
   if (x != held.x || y != held.y) {
     try {
       held.tile = cache_.Get<Tile>(BlockKey{source_, kind, x, y}, [&](std::size_t& bytes) {
@@ -182,11 +190,11 @@ const ElevationRaster::Tile& ElevationRaster::Hold(Held& held, int kind, int x, 
   return *held.tile;
 }
 
-const ElevationRaster::Tile& ElevationRaster::RawAt(int column, int line) const {
+const GdalElevationRaster::Tile& GdalElevationRaster::RawAt(int column, int line) const {
   return Hold(raw_, kRaw, column / tiles_.tileColumns(), line / tiles_.tileRows());
 }
 
-std::vector<float> ElevationRaster::ReadWindow(const CellRect& w, bool& anyValid) const {
+std::vector<float> GdalElevationRaster::ReadWindow(const CellRect& w, bool& anyValid) const {
   std::vector<float> cells(CellCount(w));
   anyValid = false;
   const int tw = tiles_.tileColumns(), th = tiles_.tileRows();
@@ -209,7 +217,7 @@ std::vector<float> ElevationRaster::ReadWindow(const CellRect& w, bool& anyValid
   return cells;
 }
 
-std::shared_ptr<const ElevationRaster::Tile> ElevationRaster::LoadFilled(int rx, int ry) const {
+std::shared_ptr<const GdalElevationRaster::Tile> GdalElevationRaster::LoadFilled(int rx, int ry) const {
   const int side = fill_.regionCells;
   const CellRect region{rx * side, ry * side, std::min(side, columns() - rx * side),
                         std::min(side, rows() - ry * side)};
@@ -235,7 +243,7 @@ std::shared_ptr<const ElevationRaster::Tile> ElevationRaster::LoadFilled(int rx,
   return filled;
 }
 
-std::pair<double, double> ElevationRaster::ApproximateRange() const {
+std::pair<double, double> GdalElevationRaster::ApproximateRange() const {
   if (!range_) {
     double range[2] = {0, 0};
     ClearGdalMessage();
@@ -249,20 +257,20 @@ std::pair<double, double> ElevationRaster::ApproximateRange() const {
   return *range_;
 }
 
-float ElevationRaster::Filled(int column, int line) const {
+float GdalElevationRaster::Filled(int column, int line) const {
   const float raw = RawAt(column, line).At(column, line);
   if (!std::isnan(raw)) return raw;
   return Hold(filled_, kFilled, column / fill_.regionCells, line / fill_.regionCells).At(column, line);
 }
 
-double ElevationRaster::Cell(int column, int line) const {
+double GdalElevationRaster::Cell(int column, int line) const {
   const float h = Filled(column, line);
   return std::isnan(h) ? NoDataHeight() : h;
 }
 
-bool ElevationRaster::HasData(int column, int line) const { return !std::isnan(Filled(column, line)); }
+bool GdalElevationRaster::HasData(int column, int line) const { return !std::isnan(Filled(column, line)); }
 
-double ElevationRaster::Sample(double column, double line) const {
+double GdalElevationRaster::Sample(double column, double line) const {
   // Beyond the extent (or nowhere at all) there is no data.
   if (!(column >= 0 && column <= columns() && line >= 0 && line <= rows())) return NoDataHeight();
   // Continuous cell coordinates with cell centres at whole numbers; the
@@ -278,19 +286,19 @@ double ElevationRaster::Sample(double column, double line) const {
   return north * (1 - fv) + south * fv;
 }
 
-double ElevationRaster::HeightAt(double x, double y) const {
+double GdalElevationRaster::HeightAt(double x, double y) const {
   double column = 0, line = 0;
   placement_.ToPixel(x, y, column, line);
   return Sample(column, line);
 }
 
-void ElevationRaster::HeightsAlongRow(double west, double y, double step, std::span<double> out) const {
+void GdalElevationRaster::HeightsAlongRow(double west, double y, double step, std::span<double> out) const {
   std::vector<double> columns(out.size()), lines(out.size());
   placement_.ToPixelsAlongRow(west, y, step, columns, lines);
   for (std::size_t i = 0; i < out.size(); ++i) out[i] = Sample(columns[i], lines[i]);
 }
 
-void ElevationRaster::DataAlongRow(double west, double y, double step, std::span<std::uint8_t> out) const {
+void GdalElevationRaster::DataAlongRow(double west, double y, double step, std::span<std::uint8_t> out) const {
   std::vector<double> columns(out.size()), lines(out.size());
   placement_.ToPixelsAlongRow(west, y, step, columns, lines);
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -300,8 +308,8 @@ void ElevationRaster::DataAlongRow(double west, double y, double step, std::span
   }
 }
 
-ElevationRaster::Summary ElevationRaster::Summarise(const std::function<void(double)>& progress,
-                                                    std::int64_t budget) const {
+ElevationRaster::Summary GdalElevationRaster::SummariseWithin(const std::function<void(double)>& progress,
+                                                              std::int64_t budget) const {
   Summary s;
   s.cells = std::int64_t{columns()} * rows();
   s.lowest = std::numeric_limits<double>::infinity();

@@ -1,4 +1,4 @@
-#include "host/region/map_raster.h"
+#include "host/geodata/gdal_map_raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,17 +7,18 @@
 
 #include <gdal_priv.h>
 
+#include "host/geodata/band_tiles.h"
+#include "host/geodata/choose_map_colours.h"
+#include "host/geodata/gdal_runtime.h"
+#include "host/geodata/virtual_raster.h"
 #include "host/region/data_file_error.h"
-#include "host/region/gdal_runtime.h"
-#include "host/region/virtual_raster.h"
-#include "host/region/raster_tiles.h"
 
 namespace host {
 
 // A tile's part of the raster at one level (the raster or an overview):
 // the cells its pixels cover, in that level's pixel coordinates, and the
 // filter that turns them into pixels.
-struct MapRaster::Window {
+struct GdalMapRaster::Window {
   int overview = -1;  // -1: the band itself
   double column = 0, line = 0, columns = 0, lines = 0;
   GDALRIOResampleAlg filter = GRIORA_NearestNeighbour;
@@ -65,16 +66,16 @@ unsigned Stretched(float value, const BandStretch& s) {
 
 }  // namespace
 
-MapRaster::MapRaster(std::string name, Dataset dataset, const GeoTransform& geo, RasterPlacement placement,
-                     const MapOptions& options, const CoordinateSystem* from, const CoordinateSystem* to,
-                     std::size_t gdalCacheBytes, const MapPainter& outside)
-    : name_(std::move(name)),
+GdalMapRaster::GdalMapRaster(std::string name, Dataset dataset, const GeoTransform& geo,
+                             RasterPlacement placement, const MapOptions& options, const CoordinateSystem* from,
+                             const CoordinateSystem* to, std::size_t gdalCacheBytes, const MapPainter& outside)
+    : MapRaster(std::move(placement)),
+      name_(std::move(name)),
       original_(std::move(dataset)),
-      placement_(std::move(placement)),
       resampling_(options.resampling),
       outside_(outside) {
   // Refuses native blocks too large for GDAL's cache.
-  RasterTiles(FirstBand(*original_, name_), name_, gdalCacheBytes);
+  TilesOf(FirstBand(*original_, name_), name_, gdalCacheBytes);
   colours_ = ChooseMapColours(*original_, options, name_);
   source_ = original_.get();
   geo_ = geo;
@@ -101,13 +102,13 @@ MapRaster::MapRaster(std::string name, Dataset dataset, const GeoTransform& geo,
   if (!(bands_[0]->GetMaskFlags() & GMF_ALL_VALID)) mask_ = bands_[0]->GetMaskBand();
 }
 
-MapRaster::~MapRaster() {
+GdalMapRaster::~GdalMapRaster() {
   // Each virtual raster reads the one before it.
   warped_.reset();
   expanded_.reset();
 }
 
-void MapRaster::Read(GDALRasterBand& band, const Window& window, int width, int height, float* values) const {
+void GdalMapRaster::Read(GDALRasterBand& band, const Window& window, int width, int height, float* values) const {
   GDALRasterBand* level = window.overview < 0 ? &band : band.GetOverview(window.overview);
   if (!level) level = &band;
   const int levelColumns = level->GetXSize(), levelRows = level->GetYSize();
@@ -133,7 +134,7 @@ void MapRaster::Read(GDALRasterBand& band, const Window& window, int width, int 
   }
 }
 
-MapRaster::Window MapRaster::LevelWindow(double west, double north, double east, double south, double step) const {
+GdalMapRaster::Window GdalMapRaster::LevelWindow(double west, double north, double east, double south, double step) const {
   // The coarsest overview still at least as fine as a pixel of step cells.
   Window window;
   const int columns = source_->GetRasterXSize(), rows = source_->GetRasterYSize();
@@ -162,7 +163,7 @@ MapRaster::Window MapRaster::LevelWindow(double west, double north, double east,
   return window;
 }
 
-bool MapRaster::PaintWindow(platform::Bitmap& target, int left, int top, int width, int height,
+bool GdalMapRaster::PaintWindow(platform::Bitmap& target, int left, int top, int width, int height,
                             const Window& window) const {
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   std::vector<std::vector<float>> planes;
@@ -203,7 +204,7 @@ bool MapRaster::PaintWindow(platform::Bitmap& target, int left, int top, int wid
   return anyMasked;
 }
 
-void MapRaster::Paint(platform::Bitmap& target, const PixelRect& rect, const PixelGrid& grid) const {
+void GdalMapRaster::Paint(platform::Bitmap& target, const PixelRect& rect, const PixelGrid& grid) const {
   const int width = std::min(rect.width, target.width);
   const int height = std::min(rect.height, target.height);
   if (width <= 0 || height <= 0) return;

@@ -1,4 +1,4 @@
-#include "host/region/gdal_runtime.h"
+#include "host/geodata/gdal_runtime.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "host/region/coordinate_system.h"
+#include "host/geodata/gdal_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include <ogr_spatialref.h>
 
-#include "host/region/gdal_runtime.h"
+#include "host/geodata/gdal_runtime.h"
 
 namespace host {
 
@@ -25,9 +25,49 @@ std::shared_ptr<OGRSpatialReference> Copy(const OGRSpatialReference& from) {
   return srs;
 }
 
+class GdalTransform final : public TransformFace {
+ public:
+  explicit GdalTransform(std::unique_ptr<OGRCoordinateTransformation> transform) : transform_(std::move(transform)) {}
+  bool Transform(std::span<double> x, std::span<double> y) const override;
+  std::optional<Extent> TransformExtent(const Extent& extent) const override;
+
+ private:
+  std::unique_ptr<OGRCoordinateTransformation> transform_;
+};
+
+class GdalSystem final : public SystemFace {
+ public:
+  explicit GdalSystem(std::shared_ptr<const OGRSpatialReference> srs) : srs_(std::move(srs)) {}
+  static std::shared_ptr<const SystemFace> Of(std::shared_ptr<const OGRSpatialReference> srs) {
+    return std::make_shared<const GdalSystem>(std::move(srs));
+  }
+
+  bool IsGeographic() const override;
+  bool IsProjected() const override;
+  double MetresPerUnit() const override;
+  std::string UnitName() const override;
+  std::shared_ptr<const SystemFace> InMetres() const override;
+  std::shared_ptr<const SystemFace> UtmAt(double lon, double lat) const override;
+  std::shared_ptr<const SystemFace> Horizontal() const override;
+  bool SameAs(const SystemFace& other) const override;
+  std::string Name() const override;
+  std::string Id() const override;
+  std::optional<double> VerticalMetresPerUnit() const override;
+  std::unique_ptr<TransformFace> TransformTo(const SystemFace& to) const override;
+
+  const OGRSpatialReference& srs() const { return *srs_; }
+
+ private:
+  std::shared_ptr<const OGRSpatialReference> srs_;
+};
+
+const OGRSpatialReference& Srs(const SystemFace& face) { return static_cast<const GdalSystem&>(face).srs(); }
+
 }  // namespace
 
-CoordinateSystem CoordinateSystem::FromDefinition(const std::string& text) {
+const OGRSpatialReference& SrsOf(const CoordinateSystem& system) { return Srs(system.face()); }
+
+CoordinateSystem GdalSystemFromDefinition(const std::string& text) {
   StartGdal();
   ClearGdalMessage();
   auto srs = Fresh();
@@ -37,52 +77,52 @@ CoordinateSystem CoordinateSystem::FromDefinition(const std::string& text) {
     throw std::invalid_argument("'" + OneLine(text, 60) + "' is no coordinate system PROJ knows" +
                                 (why.empty() ? "" : ": " + why));
   }
-  return CoordinateSystem(srs);
+  return CoordinateSystem(GdalSystem::Of(srs));
 }
 
-std::optional<CoordinateSystem> CoordinateSystem::Of(const OGRSpatialReference* srs) {
+std::optional<CoordinateSystem> SystemOf(const OGRSpatialReference* srs) {
   if (!srs || srs->IsEmpty()) return std::nullopt;
   auto copy = Copy(*srs);
   // A system read from an ESRI .prj names no authority even where it is
   // an EPSG one; naming it helps the user.
   if (!copy->GetAuthorityCode(nullptr)) copy->AutoIdentifyEPSG();
-  return CoordinateSystem(copy);
+  return CoordinateSystem(GdalSystem::Of(copy));
 }
 
-CoordinateSystem CoordinateSystem::Wgs84() {
+CoordinateSystem GdalWgs84() {
   StartGdal();
   auto srs = Fresh();
   srs->SetWellKnownGeogCS("WGS84");
-  return CoordinateSystem(srs);
+  return CoordinateSystem(GdalSystem::Of(srs));
 }
 
-bool CoordinateSystem::IsGeographic() const { return srs_->IsGeographic() != 0; }
-bool CoordinateSystem::IsProjected() const { return srs_->IsProjected() != 0; }
-double CoordinateSystem::MetresPerUnit() const { return srs_->GetLinearUnits(nullptr); }
+bool GdalSystem::IsGeographic() const { return srs_->IsGeographic() != 0; }
+bool GdalSystem::IsProjected() const { return srs_->IsProjected() != 0; }
+double GdalSystem::MetresPerUnit() const { return srs_->GetLinearUnits(nullptr); }
 
-std::string CoordinateSystem::UnitName() const {
+std::string GdalSystem::UnitName() const {
   const char* name = nullptr;
   srs_->GetLinearUnits(&name);
   return name ? name : "unit";
 }
 
-CoordinateSystem CoordinateSystem::InMetres() const {
+std::shared_ptr<const SystemFace> GdalSystem::InMetres() const {
   auto srs = Copy(*srs_);
   srs->SetLinearUnitsAndUpdateParameters(SRS_UL_METER, 1.0);
   // Its name would still say feet, of a system no longer in feet.
   srs->SetProjCS((Name() + ", in metres").c_str());
-  return CoordinateSystem(srs);
+  return Of(srs);
 }
 
-CoordinateSystem CoordinateSystem::UtmAt(double lon, double lat) const {
+std::shared_ptr<const SystemFace> GdalSystem::UtmAt(double lon, double lat) const {
   // Held to the zones in floating point: a damaged raster's longitude may
   // lie far outside any zone, or be no number at all.
   const double column = std::floor((lon + 180.0) / 6.0) + 1.0;
   const int zone = std::isnan(column) ? 1 : static_cast<int>(std::clamp(column, 1.0, 60.0));
   const bool north = lat >= 0;
   auto srs = Fresh();
-  const CoordinateSystem wgs84 = Wgs84();
-  if (srs_->IsSameGeogCS(&wgs84.srs())) {
+  const CoordinateSystem wgs84 = GdalWgs84();
+  if (srs_->IsSameGeogCS(&SrsOf(wgs84))) {
     srs->importFromEPSG((north ? 32600 : 32700) + zone);
   } else {
     srs.reset(srs_->CloneGeogCS());
@@ -92,45 +132,44 @@ CoordinateSystem CoordinateSystem::UtmAt(double lon, double lat) const {
     srs->SetProjCS(name.c_str());
     srs->SetUTM(zone, north ? TRUE : FALSE);
   }
-  return CoordinateSystem(srs);
+  return Of(srs);
 }
 
-CoordinateSystem CoordinateSystem::Horizontal() const {
-  if (!srs_->IsCompound()) return *this;
+std::shared_ptr<const SystemFace> GdalSystem::Horizontal() const {
+  if (!srs_->IsCompound()) return Of(srs_);
   auto srs = Copy(*srs_);
   srs->StripVertical();
-  return CoordinateSystem(srs);
+  return Of(srs);
 }
 
-bool CoordinateSystem::SameAs(const CoordinateSystem& other) const { return srs_->IsSame(other.srs_.get()) != 0; }
+bool GdalSystem::SameAs(const SystemFace& other) const { return srs_->IsSame(&Srs(other)) != 0; }
 
-std::string CoordinateSystem::Name() const { return srs_->GetName() ? srs_->GetName() : "unnamed"; }
+std::string GdalSystem::Name() const { return srs_->GetName() ? srs_->GetName() : "unnamed"; }
 
-std::string CoordinateSystem::Id() const {
+std::string GdalSystem::Id() const {
   const char* authority = srs_->GetAuthorityName(nullptr);
   const char* code = srs_->GetAuthorityCode(nullptr);
   if (!authority || !code) return "";
   return std::string(authority) + ":" + code;
 }
 
-std::optional<double> CoordinateSystem::VerticalMetresPerUnit() const {
+std::optional<double> GdalSystem::VerticalMetresPerUnit() const {
   if (!srs_->IsCompound() && !srs_->IsVertical()) return std::nullopt;
   return srs_->GetTargetLinearUnits("VERT_CS", nullptr);
 }
 
-CoordinateTransform::CoordinateTransform(const CoordinateSystem& from, const CoordinateSystem& to) {
+std::unique_ptr<TransformFace> GdalSystem::TransformTo(const SystemFace& to) const {
   ClearGdalMessage();
-  transform_.reset(OGRCreateCoordinateTransformation(&from.srs(), &to.srs()));
-  if (!transform_) {
+  std::unique_ptr<OGRCoordinateTransformation> transform(OGRCreateCoordinateTransformation(srs_.get(), &Srs(to)));
+  if (!transform) {
     const std::string why = LastGdalMessage();
-    throw std::invalid_argument("no transformation from " + from.Name() + " to " + to.Name() +
+    throw std::invalid_argument("no transformation from " + Name() + " to " + to.Name() +
                                 (why.empty() ? "" : ": " + why));
   }
+  return std::make_unique<GdalTransform>(std::move(transform));
 }
 
-CoordinateTransform::~CoordinateTransform() = default;
-
-bool CoordinateTransform::Transform(std::span<double> x, std::span<double> y) const {
+bool GdalTransform::Transform(std::span<double> x, std::span<double> y) const {
   std::vector<int> reached(x.size());
   if (!transform_->Transform(static_cast<int>(x.size()), x.data(), y.data(), nullptr, reached.data())) {
     std::fill(reached.begin(), reached.end(), 0);
@@ -145,7 +184,7 @@ bool CoordinateTransform::Transform(std::span<double> x, std::span<double> y) co
   return all;
 }
 
-std::optional<Extent> CoordinateTransform::TransformExtent(const Extent& extent) const {
+std::optional<Extent> GdalTransform::TransformExtent(const Extent& extent) const {
   constexpr int kPointsAlongEachEdge = 21;
   Extent out;
   if (!transform_->TransformBounds(extent.west, extent.south, extent.east, extent.north, &out.west, &out.south,

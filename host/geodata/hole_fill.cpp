@@ -1,4 +1,4 @@
-#include "host/region/hole_fill.h"
+#include "host/geodata/hole_fill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <gdal_alg.h>
 #include <gdal_priv.h>
 
-#include "host/region/gdal_runtime.h"
+#include "host/geodata/gdal_runtime.h"
 
 namespace host {
 

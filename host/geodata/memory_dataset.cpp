@@ -1,4 +1,4 @@
-#include "host/region/memory_raster.h"
+#include "host/geodata/memory_dataset.h"
 
 #include <gdal_priv.h>
 
@@ -7,8 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "host/region/coordinate_system.h"
-#include "host/region/gdal_runtime.h"
+#include "host/geodata/gdal_runtime.h"
+#include "host/geodata/gdal_system.h"
 
 namespace host {
 
@@ -53,7 +53,7 @@ std::string PointerOption(const void* pointer) {
 
 }  // namespace
 
-Dataset MemoryRaster(const CellArray& cells, const MemoryRasterOptions& options) {
+Dataset MemoryDataset(const CellArray& cells, const MemoryRasterOptions& options) {
   if (cells.columns < 1 || cells.rows < 1) throw std::invalid_argument("it holds no cells");
   if (cells.bands < 1 || (options.colour && cells.bands > 4)) {
     throw std::invalid_argument("it has " + std::to_string(cells.bands) + " bands");
@@ -87,12 +87,12 @@ Dataset MemoryRaster(const CellArray& cells, const MemoryRasterOptions& options)
   if (!options.crs.empty()) {
     CoordinateSystem system = [&] {
       try {
-        return CoordinateSystem::FromDefinition(options.crs);
+        return GdalSystemFromDefinition(options.crs);
       } catch (const std::invalid_argument& e) {
         throw std::invalid_argument(std::string("crs: ") + e.what());
       }
     }();
-    dataset->SetSpatialRef(&system.srs());
+    dataset->SetSpatialRef(&SrsOf(system));
   }
   return dataset;
 }

@@ -1,4 +1,4 @@
-#include "host/region/virtual_raster.h"
+#include "host/geodata/virtual_raster.h"
 
 #include <memory>
 #include <vector>
@@ -8,8 +8,9 @@
 #include <gdal_utils.h>
 #include <ogr_spatialref.h>
 
+#include "host/geodata/gdal_runtime.h"
+#include "host/geodata/gdal_system.h"
 #include "host/region/data_file_error.h"
-#include "host/region/gdal_runtime.h"
 
 namespace host {
 
@@ -40,7 +41,7 @@ class Arguments {
 
 std::string Wkt(const CoordinateSystem& system) {
   char* text = nullptr;
-  system.srs().exportToWkt(&text);
+  SrsOf(system).exportToWkt(&text);
   std::string wkt = text ? text : "";
   CPLFree(text);
   return wkt;

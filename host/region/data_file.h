@@ -10,6 +10,9 @@
 // refused without reading the rest. Devices, sockets and directories are
 // refused before they are opened: none holds data, and opening some
 // devices has effects of its own.
+//
+// GDAL is the geodata module's: a dataset is a handle here, and the first
+// file opened loads the module.
 #pragma once
 
 #include <cstdint>

@@ -1,15 +1,10 @@
 // Which bands of a map raster give its colours, and the linear stretch of
-// each band's values to 0..255. Statistics come from GDAL's approximate
-// histogram (an overview, or a sample of blocks), never from reading the
-// whole raster at full resolution, and nothing is written beside the file.
+// each band's values to 0..255, as the geodata module chooses them
+// (choose_map_colours.h).
 #pragma once
 
 #include <string>
 #include <vector>
-
-#include "host/region/map_options.h"
-
-class GDALDataset;
 
 namespace host {
 
@@ -27,10 +22,5 @@ struct MapColours {
   // the stretch's points), one line each.
   std::vector<std::string> notes;
 };
-
-// Throws DataFileError naming the file for bands it does not have, for a
-// palette with a stretch or more bands asked, and for a raster without
-// bands.
-MapColours ChooseMapColours(GDALDataset& dataset, const MapOptions& options, const std::string& name);
 
 }  // namespace host

@@ -16,75 +16,33 @@
 // all, so the cost of a tile follows its pixels, never the raster's cells.
 //
 // One thread uses a map.
+//
+// This is the face the commands see; the map itself is the geodata
+// module's (GdalMapRaster).
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
+#include <utility>
 
-#include "host/region/coordinate_system.h"
-#include "host/region/data_file.h"
 #include "host/region/map_colours.h"
-#include "host/region/map_options.h"
 #include "host/region/map_painter.h"
 #include "host/region/raster_placement.h"
 
-class GDALRasterBand;
-
 namespace host {
 
-class MapRaster final : public MapPainter {
+class MapRaster : public MapPainter {
  public:
-  // geo is the raster's geotransform (or the one that stretches it);
-  // from and to its system and the view's when the placement reprojects,
-  // both null otherwise. outside must outlive the map. Throws
-  // DataFileError naming the file for a raster without bands, with bands
-  // options cannot take, with blocks too large for GDAL's cache, or that
-  // GDAL cannot warp into the view's system.
-  MapRaster(std::string name, Dataset dataset, const GeoTransform& geo, RasterPlacement placement,
-            const MapOptions& options, const CoordinateSystem* from, const CoordinateSystem* to,
-            std::size_t gdalCacheBytes, const MapPainter& outside);
-  ~MapRaster() override;
-  MapRaster(const MapRaster&) = delete;
-  MapRaster& operator=(const MapRaster&) = delete;
-
-  // Throws DataFileError naming the file when GDAL fails to read a tile.
-  void Paint(platform::Bitmap& target, const PixelRect& rect, const PixelGrid& grid) const override;
-
   const RasterPlacement& placement() const { return placement_; }
   const MapColours& colours() const { return colours_; }
   // Cells GDAL was asked to read so far, every band and the mask counted,
   // at the resolution of the overview read (for a tile that takes one cell
   // a pixel, its pixels).
-  long long cellsRead() const { return cellsRead_; }
+  virtual long long cellsRead() const = 0;
 
- private:
-  struct Window;
-  // The window of cells from (west, north) to (east, south) in the
-  // source's cells at the level a pixel of step cells reads, and its
-  // filter.
-  Window LevelWindow(double west, double north, double east, double south, double step) const;
-  // Draws window into the width x height pixels of target from (left,
-  // top); returns whether any of them has no data (left as 0).
-  bool PaintWindow(platform::Bitmap& target, int left, int top, int width, int height, const Window& window) const;
-  // Reads band's part of window into values (width x height), counting
-  // what GDAL reads.
-  void Read(GDALRasterBand& band, const Window& window, int width, int height, float* values) const;
+ protected:
+  explicit MapRaster(RasterPlacement placement) : placement_(std::move(placement)) {}
 
-  std::string name_;
-  Dataset original_;
-  Dataset expanded_;  // the palette's colours; null for a raster without
-  Dataset warped_;    // north up in the view's system; null where the raster is
-  GDALDataset* source_ = nullptr;  // what is read: the last of the three
-  GeoTransform geo_{};             // source_'s, north up in view coordinates
   RasterPlacement placement_;
   MapColours colours_;
-  MapResampling resampling_;
-  std::vector<GDALRasterBand*> bands_;  // source_'s, red, green, blue or one grey
-  std::vector<BandStretch> stretch_;    // one for each of bands_
-  GDALRasterBand* mask_ = nullptr;      // null when every pixel is valid
-  const MapPainter& outside_;
-  mutable long long cellsRead_ = 0;
 };
 
 }  // namespace host

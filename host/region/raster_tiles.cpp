@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <gdal_priv.h>
-
 #include "host/region/data_file_error.h"
 
 namespace host {
@@ -15,14 +13,12 @@ std::string Mib(double bytes) { return std::to_string(static_cast<long long>(std
 
 }  // namespace
 
-RasterTiles::RasterTiles(GDALRasterBand& band, const std::string& name, std::size_t gdalCacheBytes)
-    : columns_(band.GetXSize()), rows_(band.GetYSize()) {
-  int blockColumns = 0, blockRows = 0;
-  band.GetBlockSize(&blockColumns, &blockRows);
+RasterTiles::RasterTiles(int columns, int rows, int blockColumns, int blockRows, int cellBytes,
+                         const std::string& name, std::size_t gdalCacheBytes)
+    : columns_(columns), rows_(rows) {
   blockColumns = std::clamp(blockColumns, 1, columns_);
   blockRows = std::clamp(blockRows, 1, rows_);
-  const double blockBytes = static_cast<double>(blockColumns) * blockRows *
-                            GDALGetDataTypeSizeBytes(band.GetRasterDataType());
+  const double blockBytes = static_cast<double>(blockColumns) * blockRows * cellBytes;
   if (blockBytes > static_cast<double>(gdalCacheBytes)) {
     throw DataFileError(name + ": too large for memory: it is stored in blocks of " + std::to_string(blockColumns) +
                         " x " + std::to_string(blockRows) + " cells (" + Mib(blockBytes) +

@@ -18,6 +18,9 @@
 // read afresh for each map tile at the tile's resolution. The commands
 // that draw size it for the raster and the view (cache_size.h) unless the
 // user sets it.
+//
+// The sample needs nothing of GDAL; rasters are opened by the geodata
+// module (region_rasters.h), loaded for the first.
 #pragma once
 
 #include <cstddef>
@@ -118,14 +121,13 @@ class RegionData {
   MapPoint ToLonLat(MapPoint point) const;
 
  private:
-  void OpenHeights(const RegionRequest& request, OpenRaster heights);
+  friend struct RegionRasters;  // the geodata module's half
+
   void MakeHostMap(const HostMap& look);
-  void OpenMap(OpenRaster opened, const MapOptions& options);
-  std::unique_ptr<CoordinateTransform> Between(const CoordinateSystem* from, const CoordinateSystem* to,
-                                               const std::string& path) const;
 
   BlockCache cache_;
   Dataset fineHeights_;  // the raster the heights read coarser; null when they read it as it is
+  int fineColumns_ = 0, fineRows_ = 0;  // its cells
   std::size_t gdalBytes_;
   std::optional<CoordinateSystem> own_, view_;
   std::unique_ptr<HeightSource> heights_;

@@ -1,6 +1,6 @@
 // Heights from rasters GDAL reads: sampling, formats, units, coordinates,
 // holes and failures.
-#include "host/region/elevation_raster.h"
+#include "host/geodata/gdal_elevation_raster.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
-#include "host/region/gdal_runtime.h"
+#include "host/geodata/gdal_runtime.h"
 #include "host/region/region_data.h"
 
 namespace host_test {
