@@ -194,8 +194,8 @@ class NoData : public ElevationRasterTest {
     const RasterSpec spec = RasterSpec(kColumns, kRows, NorthUp(0, kRows, 1)).NoData(-1);
     return WriteHeights(folder_.Path(name), spec, [&](int c, int l) { return hole(c, l) ? -1.0 : Plane(c, l); });
   }
-  static ElevationRaster Open(const std::string& path, BlockCache& cache, FillOptions fill = {}) {
-    return ElevationRaster(path, OpenDataFile(path, DataKind::kRaster),
+  static GdalElevationRaster Open(const std::string& path, BlockCache& cache, FillOptions fill = {}) {
+    return GdalElevationRaster(path, OpenDataFile(path, DataKind::kRaster),
                            RasterPlacement(NorthUp(0, kRows, 1), kColumns, kRows), cache, 1 << 20, fill);
   }
 };
@@ -204,7 +204,7 @@ TEST_F(NoData, ASmallHoleIsFilledSmoothlyFromItsBorder) {
   const auto hole = [](int c, int l) { return c >= 30 && c < 34 && l >= 20 && l < 23; };
   const std::string path = WriteHoles("small.tif", hole);
   BlockCache cache(1 << 20);
-  const ElevationRaster raster = Open(path, cache);
+  const GdalElevationRaster raster = Open(path, cache);
   for (int l = 18; l < 25; ++l)
     for (int c = 28; c < 36; ++c) {
       SCOPED_TRACE("cell " + std::to_string(c) + ", " + std::to_string(l));
@@ -219,7 +219,7 @@ TEST_F(NoData, ALargeAreaAndTheWorldBeyondAreLevelAndWithoutData) {
   // The south-east quarter is no data.
   const std::string path = WriteHoles("large.tif", [](int c, int l) { return c >= 40 && l >= 35; });
   BlockCache cache(1 << 20);
-  const ElevationRaster raster = Open(path, cache);
+  const GdalElevationRaster raster = Open(path, cache);
   const double lowest = raster.ApproximateRange().first;
   EXPECT_EQ(lowest, Plane(0, 0));
   EXPECT_EQ(raster.NoDataHeight(), lowest);
@@ -249,7 +249,7 @@ TEST_F(NoData, AHoleIsSmallUpToTheLargestSide) {
       return c >= 20 && c < 20 + k.side && l >= 20 && l < 20 + k.side;
     });
     BlockCache cache(1 << 20);
-    const ElevationRaster raster = Open(path, cache, FillOptions{256, 6});
+    const GdalElevationRaster raster = Open(path, cache, FillOptions{256, 6});
     EXPECT_EQ(raster.HasData(20 + k.side / 2, 20 + k.side / 2), k.filled);
   }
   // A thin hole as long as the largest side is small; one cell longer, it
@@ -272,8 +272,8 @@ TEST_F(NoData, HolesAcrossTheFillingSquaresShowNoSeam) {
     return a || b || large;
   });
   BlockCache small(1 << 20), whole(1 << 20);
-  const ElevationRaster inSquares = Open(path, small, FillOptions{16, 6});
-  const ElevationRaster atOnce = Open(path, whole, FillOptions{256, 6});
+  const GdalElevationRaster inSquares = Open(path, small, FillOptions{16, 6});
+  const GdalElevationRaster atOnce = Open(path, whole, FillOptions{256, 6});
   for (int l = 0; l < kRows; ++l)
     for (int c = 0; c < kColumns; ++c) {
       ASSERT_EQ(inSquares.HasData(c, l), atOnce.HasData(c, l)) << c << ", " << l;

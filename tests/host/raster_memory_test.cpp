@@ -16,9 +16,11 @@
 namespace {
 
 constexpr long long kCacheMb = 32;
-// Beyond the control's own and the cache: GDAL's drivers and PROJ's
-// database, the heights' tiles held outside the cache, the allocator.
-constexpr long long kSlackMb = 32;
+// Beyond the control's own and the cache: GDAL, PROJ and their libraries
+// (about 28 MB mapped and relocated, which the sample's process never
+// loads), GDAL's drivers and PROJ's database, the heights' tiles held
+// outside the cache, the allocator.
+constexpr long long kSlackMb = 60;
 
 // Runs the built tolvex3d, its peak read as it exits.
 testing_support::PeakRun RunHost(std::vector<std::string> args) {

@@ -14,6 +14,7 @@
 
 #include <ogr_spatialref.h>
 
+#include "host/geodata/gdal_system.h"
 #include "host/raster_fixtures.h"
 #include "host/region/data_file_error.h"
 
@@ -69,7 +70,7 @@ TEST_F(RegionDataTest, AGeographicRasterOnAnotherDatumKeepsItsDatum) {
   EXPECT_NE(region.viewSystem()->Name().find("UTM zone 14N"), std::string::npos) << region.viewSystem()->Name();
   OGRSpatialReference nad27;
   nad27.importFromEPSG(4267);
-  EXPECT_TRUE(region.viewSystem()->srs().IsSameGeogCS(&nad27));
+  EXPECT_TRUE(SrsOf(*region.viewSystem()).IsSameGeogCS(&nad27));
 }
 
 TEST_F(RegionDataTest, HeightsAreServedInTheViewsSystem) {

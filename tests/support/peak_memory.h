@@ -1,6 +1,6 @@
 // The peak resident memory of a program run to its end, as the kernel
-// counts it for the program's own address space (VmHWM), read when the
-// program exits.
+// counts it for the program's own address space (VmHWM), and the files it
+// has mapped (its libraries among them), read when the program exits.
 //
 // Not the child's rusage: Linux carries the parent's high-water mark into
 // a child's maximum across exec (posix_spawn's child starts in the
@@ -21,6 +21,7 @@ struct PeakRun {
   int status = -1;  // the exit status, 128 + the signal for one killed by a signal
   std::string out, err;
   double peakBytes = 0;  // 0 when it could not be read
+  std::vector<std::string> mappedFiles;  // their paths, each once, as the kernel names them
   std::string error;     // why the program could not be run or followed; empty when it was
 };
 
