@@ -100,9 +100,9 @@ class GlTarget final : public ChunkTarget {
   }
   ~GlTarget() override { ReleaseUpload(); }
   terrain::LoadTarget Target() override {
-    // The module's context back for the build, outside the measured time.
-    d3d::Caps caps;
-    device_->GetDeviceCaps(&caps);
+    // The module's context back for the build, outside the measured time
+    // (the available memory is asked of GL).
+    device_->GetAvailableTextureMem();
     return {device_.get(), tile_.get()};
   }
   void Upload(const bench::SceneChunk& bytes) override {

@@ -74,11 +74,10 @@ void BM_FrameAgainstFloor(benchmark::State& state) {
 
     Clock::duration controlTime{}, floorTime{};
     std::uint64_t allocations = 0;
-    d3d::Caps caps;
     for (auto _ : state) {
       // The module's context is made current outside the measured time,
-      // as the reference's is.
-      control::ImplOf(c).Graphics().Device->GetDeviceCaps(&caps);
+      // as the reference's is (the available memory is asked of GL).
+      control::ImplOf(c).Graphics().Device->GetAvailableTextureMem();
       const std::uint64_t allocated = bench::AllocationsSoFar();
       const Clock::time_point start = Clock::now();
       view.Redraw();

@@ -88,6 +88,13 @@ class Device : public Unknown {
   // Fills rect (null: all) of a surface of this device's default pool or
   // back buffer with a colour.
   virtual HRESULT ColorFill(Surface* surface, const Rect* rect, Color color) = 0;
+  // Copies the pixels of sourceRect (null: all) of a system-memory surface
+  // to dest at destPoint (null: the top left corner), as they stand: both
+  // surfaces of this device, of one format, neither locked, the area
+  // inside each. D3DERR_INVALIDCALL otherwise. Where a device holds a
+  // texture's pixels apart from memory, this is one pass where a lock and
+  // a copy are two.
+  virtual HRESULT UpdateSurface(Surface* source, const Rect* sourceRect, Surface* dest, const Point* destPoint) = 0;
 
   // count and rects null: the whole target.
   virtual HRESULT Clear(std::uint32_t count, const Rect* rects, std::uint32_t flags, Color color, float z,

@@ -16,6 +16,12 @@ using platform::Rect;
 
 using Color = std::uint32_t;  // 0xAARRGGBB
 
+// A pixel position on a surface, x to the right and y down.
+struct Point {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
 constexpr Color ColorXrgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return 0xFF000000u | ((r & 0xFFu) << 16) | ((g & 0xFFu) << 8) | (b & 0xFFu);
 }

@@ -1,5 +1,6 @@
 #include "d3d9_gl/device.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -19,6 +20,16 @@ namespace d3d9_gl {
 namespace {
 
 constexpr std::uint32_t kTextureStages = 8;
+// A few chunks' textures and buffers: as many as the control releases
+// between two builds as the eye moves, little beside the chunks it holds.
+constexpr std::size_t kRecycledCount = 4;
+constexpr std::size_t kRecycledTextureBytes = 1u << 20;
+constexpr std::size_t kRecycledBufferBytes = 256u << 10;
+// A lock of up to 512 x 512 four-byte pixels keeps its memory.
+constexpr std::size_t kSpareLockBytes = 1u << 20;
+
+void DeleteTexture(GLuint name) { GL_CHECK(glDeleteTextures(1, &name)); }
+void DeleteBuffer(GLuint name) { GL_CHECK(glDeleteBuffers(1, &name)); }
 
 // Hands out what make() creates. make() answers null when the GL side
 // could not be made, reported as out of video memory, and throws
@@ -43,7 +54,9 @@ GlDevice::GlDevice(GlDirect3D* direct3d, d3d::HWND presentWindow, const d3d::Pre
       presentWindow_(presentWindow),
       parameters_(parameters),
       loss_(loss),
-      state_(parameters.enableAutoDepthStencil != 0) {}
+      state_(parameters.enableAutoDepthStencil != 0),
+      recycledTextures_(kRecycledCount, kRecycledTextureBytes, DeleteTexture),
+      recycledBuffers_(kRecycledCount, kRecycledBufferBytes, DeleteBuffer) {}
 
 d3d::HRESULT GlDevice::Create(GlDirect3D* direct3d, d3d::HWND presentWindow, const d3d::PresentParameters& parameters,
                               const DeviceLoss& loss, GlDevice** device) {
@@ -70,6 +83,8 @@ bool GlDevice::Initialise(std::string* error) {
     *error = "no OpenGL context";
     return false;
   }
+  // The caps come from limits of the context, which do not change.
+  caps_ = AdapterCaps();
   const d3d::Format depth = parameters_.enableAutoDepthStencil ? parameters_.autoDepthStencilFormat : d3d::D3DFMT_UNKNOWN;
   ForgetContextState();
   // An X8R8G8B8 back buffer is kept opaque: clears, writes and draws make
@@ -105,7 +120,14 @@ GlDevice::~GlDevice() {
   if (EglContext::Acquire()) {
     if (vertexArray_) GL_CHECK(glDeleteVertexArrays(1, &vertexArray_));
     if (sampler_) GL_CHECK(glDeleteSamplers(1, &sampler_));
+    recycledTextures_.DeleteAll();
+    recycledBuffers_.DeleteAll();
   }
+}
+
+void GlDevice::KeepLockMemory(std::vector<std::uint8_t>&& memory) {
+  if (memory.capacity() <= kSpareLockBytes && memory.capacity() >= spareLockMemory_.capacity())
+    spareLockMemory_ = std::move(memory);
 }
 
 d3d::HRESULT GlDevice::TestCooperativeLevel() {
@@ -126,8 +148,7 @@ d3d::HRESULT GlDevice::GetDirect3D(d3d::Direct3D** direct3d) {
 
 d3d::HRESULT GlDevice::GetDeviceCaps(d3d::Caps* caps) {
   if (!caps) return d3d::D3DERR_INVALIDCALL;
-  if (!EglContext::Acquire()) return d3d::E_FAIL;
-  *caps = AdapterCaps();
+  *caps = caps_;
   return d3d::S_OK;
 }
 
@@ -144,9 +165,7 @@ d3d::HRESULT GlDevice::CreateTexture(std::uint32_t width, std::uint32_t height, 
                                      d3d::Texture** texture) {
   if (!texture) return d3d::D3DERR_INVALIDCALL;
   *texture = nullptr;
-  if (!EglContext::Acquire()) return d3d::E_FAIL;
-  const d3d::Caps caps = AdapterCaps();
-  if (width == 0 || height == 0 || width > caps.maxTextureWidth || height > caps.maxTextureHeight ||
+  if (width == 0 || height == 0 || width > caps_.maxTextureWidth || height > caps_.maxTextureHeight ||
       pool > d3d::D3DPOOL_SCRATCH || !IsColourFormat(format)) {
     return d3d::D3DERR_INVALIDCALL;
   }
@@ -160,7 +179,6 @@ d3d::HRESULT GlDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t us
   if (!buffer) return d3d::D3DERR_INVALIDCALL;
   *buffer = nullptr;
   if (length == 0 || pool > d3d::D3DPOOL_SCRATCH) return d3d::D3DERR_INVALIDCALL;
-  if (!EglContext::Acquire()) return d3d::E_FAIL;
   return HandOut(buffer, [&] { return GlVertexBuffer::Create(this, {length, usage, fvf, pool}); });
 }
 
@@ -201,6 +219,7 @@ d3d::HRESULT GlDevice::ColorFill(d3d::Surface* surface, const d3d::Rect* rect, d
     if (back->device() != this || !EglContext::Acquire()) return d3d::D3DERR_INVALIDCALL;
     ForgetContextState();
     backBuffer_.Clear(&area, true, Stored(color), false, 0);
+    filled_.Filled(area, Stored(color));
     return d3d::S_OK;
   }
   auto* plain = dynamic_cast<PlainSurface*>(target);
@@ -211,6 +230,26 @@ d3d::HRESULT GlDevice::ColorFill(d3d::Surface* surface, const d3d::Rect* rect, d
                                static_cast<std::size_t>(area.left) * bpp;
   FillPixels(desc.format, corner, plain->pitch(), area.right - area.left, area.bottom - area.top, color);
   return d3d::S_OK;
+}
+
+d3d::HRESULT GlDevice::UpdateSurface(d3d::Surface* source, const d3d::Rect* sourceRect, d3d::Surface* dest,
+                                     const d3d::Point* destPoint) {
+  auto* from = dynamic_cast<PlainSurface*>(source);
+  auto* to = dynamic_cast<TextureLevelSurface*>(dest);
+  if (!from || !to || from->device() != this || to->texture()->device() != this || from->busy() || to->busy())
+    return d3d::D3DERR_INVALIDCALL;
+  const d3d::SurfaceDesc& in = from->desc();
+  const d3d::SurfaceDesc& out = to->desc();
+  d3d::Rect area;
+  if (in.pool != d3d::D3DPOOL_SYSTEMMEM || in.format != out.format || !ResolveRect(sourceRect, in.width, in.height, &area))
+    return d3d::D3DERR_INVALIDCALL;
+  const d3d::Point at = destPoint ? *destPoint : d3d::Point{};
+  const d3d::Rect target{at.x, at.y, at.x + area.Width(), at.y + area.Height()};
+  d3d::Rect checked;
+  if (at.x < 0 || at.y < 0 || !ResolveRect(&target, out.width, out.height, &checked)) return d3d::D3DERR_INVALIDCALL;
+  const std::uint8_t* corner = from->bits() + static_cast<std::ptrdiff_t>(area.top) * from->pitch() +
+                               static_cast<std::ptrdiff_t>(area.left) * d3d::BytesPerPixel(in.format);
+  return to->texture()->UploadArea(to->level(), target, corner, from->pitch());
 }
 
 d3d::HRESULT GlDevice::Clear(std::uint32_t count, const d3d::Rect* rects, std::uint32_t flags, d3d::Color color,
@@ -227,8 +266,10 @@ d3d::HRESULT GlDevice::Clear(std::uint32_t count, const d3d::Rect* rects, std::u
   const float clampedZ = z < 0 ? 0 : (z > 1 ? 1 : z);
   if (count == 0) {
     backBuffer_.Clear(nullptr, colour, Stored(color), depth, clampedZ);
+    if (colour) filled_.Filled({0, 0, backBuffer_.width(), backBuffer_.height()}, Stored(color));
     return d3d::S_OK;
   }
+  if (colour) filled_.Forget();
   // Rectangles are clipped to the target, as Direct3D clips them to the
   // viewport.
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -300,6 +341,13 @@ d3d::SurfaceDesc GlDevice::BackBufferDesc() const {
 }
 
 bool GlDevice::ReadBackBuffer(const d3d::Rect& area, std::uint32_t* pixels, std::int32_t pitch) {
+  std::uint32_t stored = 0;
+  if (filled_.Holds(area, &stored)) {
+    const auto width = static_cast<std::size_t>(area.right - area.left);
+    for (std::int32_t y = 0; y < area.bottom - area.top; ++y)
+      std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * (pitch / 4), width, stored);
+    return true;
+  }
   if (!EglContext::Acquire()) return false;
   // An X8R8G8B8 back buffer reads opaque: it has no alpha.
   backBuffer_.Read(area, pixels, pitch);
@@ -308,6 +356,7 @@ bool GlDevice::ReadBackBuffer(const d3d::Rect& area, std::uint32_t* pixels, std:
 
 bool GlDevice::WriteBackBuffer(const d3d::Rect& area, const std::uint32_t* pixels, std::int32_t pitch) {
   if (!EglContext::Acquire()) return false;
+  filled_.Written(area);
   ForgetContextState();  // the write binds the back buffer's texture
   if (opaqueBackBuffer_) {
     const int w = area.right - area.left, h = area.bottom - area.top;

@@ -5,7 +5,9 @@
 // go, so releasing everything the caller holds frees everything.
 //
 // Each call that uses OpenGL makes the module's context current on the
-// calling thread if it is not, except draws within a scene: the scene's
+// calling thread if it is not (asking EGL costs a system call, so calls
+// that need no GL, as the caps or a texture made over recycled storage,
+// do not ask), except draws within a scene: the scene's
 // first draw does, and the rest take the context to stay current until
 // EndScene. A caller that makes a context of its own current during a
 // scene ends the scene before it draws again.
@@ -18,8 +20,10 @@
 
 #include "d3d/d3d.h"
 #include "d3d/ref_counted.h"
+#include "d3d9_gl/filled_area.h"
 #include "d3d9_gl/fixed_function_state.h"
 #include "d3d9_gl/pipeline_program.h"
+#include "d3d9_gl/recycled_names.h"
 #include "d3d9_gl/render_target.h"
 
 namespace d3d9_gl {
@@ -58,6 +62,11 @@ class GlDevice final : public d3d::RefCounted<d3d::Device> {
   d3d::HRESULT GetBackBuffer(std::uint32_t swapChain, std::uint32_t index, d3d::BackBufferType type,
                              d3d::Surface** surface) override;
   d3d::HRESULT ColorFill(d3d::Surface* surface, const d3d::Rect* rect, d3d::Color color) override;
+  // A plain surface of the system-memory pool into a texture level (of
+  // any pool: this module keeps every texture in GL alike), uploaded from
+  // the surface's own memory.
+  d3d::HRESULT UpdateSurface(d3d::Surface* source, const d3d::Rect* sourceRect, d3d::Surface* dest,
+                             const d3d::Point* destPoint) override;
 
   d3d::HRESULT Clear(std::uint32_t count, const d3d::Rect* rects, std::uint32_t flags, d3d::Color color, float z,
                      std::uint32_t stencil) override;
@@ -91,6 +100,24 @@ class GlDevice final : public d3d::RefCounted<d3d::Device> {
   bool WriteBackBuffer(const d3d::Rect& area, const std::uint32_t* pixels, std::int32_t pitch);
   void Forget(GlTexture* texture);
   void Forget(GlVertexBuffer* buffer);
+  // Storage of released textures and buffers, for the next of the same
+  // shape (see recycled_names.h). Take answers 0 when none is kept; Give
+  // needs the module's context current.
+  GLuint TakeTextureName(const StorageShape& shape) { return recycledTextures_.Take(shape); }
+  void GiveTextureName(const StorageShape& shape, std::size_t bytes, GLuint name) {
+    recycledTextures_.Give(shape, bytes, name);
+  }
+  GLuint TakeBufferName(std::uint32_t size) { return recycledBuffers_.Take({size, 0, 0, d3d::D3DFMT_UNKNOWN}); }
+  void GiveBufferName(std::uint32_t size, GLuint name) {
+    recycledBuffers_.Give({size, 0, 0, d3d::D3DFMT_UNKNOWN}, size, name);
+  }
+  // The memory of an earlier lock, for a lock to fill: a chunk's locks
+  // then write into memory already in the caches, with no allocation.
+  // Empty (any capacity) when none is kept.
+  std::vector<std::uint8_t> TakeLockMemory() { return std::move(spareLockMemory_); }
+  // Keeps the memory of a finished lock unless it is too large to hold on
+  // to.
+  void KeepLockMemory(std::vector<std::uint8_t>&& memory);
   // After anything but a draw changed the context's framebuffer or raster
   // states, or bound or deleted a texture, sampler, vertex array or
   // program: the next draw of any device sets them all.
@@ -109,11 +136,13 @@ class GlDevice final : public d3d::RefCounted<d3d::Device> {
   d3d::Ref<GlDirect3D> direct3d_;
   d3d::HWND presentWindow_;
   d3d::PresentParameters parameters_;
+  d3d::Caps caps_;
   DeviceLoss loss_;
   int presents_ = 0;
   int lostChecks_ = 0;
 
   RenderTarget backBuffer_;
+  FilledArea filled_;  // of backBuffer_
   std::unique_ptr<BackBufferSurface> backBufferSurface_;  // made by the first GetBackBuffer
   PipelineProgram program_;
   GLuint vertexArray_ = 0;
@@ -153,6 +182,9 @@ class GlDevice final : public d3d::RefCounted<d3d::Device> {
   std::vector<int> presentColumns_;
   // A written area made opaque, kept between writes.
   std::vector<std::uint32_t> opaqueWrite_;
+  RecycledNames recycledTextures_;
+  RecycledNames recycledBuffers_;
+  std::vector<std::uint8_t> spareLockMemory_;
 };
 
 }  // namespace d3d9_gl

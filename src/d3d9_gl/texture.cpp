@@ -14,6 +14,27 @@ GlTexture* GlTexture::Create(GlDevice* device, std::uint32_t width, std::uint32_
   if (levels == 0 || levels > fullChain) levels = fullChain;
 
   auto* texture = new GlTexture(device, glFormat);
+  const std::uint32_t bpp = d3d::BytesPerPixel(format);
+  std::uint32_t w = width, h = height;
+  for (std::uint32_t i = 0; i < levels; ++i) {
+    Level level;
+    level.desc = {format, d3d::D3DRTYPE_SURFACE, usage, pool, w, h};
+    level.pitch = static_cast<std::int32_t>(w * bpp);
+    texture->storageBytes_ += static_cast<std::size_t>(level.pitch) * h;
+    texture->levels_.push_back(std::move(level));
+    w = w > 1 ? w / 2 : 1;
+    h = h > 1 ? h / 2 : 1;
+  }
+  texture->shape_ = {width, height, levels, format};
+  // A released texture of the same shape has its storage and parameters.
+  texture->name_ = device->TakeTextureName(texture->shape_);
+  texture->complete_ = texture->name_ != 0;
+  if (texture->complete_) return texture;
+
+  if (!EglContext::Acquire()) {
+    texture->Release();
+    return nullptr;
+  }
   GlDevice::ForgetContextState();
   GL_CHECK(glGenTextures(1, &texture->name_));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture->name_));
@@ -23,25 +44,20 @@ GlTexture* GlTexture::Create(GlDevice* device, std::uint32_t width, std::uint32_
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE));
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED));
   }
-  const std::uint32_t bpp = d3d::BytesPerPixel(format);
-  std::uint32_t w = width, h = height;
   for (std::uint32_t i = 0; i < levels; ++i) {
-    Level level;
-    level.desc = {format, d3d::D3DRTYPE_SURFACE, usage, pool, w, h};
-    level.pitch = static_cast<std::int32_t>(w * bpp);
-    texture->levels_.push_back(std::move(level));
+    const d3d::SurfaceDesc& desc = texture->levels_[i].desc;
     // Storage only: the zero bytes follow when a draw needs them, and most
     // levels are written before any draw.
-    GL_CHECK(glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), glFormat.internalFormat, static_cast<GLsizei>(w),
-                 static_cast<GLsizei>(h), 0, glFormat.format, glFormat.type, nullptr));
-    w = w > 1 ? w / 2 : 1;
-    h = h > 1 ? h / 2 : 1;
+    GL_CHECK(glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), glFormat.internalFormat,
+                          static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), 0, glFormat.format,
+                          glFormat.type, nullptr));
   }
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
   if (GlFailed()) {
     texture->Release();
     return nullptr;
   }
+  texture->complete_ = true;
   return texture;
 }
 
@@ -49,7 +65,14 @@ GlTexture::~GlTexture() {
   device_->Forget(this);
   // Deleting a bound texture unbinds it, and its name is given out again.
   GlDevice::ForgetContextState();
-  if (name_ && EglContext::Acquire()) GL_CHECK(glDeleteTextures(1, &name_));
+  // A texture whose creation failed has storage no one should trust.
+  if (name_ && EglContext::Acquire()) {
+    if (complete_) {
+      device_->GiveTextureName(shape_, storageBytes_, name_);
+    } else {
+      GL_CHECK(glDeleteTextures(1, &name_));
+    }
+  }
 }
 
 d3d::HRESULT GlTexture::GetLevelDesc(std::uint32_t level, d3d::SurfaceDesc* desc) {
@@ -73,6 +96,7 @@ d3d::HRESULT GlTexture::LockRect(std::uint32_t level, d3d::LockedRect* locked, c
   d3d::Rect area;
   if (l.isLocked || !ResolveRect(rect, l.desc.width, l.desc.height, &area)) return d3d::D3DERR_INVALIDCALL;
   // The whole level, as written so far or zero bytes.
+  l.locked = device_->TakeLockMemory();
   l.locked.assign(static_cast<std::size_t>(l.pitch) * l.desc.height, 0);
   if (l.written) {
     if (!EglContext::Acquire()) return d3d::E_FAIL;
@@ -99,8 +123,8 @@ d3d::HRESULT GlTexture::UnlockRect(std::uint32_t level) {
     Upload(level, l.locked.data());
     l.written = true;
   }
-  l.locked.clear();
-  l.locked.shrink_to_fit();
+  device_->KeepLockMemory(std::move(l.locked));
+  l.locked = {};
   return d3d::S_OK;
 }
 
@@ -113,6 +137,29 @@ void GlTexture::Upload(std::uint32_t level, const std::uint8_t* pixels) {
   GL_CHECK(glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.desc.width),
                            static_cast<GLsizei>(l.desc.height), glFormat_.format, glFormat_.type, pixels));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
+}
+
+d3d::HRESULT GlTexture::UploadArea(std::uint32_t level, const d3d::Rect& area, const std::uint8_t* pixels,
+                                   std::int32_t pitch) {
+  Level& l = levels_[level];
+  if (l.isLocked) return d3d::D3DERR_INVALIDCALL;
+  const bool whole = area.left == 0 && area.top == 0 && area.Width() == static_cast<std::int32_t>(l.desc.width) &&
+                     area.Height() == static_cast<std::int32_t>(l.desc.height);
+  if (!l.written && !whole) {
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(l.pitch) * l.desc.height, 0);
+    Upload(level, zeros.data());
+  }
+  if (!EglContext::Acquire()) return d3d::E_FAIL;
+  GlDevice::ForgetContextState();
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, name_));
+  GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+  GL_CHECK(glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / static_cast<std::int32_t>(d3d::BytesPerPixel(l.desc.format))));
+  GL_CHECK(glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), area.left, area.top, area.Width(), area.Height(),
+                           glFormat_.format, glFormat_.type, pixels));
+  GL_CHECK(glPixelStorei(GL_UNPACK_ROW_LENGTH, 0));
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
+  l.written = true;
+  return GlFailed() ? d3d::E_FAIL : d3d::S_OK;
 }
 
 void GlTexture::DefineLevels() {

@@ -10,6 +10,14 @@ GlVertexBuffer::GlVertexBuffer(GlDevice* device, const d3d::VertexBufferDesc& de
 
 GlVertexBuffer* GlVertexBuffer::Create(GlDevice* device, const d3d::VertexBufferDesc& desc) {
   auto* buffer = new GlVertexBuffer(device, desc);
+  // A released buffer of the same length has its storage.
+  buffer->name_ = device->TakeBufferName(desc.size);
+  buffer->complete_ = buffer->name_ != 0;
+  if (buffer->complete_) return buffer;
+  if (!EglContext::Acquire()) {
+    buffer->Release();
+    return nullptr;
+  }
   GL_CHECK(glGenBuffers(1, &buffer->name_));
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, buffer->name_));
   GL_CHECK(glBufferData(GL_ARRAY_BUFFER, desc.size, nullptr, GL_STATIC_DRAW));
@@ -18,12 +26,19 @@ GlVertexBuffer* GlVertexBuffer::Create(GlDevice* device, const d3d::VertexBuffer
     buffer->Release();
     return nullptr;
   }
+  buffer->complete_ = true;
   return buffer;
 }
 
 GlVertexBuffer::~GlVertexBuffer() {
   device_->Forget(this);
-  if (name_ && EglContext::Acquire()) GL_CHECK(glDeleteBuffers(1, &name_));
+  if (name_ && EglContext::Acquire()) {
+    if (complete_) {
+      device_->GiveBufferName(desc_.size, name_);
+    } else {
+      GL_CHECK(glDeleteBuffers(1, &name_));
+    }
+  }
 }
 
 d3d::HRESULT GlVertexBuffer::GetDesc(d3d::VertexBufferDesc* desc) {
@@ -37,6 +52,7 @@ d3d::HRESULT GlVertexBuffer::Lock(std::uint32_t offset, std::uint32_t size, void
   *data = nullptr;
   if (isLocked_ || offset > desc_.size || size > desc_.size - offset) return d3d::D3DERR_INVALIDCALL;
   // The whole buffer, as written so far or zero bytes.
+  locked_ = device_->TakeLockMemory();
   locked_.assign(desc_.size, 0);
   if (written_) {
     if (!EglContext::Acquire()) return d3d::E_FAIL;
@@ -55,8 +71,8 @@ d3d::HRESULT GlVertexBuffer::Unlock() {
   isLocked_ = false;
   d3d::HRESULT hr = d3d::S_OK;
   if (!readOnly_) hr = Upload(locked_.data());
-  locked_.clear();
-  locked_.shrink_to_fit();
+  device_->KeepLockMemory(std::move(locked_));
+  locked_ = {};
   return hr;
 }
 

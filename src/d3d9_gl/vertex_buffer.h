@@ -1,7 +1,8 @@
 // Vertex buffers: the GL buffer holds the vertices; a lock reads them into
-// a memory copy, which the unlock of a writable lock uploads and frees. A
-// buffer starts as zero bytes, uploaded as such only if drawn before it was
-// ever written.
+// a memory copy, which the unlock of a writable lock uploads and hands back
+// to the device for the next lock. A buffer starts as zero bytes, uploaded
+// as such only if drawn before it was ever written. A released buffer's GL
+// storage goes back to the device for the next buffer of its length.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,7 @@ class GlVertexBuffer final : public d3d::RefCounted<d3d::VertexBuffer> {
   d3d::VertexBufferDesc desc_;
   std::vector<std::uint8_t> locked_;  // the vertices while locked
   GLuint name_ = 0;
+  bool complete_ = false;  // GL made the storage
   bool isLocked_ = false;
   bool readOnly_ = false;
   bool written_ = false;  // else zero bytes, which GL may not hold yet

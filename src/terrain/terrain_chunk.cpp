@@ -67,7 +67,7 @@ d3d::HRESULT TerrainChunk::Create(d3d::Device& device, const WorldRect& worldRec
   }
 
   // A chunk whose image could not be copied still shows its shape.
-  FillTexture(sourceSurface);
+  FillTexture(device, sourceSurface);
 
   const std::int64_t width = static_cast<std::int64_t>(worldRect.right) - worldRect.left;
   const std::int64_t depth = static_cast<std::int64_t>(worldRect.bottom) - worldRect.top;
@@ -196,10 +196,17 @@ void TerrainChunk::FillVertices(Vertex* out, const WorldRect& worldRect, std::in
   }
 }
 
-d3d::HRESULT TerrainChunk::FillTexture(d3d::Surface* sourceSurface) {
+d3d::HRESULT TerrainChunk::FillTexture(d3d::Device& device, d3d::Surface* sourceSurface) {
   d3d::Ref<d3d::Surface> level;
-  if (!Texture || d3d::Failed(Texture->GetSurfaceLevel(0, level.Receive()))) return d3d::E_FAIL;
+  if (!Texture || !sourceSurface || d3d::Failed(Texture->GetSurfaceLevel(0, level.Receive()))) return d3d::E_FAIL;
   const d3d::Rect rect{0, 0, static_cast<std::int32_t>(ImageWidth), static_cast<std::int32_t>(ImageHeight)};
+  // A texture in the tile's own format takes its pixels as they stand,
+  // which a device may upload straight from the tile; a device that cannot
+  // has them copied as any other format is.
+  d3d::SurfaceDesc from, to;
+  if (d3d::Succeeded(sourceSurface->GetDesc(&from)) && d3d::Succeeded(level->GetDesc(&to)) &&
+      from.format == to.format && d3d::Succeeded(device.UpdateSurface(sourceSurface, &rect, level.get(), nullptr)))
+    return d3d::S_OK;
   const d3d::HRESULT hr = d3dx::LoadSurfaceFromSurface(level.get(), nullptr, &rect, sourceSurface, nullptr, &rect,
                                                        d3dx::D3DX_FILTER_TRIANGLE, 0);
   return d3d::Succeeded(hr) ? d3d::S_OK : d3d::E_FAIL;

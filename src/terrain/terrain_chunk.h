@@ -68,8 +68,10 @@ class TerrainChunk {
   d3d::HRESULT Create(d3d::Device& device, const WorldRect& worldRect, std::uint32_t imageWidth,
                       std::uint32_t imageHeight, d3d::Surface* sourceSurface, std::int32_t sampleSpacing,
                       d3d::Pool pool, const HeightFunction& height, process_state::ModuleState& module);
-  // Copies the map image into level 0 of the texture. S_OK or E_FAIL.
-  d3d::HRESULT FillTexture(d3d::Surface* sourceSurface);
+  // Copies the map image into level 0 of the texture, with the device's
+  // UpdateSurface where the formats are one and it takes the surfaces,
+  // else with d3dx::LoadSurfaceFromSurface. S_OK or E_FAIL.
+  d3d::HRESULT FillTexture(d3d::Device& device, d3d::Surface* sourceSurface);
   // One triangle-strip call per strip; nothing unless Draws().
   void Draw(d3d::Device& device, process_state::ModuleState& module);
   // Built and InView.

@@ -34,6 +34,9 @@ class UnimplementedDevice : public d3d::Device {
     return d3d::E_NOTIMPL;
   }
   d3d::HRESULT ColorFill(d3d::Surface*, const d3d::Rect*, d3d::Color) override { return d3d::E_NOTIMPL; }
+  d3d::HRESULT UpdateSurface(d3d::Surface*, const d3d::Rect*, d3d::Surface*, const d3d::Point*) override {
+    return d3d::E_NOTIMPL;
+  }
 
   d3d::HRESULT Clear(std::uint32_t, const d3d::Rect*, std::uint32_t, d3d::Color, float, std::uint32_t) override {
     return d3d::E_NOTIMPL;

@@ -333,7 +333,7 @@ TEST_F(TerrainChunkTest, ImageCopyFailureStillBuildsTheChunk) {
   EXPECT_EQ(Build(chunk, {0, 0, 40 * kMetre, 40 * kMetre}, 10 * kMetre), d3d::S_OK);
   EXPECT_TRUE(chunk.VertexBuffer);
   tile->UnlockRect();
-  EXPECT_EQ(chunk.FillTexture(tile.get()), d3d::S_OK);
+  EXPECT_EQ(chunk.FillTexture(*device.get(), tile.get()), d3d::S_OK);
 }
 
 TEST_F(TerrainChunkTest, CreateAgainReleasesFirstAndDestructionReleasesAll) {
