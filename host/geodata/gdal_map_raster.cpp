@@ -134,7 +134,8 @@ void GdalMapRaster::Read(GDALRasterBand& band, const Window& window, int width, 
   }
 }
 
-GdalMapRaster::Window GdalMapRaster::LevelWindow(double west, double north, double east, double south, double step) const {
+GdalMapRaster::Window GdalMapRaster::LevelWindow(double west, double north, double east, double south,
+                                                 double step) const {
   // The coarsest overview still at least as fine as a pixel of step cells.
   Window window;
   const int columns = source_->GetRasterXSize(), rows = source_->GetRasterYSize();
@@ -164,7 +165,7 @@ GdalMapRaster::Window GdalMapRaster::LevelWindow(double west, double north, doub
 }
 
 bool GdalMapRaster::PaintWindow(platform::Bitmap& target, int left, int top, int width, int height,
-                            const Window& window) const {
+                                const Window& window) const {
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   std::vector<std::vector<float>> planes;
   try {

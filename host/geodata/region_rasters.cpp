@@ -71,7 +71,8 @@ void RegionRasters::Open(RegionData& r, const RegionRequest& request, std::optio
                          std::optional<OpenRaster> map) {
   StartGdal();
   GDALSetCacheMax64(static_cast<GIntBig>(r.gdalBytes_));
-  OpenHeights(r, request, heights ? std::move(*heights) : OpenRaster{request.dem, OpenWithGdal(request.dem, DataKind::kRaster)});
+  if (!heights) heights = OpenRaster{request.dem, OpenWithGdal(request.dem, DataKind::kRaster)};
+  OpenHeights(r, request, std::move(*heights));
   r.MakeHostMap(request.hostMap);
   if (map) {
     OpenMap(r, std::move(*map), request.mapOptions);
@@ -116,7 +117,8 @@ void RegionRasters::OpenHeights(RegionData& r, const RegionRequest& request, Ope
                     "read in cells of %.3g m", cell, request.heightSpacing, placement.viewCellSize());
       r.notes_.push_back(path + ": " + text);
     }
-    auto raster = std::make_unique<GdalElevationRaster>(path, std::move(dataset), std::move(placement), r.cache_, r.gdalBytes_);
+    auto raster =
+        std::make_unique<GdalElevationRaster>(path, std::move(dataset), std::move(placement), r.cache_, r.gdalBytes_);
     r.raster_ = raster.get();
     r.heights_ = std::move(raster);
   } catch (const std::invalid_argument& e) {
@@ -125,7 +127,8 @@ void RegionRasters::OpenHeights(RegionData& r, const RegionRequest& request, Ope
     throw DataFileError(path + ": " + what);
   }
   if (!r.raster_->unitKnown()) {
-    r.notes_.push_back(path + ": its heights are in '" + r.raster_->unit() + "', a unit not known here; taken as metres");
+    r.notes_.push_back(path + ": its heights are in '" + r.raster_->unit() +
+                       "', a unit not known here; taken as metres");
   }
 }
 
@@ -141,8 +144,8 @@ void RegionRasters::OpenMap(RegionData& r, OpenRaster opened, const MapOptions& 
     if (own) own = own->Horizontal();
     if (!own && r.own_) own = r.own_;
     if (own && !r.view_) {
-      r.notes_.push_back(path + " is in " + Named(*own) + ", but the heights have no system to relate it to; its "
-                       "coordinates are taken as theirs");
+      r.notes_.push_back(path + " is in " + Named(*own) + ", but the heights have no system to relate it to; "
+                         "its coordinates are taken as theirs");
       own.reset();
     }
   } else {
@@ -156,7 +159,7 @@ void RegionRasters::OpenMap(RegionData& r, OpenRaster opened, const MapOptions& 
       r.notes_.push_back(path + " does not overlap the heights; the host's own map is drawn instead");
     }
     auto map = std::make_unique<GdalMapRaster>(path, std::move(dataset), geo, std::move(placement), options,
-                                           own ? &*own : nullptr, view, r.gdalBytes_, *r.hostMap_);
+                                               own ? &*own : nullptr, view, r.gdalBytes_, *r.hostMap_);
     for (const std::string& note : map->colours().notes) r.notes_.push_back(note);
     r.mapRaster_ = map.get();
     r.map_ = std::move(map);
