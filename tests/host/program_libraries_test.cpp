@@ -28,10 +28,12 @@ std::string Listed(const std::vector<std::string>& files) {
   return text;
 }
 
+// Runs the built tolvex3d traced, its maps read as it exits.
 testing_support::PeakRun RunProgram(const std::vector<std::string>& args) {
   std::vector<std::string> argv{TOLVEX3D_HOST_PROGRAM};
   argv.insert(argv.end(), args.begin(), args.end());
-  return testing_support::RunForPeakMemory(argv);
+  // LeakSanitizer cannot run traced.
+  return testing_support::RunForPeakMemory(argv, {"ASAN_OPTIONS=detect_leaks=0"});
 }
 
 class ProgramLibraries : public testing::Test {
