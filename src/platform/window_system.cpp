@@ -241,6 +241,22 @@ std::optional<std::int64_t> WindowSystem::NextTimerDue() const {
   return next;
 }
 
+std::optional<std::int64_t> WindowSystem::NextTimerWake() const {
+  // The latest tick that keeps every earlier one within its allowance.
+  std::optional<std::int64_t> latest;
+  for (const auto& entry : windows_)
+    for (const auto& [id, timer] : entry.second.timers) {
+      const std::int64_t allowance = std::min(timer.periodMs / 4, kMinimumTimerPeriodMs);
+      if (!latest || timer.due + allowance < *latest) latest = timer.due + allowance;
+    }
+  if (!latest) return std::nullopt;
+  std::int64_t wake = *NextTimerDue();
+  for (const auto& entry : windows_)
+    for (const auto& [id, timer] : entry.second.timers)
+      if (timer.due <= *latest) wake = std::max(wake, timer.due);
+  return wake;
+}
+
 void WindowSystem::Advance(std::int64_t milliseconds) {
   for (std::int64_t i = 0; i < milliseconds; ++i) {
     ++now_;

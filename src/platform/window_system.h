@@ -128,6 +128,15 @@ class TOLVEX_PLATFORM_API WindowSystem {
   // When the earliest timer falls due, in Now()'s milliseconds; empty when
   // no timer runs.
   std::optional<std::int64_t> NextTimerDue() const;
+  // When a loop on a clock of its own should next wake for timers: the
+  // earliest tick, or a later one that every tick due before it may wait
+  // for. A tick may come late by a quarter of its timer's period, at most
+  // one minimum period, to share another timer's wake (as the window system
+  // the control was designed against fires every timer on its clock's next
+  // beat); never early. So a 50 ms timer falls in step with a 10 ms one
+  // after one late tick, and an idle loop wakes once per beat, not twice.
+  // Empty when no timer runs.
+  std::optional<std::int64_t> NextTimerWake() const;
 
  protected:
   // For backends that run the loop on a clock of their own: posted

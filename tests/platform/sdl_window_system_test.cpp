@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ class Recorder final : public WindowProcedure {
   explicit Recorder(WindowSystem*& windows) : windows_(windows) {}
   LRESULT HandleMessage(HWND hwnd, std::uint32_t message, WPARAM wParam, LPARAM lParam) override {
     if (message != WM_PAINT && message != WM_TIMER) seen.push_back(Message{hwnd, message, wParam, lParam});
+    if (message == WM_TIMER) tickTimes[wParam].push_back(windows_->Now());
     if (message == WM_TIMER) ++ticks;
     return windows_->DefWindowProc(hwnd, message, wParam, lParam);
   }
@@ -42,6 +44,7 @@ class Recorder final : public WindowProcedure {
   }
   std::vector<Message> seen;
   int ticks = 0;
+  std::map<WPARAM, std::vector<std::int64_t>> tickTimes;  // by timer id
 
  private:
   WindowSystem*& windows_;
@@ -203,6 +206,34 @@ TEST_F(SdlWindowSystemTest, TicksThatFellDueDuringALongTurnComeOnce) {
   now_ += 1;
   system_->Turn(0);
   EXPECT_EQ(frameProcedure_.ticks, 2);
+}
+
+// A loop that sleeps as long as it may, on the test clock: the host's 50 ms
+// timer, started out of step with a 10 ms one, falls in step after one
+// late tick, so the loop wakes once per 10 ms tick and never for the
+// slower timer alone.
+TEST_F(SdlWindowSystemTest, ASlowerTimerSharesTheWakesOfATenMsOne) {
+  system_->SetTimer(frame_, 1, 10);
+  now_ += 5;
+  const std::int64_t watchStart = now_;
+  system_->SetTimer(frame_, 2, 50);
+  for (int turn = 0; turn < 100; ++turn) {
+    now_ += system_->WaitTimeout();
+    system_->Turn(0);
+  }
+  // Every wake was a 10 ms tick, on time.
+  const std::vector<std::int64_t>& beat = frameProcedure_.tickTimes[1];
+  const std::vector<std::int64_t>& watch = frameProcedure_.tickTimes[2];
+  ASSERT_EQ(beat.size(), 100u);
+  for (std::size_t i = 1; i < beat.size(); ++i) EXPECT_EQ(beat[i] - beat[i - 1], 10) << i;
+  // The watch's ticks in that second: none early, none more than 10 ms late.
+  ASSERT_EQ(watch.size(), 19u);
+  std::int64_t due = watchStart + 50;
+  for (const std::int64_t at : watch) {
+    EXPECT_GE(at, due);
+    EXPECT_LE(at, due + 10);
+    due = at + 50;
+  }
 }
 
 // On the real clock: three ticks of a 100 ms timer, then a quit. A loop

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -107,6 +108,48 @@ TEST_F(WindowSystemTest, AdvancingDeliversExactlyTheTicksThatFallDue) {
     std::int64_t total = 0;
     for (const std::int64_t ms : c.advances) total += ms;
     EXPECT_EQ(windows.Now(), total);
+  }
+}
+
+struct WakeCase {
+  const char* name;
+  struct Start {
+    std::int64_t at;
+    std::uint32_t period;
+  };
+  std::vector<Start> timers;  // in the order they are started
+  std::optional<std::int64_t> wake;
+};
+
+// Where a loop on its own clock sleeps to: a tick waits for a later one
+// only within its allowance (a quarter of its period, at most 10 ms).
+TEST_F(WindowSystemTest, TheLoopWakesForSeveralTimersTogetherWithinTheirAllowance) {
+  const WakeCase cases[] = {
+      {"no timer", {}, std::nullopt},
+      {"one timer", {{0, 50}}, 50},
+      {"a 50 ms tick waits 5 ms for a 10 ms one", {{0, 50}, {45, 10}}, 55},
+      {"a 10 ms tick waits 1 ms, within its 2", {{0, 50}, {39, 10}}, 50},
+      {"but not 3 ms", {{3, 50}, {40, 10}}, 50},
+      {"a 200 ms tick waits at most 10 ms", {{0, 200}, {115, 100}}, 200},
+      {"a 15 ms tick waits 2 ms, within its 3", {{0, 15}, {7, 10}}, 17},
+      {"but not 4 ms", {{0, 15}, {9, 10}}, 15},
+      {"several wait for the last they all reach", {{0, 50}, {25, 30}, {48, 10}}, 58},
+  };
+  for (const WakeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowSystem windows;
+    Recorder recorder(windows);
+    const HWND hwnd = windows.CreateWindow(&recorder, 10, 10);
+    std::uint32_t id = 0;
+    for (const WakeCase::Start& t : c.timers) {
+      windows.Advance(t.at - windows.Now());
+      ASSERT_EQ(windows.SetTimer(hwnd, ++id, t.period), id);
+    }
+    EXPECT_EQ(windows.NextTimerWake(), c.wake);
+    // The earliest tick is never later than the wake: no tick comes early.
+    if (c.wake) {
+      EXPECT_LE(*windows.NextTimerDue(), *c.wake);
+    }
   }
 }
 

@@ -58,7 +58,8 @@ class QtWindowSystem final : public WindowSystem {
   std::int64_t Now() const override;
 
   // How long until there is work: 0 while messages or paints are pending,
-  // else until the next timer falls due; -1 when no timer runs.
+  // else until the timers' next wake (NextTimerWake); -1 when no timer
+  // runs.
   int WaitTimeout() const;
   // Delivers what is due now (posted messages, paints, due timers), then
   // arms the wake-up for what comes next. Qt's event loop calls it when

@@ -166,7 +166,7 @@ std::int64_t SdlWindowSystem::Now() const {
 
 int SdlWindowSystem::WaitTimeout() const {
   if (HasPendingWork()) return 0;
-  const std::optional<std::int64_t> due = NextTimerDue();
+  const std::optional<std::int64_t> due = NextTimerWake();
   if (!due) return -1;
   return static_cast<int>(std::clamp<std::int64_t>(*due - Now(), 0, INT_MAX));
 }

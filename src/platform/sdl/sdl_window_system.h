@@ -74,8 +74,8 @@ class SdlWindowSystem final : public WindowSystem {
   std::int64_t Now() const override;
 
   // How long the next turn may sleep in the event wait: 0 while messages or
-  // paints are pending, else until the next timer falls due; -1 (until an
-  // event comes) when no timer runs.
+  // paints are pending, else until the timers' next wake (NextTimerWake);
+  // -1 (until an event comes) when no timer runs.
   int WaitTimeout() const;
   // One turn of the loop: waits for an event at most WaitTimeout() ms (and
   // at most maxWaitMs when that is 0 or more), turns every queued SDL event
