@@ -38,6 +38,13 @@ std::string NextPicturePath(const std::string& folder) {
   }
 }
 
+// Whether two reports give the same title; an idle view reports the same
+// eye over and over, and formatting its title was most of the watch's time.
+bool SameTitle(const EyeReport& a, const EyeReport& b) {
+  return a.eye.x == b.eye.x && a.eye.y == b.eye.y && a.bearing == b.bearing &&
+         a.heightAboveGround == b.heightAboveGround;
+}
+
 }  // namespace
 
 ViewerWindow::ViewerWindow(platform::SdlWindowSystem& windows, const RenderOptions& o, const RegionBinding& binding)
@@ -138,10 +145,11 @@ void ViewerWindow::SavePicture() {
 }
 
 void ViewerWindow::WatchView() {
-  if (const std::optional<EyeReport> eye = binding_.lastReport()) {
+  if (const std::optional<EyeReport> eye = binding_.lastReport(); eye && !(titled_ && SameTitle(*eye, *titled_))) {
     std::string title = Title(*eye);
     if (title != title_) windows_.SetWindowText(frame_, title);
     title_ = std::move(title);
+    titled_ = eye;
   }
   if (!savingPicture_.empty() && !control_->PrintPending()) {
     if (control_->PrintResult() == 0) {

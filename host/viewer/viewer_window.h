@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "control/terrain3d_ctrl.h"
@@ -59,6 +60,7 @@ class ViewerWindow final : public platform::WindowProcedure {
   std::string pictures_;
   std::string savingPicture_;  // asked for and not yet written
   std::string title_;
+  std::optional<EyeReport> titled_;  // the report title_ was made from
   std::int32_t infoMode_ = 0;
   bool freeFlight_ = false;
   bool settled_ = false;

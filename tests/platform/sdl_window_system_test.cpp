@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/control_base.h"
@@ -263,6 +264,36 @@ TEST(SdlWindowSystemLoop, SleepsUntilTheNextTimerAndRunsUntilAQuit) {
   ASSERT_EQ(quitter.ticks.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_GE(quitter.ticks[i] - start, 100 * static_cast<std::int64_t>(i + 1));
   EXPECT_LT(system->turns(), 20);
+}
+
+// On a driver that cannot wait for its events, the loop looks for them
+// once a step: a key pressed while it sleeps towards a timer 100 ms away
+// is seen long before that tick, not with it.
+TEST(SdlWindowSystemLoop, AKeyPressedDuringALongSleepIsSeenBeforeTheTick) {
+  const ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+  std::string why;
+  const std::unique_ptr<SdlWindowSystem> system = SdlWindowSystem::Open(&why);
+  ASSERT_TRUE(system) << why;
+  WindowSystem* windows = system.get();
+  Recorder recorder(windows);
+  const HWND hwnd = system->CreateTopLevelWindow(&recorder, "keys", 32, 32);
+  ASSERT_NE(hwnd, 0u);
+  system->Turn(0);
+  recorder.seen.clear();
+  system->SetTimer(hwnd, 1, 100);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.windowID = system->SdlWindowId(hwnd);
+  key.key.keysym.sym = SDLK_w;
+  key.key.keysym.scancode = SDL_SCANCODE_W;
+  std::thread presser([&key] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SDL_PushEvent(&key);
+  });
+  system->Turn();
+  presser.join();
+  EXPECT_EQ(recorder.Messages(), std::vector<std::uint32_t>{WM_KEYDOWN});
+  EXPECT_EQ(recorder.ticks, 0);
 }
 
 TEST(SdlKeyCodes, AreWindowsVirtualKeyCodes) {

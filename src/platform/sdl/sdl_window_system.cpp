@@ -41,6 +41,11 @@ void Blit(const Bitmap& picture, int left, int top, std::uint8_t* rows, int pitc
   }
 }
 
+bool DriverWaits() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
 SDL_MessageBoxFlags MessageBoxKind(std::uint32_t flags) {
   switch (flags & MB_ICONMASK) {
     case MB_ICONERROR: return SDL_MESSAGEBOX_ERROR;
@@ -73,7 +78,7 @@ std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(std::string* error, TickS
   return std::unique_ptr<SdlWindowSystem>(new SdlWindowSystem(std::move(ticks)));
 }
 
-SdlWindowSystem::SdlWindowSystem(TickSource ticks) : ticks_(std::move(ticks)) {}
+SdlWindowSystem::SdlWindowSystem(TickSource ticks) : ticks_(std::move(ticks)), sdlWaits_(DriverWaits()) {}
 
 SdlWindowSystem::~SdlWindowSystem() {
   for (auto& entry : tops_) DestroyTop(entry.second);
@@ -176,7 +181,7 @@ void SdlWindowSystem::Turn(int maxWaitMs) {
   int timeout = WaitTimeout();
   if (maxWaitMs >= 0 && (timeout < 0 || timeout > maxWaitMs)) timeout = maxWaitMs;
   SDL_Event event;
-  if (WaitForInput(timeout) && SDL_WaitEventTimeout(&event, xDisplay_ || !SdlWaits() ? 0 : timeout)) {
+  if (WaitForInput(timeout) && SDL_WaitEventTimeout(&event, xDisplay_ || !sdlWaits_ ? 0 : timeout)) {
     Translate(event);
     while (SDL_PollEvent(&event)) Translate(event);
   }
@@ -184,27 +189,26 @@ void SdlWindowSystem::Turn(int maxWaitMs) {
   ShowChanged();
 }
 
-bool SdlWindowSystem::SdlWaits() const {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
-}
-
 bool SdlWindowSystem::WaitInSteps(int timeoutMs) {
+  // Sleeps first, then looks: one look a step, as SDL's look is most of
+  // what a wake costs here besides the kernel's. Input that came during the
+  // turn before is read as the sleep ends, still before the tick it ends
+  // for.
   const std::int64_t step = kMinimumTimerPeriodMs;
   const std::uint64_t start = SDL_GetTicks64();
   for (;;) {
-    SDL_PumpEvents();
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
     const std::int64_t elapsed = static_cast<std::int64_t>(SDL_GetTicks64() - start);
     const std::int64_t left = timeoutMs < 0 ? step : timeoutMs - elapsed;
-    if (left <= 0) return false;
-    SDL_Delay(static_cast<std::uint32_t>(std::min(left, step)));
+    if (left > 0) SDL_Delay(static_cast<std::uint32_t>(std::min(left, step)));
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    if (left <= step && timeoutMs >= 0) return false;
   }
 }
 
 bool SdlWindowSystem::WaitForInput(int timeoutMs) {
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
-  if (!xDisplay_) return SdlWaits() || WaitInSteps(timeoutMs);
+  if (!xDisplay_) return sdlWaits_ || WaitInSteps(timeoutMs);
   Display* display = static_cast<Display*>(xDisplay_);
   // Events that a call into SDL read off the connection (a picture's sync
   // reads its reply) wait in Xlib's or xcb's queue and never show on the

@@ -120,16 +120,16 @@ class SdlWindowSystem final : public WindowSystem {
   // and always where SDL's own wait is used. False when the time ran out
   // with nothing come, so that SDL need not look.
   bool WaitForInput(int timeoutMs);
-  // Whether SDL's driver waits for its events itself: elsewhere SDL's
-  // wait looks every millisecond (the windowless dummy driver, KMSDRM).
-  // X11's is replaced by our own once a window shows the display.
-  bool SdlWaits() const;
   // Where neither we nor SDL can sleep on the display, looks for events
   // once per shortest timer period: the loop wakes as often as the
   // control's own ticks, and input waits at most that long.
   bool WaitInSteps(int timeoutMs);
 
   TickSource ticks_;
+  // Whether SDL's driver waits for its events itself: elsewhere SDL's
+  // wait looks every millisecond (the windowless dummy driver, KMSDRM).
+  // X11's is replaced by our own once a window shows the display.
+  const bool sdlWaits_;
   // The X display SDL's windows are on, once one is made; null elsewhere.
   void* xDisplay_ = nullptr;
   // Whether this system called into SDL's video since the loop last waited.
