@@ -1,6 +1,5 @@
 #include "d3d9_gl/device.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -216,10 +215,15 @@ d3d::HRESULT GlDevice::ColorFill(d3d::Surface* surface, const d3d::Rect* rect, d
   d3d::Rect area;
   if (!ResolveRect(rect, desc.width, desc.height, &area)) return d3d::D3DERR_INVALIDCALL;
   if (auto* back = dynamic_cast<BackBufferSurface*>(target)) {
-    if (back->device() != this || !EglContext::Acquire()) return d3d::D3DERR_INVALIDCALL;
-    ForgetContextState();
-    backBuffer_.Clear(&area, true, Stored(color), false, 0);
-    filled_.Filled(area, Stored(color));
+    if (back->device() != this) return d3d::D3DERR_INVALIDCALL;
+    // Held in memory: what is drawn on the fill is mostly read and written
+    // back within it (see pending_area.h).
+    if (pending_.Holds(area)) {
+      pending_.FillPart(area, Stored(color));
+      return d3d::S_OK;
+    }
+    if (!ApplyPending()) return d3d::D3DERR_INVALIDCALL;
+    pending_.Fill(area, Stored(color));
     return d3d::S_OK;
   }
   auto* plain = dynamic_cast<PlainSurface*>(target);
@@ -260,16 +264,14 @@ d3d::HRESULT GlDevice::Clear(std::uint32_t count, const d3d::Rect* rects, std::u
       !(parameters_.enableAutoDepthStencil && parameters_.autoDepthStencilFormat == d3d::D3DFMT_D24S8)) {
     return d3d::D3DERR_INVALIDCALL;
   }
-  if (!EglContext::Acquire()) return d3d::E_FAIL;
+  if (!EglContext::Acquire() || !ApplyPending()) return d3d::E_FAIL;
   ForgetContextState();
   const bool colour = (flags & d3d::D3DCLEAR_TARGET) != 0, depth = (flags & d3d::D3DCLEAR_ZBUFFER) != 0;
   const float clampedZ = z < 0 ? 0 : (z > 1 ? 1 : z);
   if (count == 0) {
     backBuffer_.Clear(nullptr, colour, Stored(color), depth, clampedZ);
-    if (colour) filled_.Filled({0, 0, backBuffer_.width(), backBuffer_.height()}, Stored(color));
     return d3d::S_OK;
   }
-  if (colour) filled_.Forget();
   // Rectangles are clipped to the target, as Direct3D clips them to the
   // viewport.
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -302,7 +304,7 @@ d3d::HRESULT GlDevice::Present(const d3d::Rect*, const d3d::Rect*, d3d::HWND des
   platform::WindowSystem* windows = platform::WindowSystem::Owner(window);
   platform::Bitmap* picture = windows ? windows->Picture(window) : nullptr;
   if (!picture) return d3d::D3DERR_INVALIDCALL;
-  if (!EglContext::Acquire()) return d3d::E_FAIL;
+  if (!EglContext::Acquire() || !ApplyPending()) return d3d::E_FAIL;
   const int sw = backBuffer_.width(), sh = backBuffer_.height();
   const int dw = picture->width, dh = picture->height;
   if (dw == sw && dh == sh) {
@@ -341,23 +343,17 @@ d3d::SurfaceDesc GlDevice::BackBufferDesc() const {
 }
 
 bool GlDevice::ReadBackBuffer(const d3d::Rect& area, std::uint32_t* pixels, std::int32_t pitch) {
-  std::uint32_t stored = 0;
-  if (filled_.Holds(area, &stored)) {
-    const auto width = static_cast<std::size_t>(area.right - area.left);
-    for (std::int32_t y = 0; y < area.bottom - area.top; ++y)
-      std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * (pitch / 4), width, stored);
+  if (pending_.Holds(area)) {
+    pending_.Read(area, pixels, pitch);
     return true;
   }
-  if (!EglContext::Acquire()) return false;
+  if (!EglContext::Acquire() || !ApplyPending()) return false;
   // An X8R8G8B8 back buffer reads opaque: it has no alpha.
   backBuffer_.Read(area, pixels, pitch);
   return !GlFailed();
 }
 
 bool GlDevice::WriteBackBuffer(const d3d::Rect& area, const std::uint32_t* pixels, std::int32_t pitch) {
-  if (!EglContext::Acquire()) return false;
-  filled_.Written(area);
-  ForgetContextState();  // the write binds the back buffer's texture
   if (opaqueBackBuffer_) {
     const int w = area.right - area.left, h = area.bottom - area.top;
     opaqueWrite_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
@@ -369,8 +365,24 @@ bool GlDevice::WriteBackBuffer(const d3d::Rect& area, const std::uint32_t* pixel
     pixels = opaqueWrite_.data();
     pitch = w * 4;
   }
+  if (pending_.Holds(area)) {
+    pending_.Write(area, pixels, pitch);
+    return true;
+  }
+  if (!EglContext::Acquire() || !ApplyPending()) return false;
+  ForgetContextState();  // the write binds the back buffer's texture
   backBuffer_.Write(area, pixels, pitch);
   return !GlFailed();
+}
+
+bool GlDevice::ApplyPending() {
+  if (!pending_.pending()) return true;
+  if (!EglContext::Acquire()) return false;
+  ForgetContextState();  // the write binds the back buffer's texture
+  const d3d::Rect& area = pending_.area();
+  backBuffer_.Write(area, pending_.pixels(), area.Width() * 4);
+  pending_.Done();
+  return true;
 }
 
 void GlDevice::Forget(GlTexture* texture) {

@@ -20,8 +20,8 @@
 
 #include "d3d/d3d.h"
 #include "d3d/ref_counted.h"
-#include "d3d9_gl/filled_area.h"
 #include "d3d9_gl/fixed_function_state.h"
+#include "d3d9_gl/pending_area.h"
 #include "d3d9_gl/pipeline_program.h"
 #include "d3d9_gl/recycled_names.h"
 #include "d3d9_gl/render_target.h"
@@ -132,6 +132,9 @@ class GlDevice final : public d3d::RefCounted<d3d::Device> {
   d3d::Color Stored(d3d::Color colour) const;
   // The framebuffer and raster states a draw needs.
   void ApplyRasterState();
+  // Puts what is pending into the back buffer, before anything else uses
+  // it. False when there is no context for it.
+  bool ApplyPending();
 
   d3d::Ref<GlDirect3D> direct3d_;
   d3d::HWND presentWindow_;
@@ -142,7 +145,7 @@ class GlDevice final : public d3d::RefCounted<d3d::Device> {
   int lostChecks_ = 0;
 
   RenderTarget backBuffer_;
-  FilledArea filled_;  // of backBuffer_
+  PendingArea pending_;  // of backBuffer_, not in it yet
   std::unique_ptr<BackBufferSurface> backBufferSurface_;  // made by the first GetBackBuffer
   PipelineProgram program_;
   GLuint vertexArray_ = 0;

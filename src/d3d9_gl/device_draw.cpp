@@ -141,7 +141,8 @@ d3d::HRESULT GlDevice::DrawPrimitive(d3d::PrimitiveType type, std::uint32_t star
   }
   const std::uint64_t end = streamOffset_ + (startVertex + count - 1) * streamStride_ + layout.size;
   if (end > stream_->size()) return d3d::D3DERR_INVALIDCALL;
-  filled_.Forget();
+  // A fill held in memory was made before this draw and goes under it.
+  if (pending_.pending() && !ApplyPending()) return d3d::E_FAIL;
   // Asking EGL for the current context is a system call: once a scene, not
   // once for each of a frame's thousands of strips.
   if (!sceneHasContext_) {

@@ -1,6 +1,6 @@
 // Textures and buffers made over the storage of released ones, the upload
-// of a system-memory surface into a texture level, and locks of the back
-// buffer that a fill answers without reading.
+// of a system-memory surface into a texture level, and a fill of the back
+// buffer held in memory until something else needs the buffer.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -220,10 +220,10 @@ TEST_F(UpdateSurfaceTest, RefusesWhatItCannotCopyAndLeavesTheLevelAsItWas) {
   EXPECT_EQ(ReadLevel(texture_.get(), kWidth * 4, kHeight), std::vector<std::uint8_t>(kWidth * 4 * kHeight, 0));
 }
 
-// A lock of the back buffer inside an area filled since the last draw
-// reads the fill without asking GL; what was drawn or written since is
-// read as it is.
-TEST_F(GlDeviceTest, BackBufferLocksInsideAFillReadWhatTheBufferHolds) {
+// Whatever is held in memory and whatever went to GL, a lock reads what the
+// back buffer holds in the order things were done: fills, writes within
+// and beyond a fill, draws and clears after it.
+TEST_F(GlDeviceTest, BackBufferLocksAroundAFillReadWhatTheBufferHolds) {
   d3d::Ref<d3d::Surface> back;
   ASSERT_EQ(device_->GetBackBuffer(0, 0, d3d::D3DBACKBUFFER_TYPE_MONO, back.Receive()), d3d::S_OK);
   const auto read = [&](const d3d::Rect& area) {
@@ -264,8 +264,21 @@ TEST_F(GlDeviceTest, BackBufferLocksInsideAFillReadWhatTheBufferHolds) {
   EXPECT_EQ(read(inside), expected);
   const d3d::Rect beside{20, 10, 30, 20};
   EXPECT_EQ(read(beside), whole(beside, 0xFFF0E0D0u));
+  // A fill within the fill, then a write reaching out of both.
+  const d3d::Rect corner{20, 10, 22, 12};
+  ASSERT_EQ(device_->ColorFill(back.get(), &corner, 0xFF123456u), d3d::S_OK);
+  const d3d::Rect out{21, 11, 60, 12};
+  ASSERT_EQ(back->LockRect(&locked, &out, 0), d3d::S_OK);
+  static_cast<std::uint32_t*>(locked.bits)[38] = 0xFF654321u;
+  ASSERT_EQ(back->UnlockRect(), d3d::S_OK);
+  expected = whole(out, 0xFF102030u);
+  expected[0] = 0xFF123456u;
+  for (std::size_t x = 1; x < 19; ++x) expected[x] = 0xFFF0E0D0u;
+  expected[38] = 0xFF654321u;
+  EXPECT_EQ(read(out), expected);
 
-  // A draw over the fill: the next lock reads the drawing.
+  // A draw over a fill: the next lock reads the drawing.
+  ASSERT_EQ(device_->ColorFill(back.get(), &box, 0xFF808080u), d3d::S_OK);
   ASSERT_EQ(ColourQuad(-1, 1, 1, -1, 0.5f, 0xFF0000FFu), d3d::S_OK);
   EXPECT_EQ(read(beside), whole(beside, 0xFF0000FFu));
   // A clear of rectangles forgets the fill as well.
