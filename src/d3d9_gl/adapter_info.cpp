@@ -50,12 +50,14 @@ d3d::DisplayMode AdapterDisplayMode() {
 std::uint32_t AvailableTextureMemory() {
   const EglContext* context = EglContext::Acquire();
   double kb = kDefaultTextureMemoryMb * 1024.0;
-  GLint reported[4] = {};
-  if (context && context->HasExtension("GL_NVX_gpu_memory_info")) {
-    GL_CHECK(glGetIntegerv(kNvxCurrentAvailableVidmemKb, reported));
-    if (reported[0] > 0) kb = reported[0];
-  } else if (context && context->HasExtension("GL_ATI_meminfo")) {
-    GL_CHECK(glGetIntegerv(kAtiTextureFreeMemory, reported));
+  if (context) {
+    // The process's one context keeps its extensions: looked up once, not
+    // at every call (a parse of the whole list each).
+    static const GLenum query = context->HasExtension("GL_NVX_gpu_memory_info") ? kNvxCurrentAvailableVidmemKb
+                                : context->HasExtension("GL_ATI_meminfo")       ? kAtiTextureFreeMemory
+                                                                                : 0;
+    GLint reported[4] = {};
+    if (query) GL_CHECK(glGetIntegerv(query, reported));
     if (reported[0] > 0) kb = reported[0];
   }
   // The result is a 32-bit byte count: 4095 MB at most.
