@@ -38,7 +38,7 @@ void BM_IdleSettledView(benchmark::State& state) {
   try {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     std::string why;
-    const std::unique_ptr<platform::SdlWindowSystem> windows = platform::SdlWindowSystem::Open(&why);
+    const std::unique_ptr<platform::DesktopWindowSystem> windows = platform::DesktopWindowSystem::Open(&why);
     if (!windows) throw std::runtime_error("no SDL video: " + why);
     const host::RenderOptions o;
     const host::Region region = host::LoadRegion(o, "tolvex-bench");

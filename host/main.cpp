@@ -9,6 +9,15 @@
 #include "host/commands.h"
 #include "platform/printable_text.h"
 
+// Read by LeakSanitizer in the sanitizer build, unused otherwise. The
+// window module that "view" loads keeps D-Bus's process-wide state through
+// SDL (screen saver and input method services) until exit, as D-Bus asks
+// of a library; it is not ours to free. In the program, as the runtime
+// reads it at start-up, before any module is loaded. Visible, so the
+// runtime finds it despite hidden visibility.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 void PrintHelp() {

@@ -15,7 +15,7 @@
 #include "host/view/region_setup.h"
 #include "host/view/render_options.h"
 #include "host/viewer/viewer_window.h"
-#include "platform/sdl/sdl_window_system.h"
+#include "platform/desktop_window_system.h"
 
 namespace host {
 namespace {
@@ -30,7 +30,7 @@ int RunView(const std::vector<std::string>& args) {
   if (!IsFolder(o.pictures)) throw UsageError("--pictures: " + o.pictures + " is not a folder");
 
   std::string why;
-  const std::unique_ptr<platform::SdlWindowSystem> windows = platform::SdlWindowSystem::Open(&why);
+  const std::unique_ptr<platform::DesktopWindowSystem> windows = platform::DesktopWindowSystem::Open(&why);
   if (!windows) {
     return Fail("view", "no display to open a window on (" + why +
                         "); 'tolvex3d render --out FILE.png' draws the view without one");

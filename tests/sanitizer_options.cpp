@@ -7,3 +7,9 @@
 // Visible, so the sanitizer runtime finds it despite hidden visibility.
 extern "C" __attribute__((visibility("default"))) const char* __asan_default_options();
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
+// Read by LeakSanitizer. SDL (the window backend's tests) and Qt keep
+// D-Bus's process-wide state (screen saver, accessibility and input method
+// services) until exit, as D-Bus asks of a library; it is not ours to free.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

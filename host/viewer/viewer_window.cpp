@@ -47,7 +47,8 @@ bool SameTitle(const EyeReport& a, const EyeReport& b) {
 
 }  // namespace
 
-ViewerWindow::ViewerWindow(platform::SdlWindowSystem& windows, const RenderOptions& o, const RegionBinding& binding)
+ViewerWindow::ViewerWindow(platform::DesktopWindowSystem& windows, const RenderOptions& o,
+                           const RegionBinding& binding)
     : windows_(windows),
       binding_(binding),
       messageBox_(windows),

@@ -18,8 +18,8 @@
 #include "host/view/render_options.h"
 #include "platform/clock.h"
 #include "platform/module_loader.h"
-#include "platform/sdl/sdl_message_box.h"
-#include "platform/sdl/sdl_window_system.h"
+#include "platform/desktop_message_box.h"
+#include "platform/desktop_window_system.h"
 
 namespace host {
 
@@ -28,7 +28,7 @@ class ViewerWindow final : public platform::WindowProcedure {
   // Opens the window at the options' size with the control in it, not yet
   // started. windows and binding must outlive the viewer; ok() is false
   // when the window could not be made.
-  ViewerWindow(platform::SdlWindowSystem& windows, const RenderOptions& o, const RegionBinding& binding);
+  ViewerWindow(platform::DesktopWindowSystem& windows, const RenderOptions& o, const RegionBinding& binding);
   ~ViewerWindow();
   ViewerWindow(const ViewerWindow&) = delete;
   ViewerWindow& operator=(const ViewerWindow&) = delete;
@@ -51,9 +51,9 @@ class ViewerWindow final : public platform::WindowProcedure {
   void WatchView();
 
   platform::SystemClock clock_;
-  platform::SdlWindowSystem& windows_;
+  platform::DesktopWindowSystem& windows_;
   const RegionBinding& binding_;
-  platform::SdlMessageBox messageBox_;
+  platform::DesktopMessageBox messageBox_;
   platform::SharedObjectLoader modules_;
   platform::HWND frame_ = 0;
   std::unique_ptr<control::CTerrain3DCtrl> control_;

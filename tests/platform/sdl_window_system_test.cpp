@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/control_base.h"
+#include "platform/desktop_message_box.h"
 #include "platform/sdl/sdl_keyboard.h"
-#include "platform/sdl/sdl_message_box.h"
 #include "support/scoped_env.h"
 
 namespace platform {
@@ -317,12 +317,12 @@ TEST(SdlKeyCodes, AreWindowsVirtualKeyCodes) {
 }
 
 // Without a display to show it on, the box goes to standard error.
-TEST(SdlMessageBox, FallsBackToStandardErrorWithoutADisplay) {
+TEST(DesktopMessageBox, FallsBackToStandardErrorWithoutADisplay) {
   const ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
   std::string why;
   const std::unique_ptr<SdlWindowSystem> system = SdlWindowSystem::Open(&why);
   ASSERT_TRUE(system) << why;
-  SdlMessageBox box(*system);
+  DesktopMessageBox box(*system);
   testing::internal::CaptureStderr();
   EXPECT_EQ(box.Show("24 bit colours", "Tolvex3D", MB_OK | MB_ICONWARNING), IDOK);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Tolvex3D] 24 bit colours\n");

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/sdl_message_box.h"
+#include "platform/desktop_message_box.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "support/scoped_env.h"
 #include "support/subprocess.h"
@@ -40,7 +40,7 @@ TEST(SdlOnX11, TheMessageBoxIsADialogThatWaitsForTheUser) {
       "done; exit 3";
   testing_support::Subprocess person({"sh", "-c", user}, {x.DisplayVariable()});
   ASSERT_TRUE(person.running());
-  SdlMessageBox box(*system);
+  DesktopMessageBox box(*system);
   testing::internal::CaptureStderr();
   EXPECT_EQ(box.Show("Your display mode is set to 24 bit colours.", "Box caption", MB_OK | MB_ICONWARNING), IDOK);
   // Shown on the screen, not on standard error.

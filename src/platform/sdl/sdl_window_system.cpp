@@ -395,11 +395,3 @@ void SdlWindowSystem::DestroyTop(TopLevel& top) {
 }
 
 }  // namespace platform
-
-// Read by LeakSanitizer in the sanitizer build of any program that uses this
-// backend, unused otherwise. SDL keeps D-Bus's process-wide state (screen
-// saver and input method services) until exit, as D-Bus asks of a library;
-// it is not ours to free. Visible, so the runtime finds it despite hidden
-// visibility.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

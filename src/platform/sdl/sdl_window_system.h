@@ -15,6 +15,8 @@
 // control does, as a message loop with accelerators would.
 //
 // One per process at a time; everything runs on the thread that opened it.
+// A module of its own: programs reach it as a DesktopWindowSystem, whose
+// Open loads it; the tests link its code and reach it here.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop_window_system.h"
 #include "platform/keyboard.h"
 #include "platform/window_system.h"
 
@@ -34,7 +37,7 @@ union SDL_Event;
 
 namespace platform {
 
-class SdlWindowSystem final : public WindowSystem {
+class SdlWindowSystem final : public DesktopWindowSystem {
  public:
   // Milliseconds from any fixed start; SDL's own clock unless a test gives
   // one.
@@ -51,23 +54,23 @@ class SdlWindowSystem final : public WindowSystem {
   // A resizable top-level window with the given client size and title
   // (Windows-1252), shown at once. 0 when SDL cannot make it, with SDL's
   // reason in lastError().
-  HWND CreateTopLevelWindow(WindowProcedure* procedure, const std::string& title, int width, int height);
-  const std::string& lastError() const { return lastError_; }
+  HWND CreateTopLevelWindow(WindowProcedure* procedure, const std::string& title, int width, int height) override;
+  const std::string& lastError() const override { return lastError_; }
   // Places child, a window of this system that is not top-level, in
   // parent's client area with its top left corner at (x, y). The parent's
   // SDL window shows it and sends it the mouse messages over it and the
   // focus. False when either handle is wrong.
-  bool Embed(HWND child, HWND parent, int x = 0, int y = 0);
+  bool Embed(HWND child, HWND parent, int x = 0, int y = 0) override;
   // Sets a top-level window's title (Windows-1252).
-  void SetWindowText(HWND topLevel, const std::string& text);
+  void SetWindowText(HWND topLevel, const std::string& text) override;
   // The SDL window id of a top-level window, 0 for any other handle: what
   // SDL's events name.
   std::uint32_t SdlWindowId(HWND topLevel) const;
   // Shows a modal message box over the foreground window. False when SDL
   // cannot show one.
-  bool ShowMessageBox(const std::string& text, const std::string& caption, std::uint32_t flags);
+  bool ShowMessageBox(const std::string& text, const std::string& caption, std::uint32_t flags) override;
 
-  EventKeyboard& keyboard() { return keyboard_; }
+  EventKeyboard& keyboard() override { return keyboard_; }
 
   void DestroyWindow(HWND hwnd) override;
   void PictureChanged(HWND hwnd) override;
@@ -81,10 +84,10 @@ class SdlWindowSystem final : public WindowSystem {
   // at most maxWaitMs when that is 0 or more), turns every queued SDL event
   // into messages, delivers posted messages, paints and due timers, and
   // shows the pictures that changed.
-  void Turn(int maxWaitMs = -1);
+  void Turn(int maxWaitMs = -1) override;
   // Turns until PostQuitMessage; returns its code.
-  int Run();
-  void PostQuitMessage(int exitCode);
+  int Run() override;
+  void PostQuitMessage(int exitCode) override;
   bool QuitPosted() const { return quitPosted_; }
   // Turns of the loop so far.
   long long turns() const { return turns_; }
