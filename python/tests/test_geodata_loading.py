@@ -1,6 +1,7 @@
 """GDAL is loaded into the interpreter only when a terrain reads geodata: a
 view of the built-in sample leaves it out, a raster or an array brings it
-in, and its errors arrive as the package's exceptions."""
+in, and its errors arrive as the package's exceptions. No view loads a
+window system's libraries (SDL, Xlib): the package draws headless."""
 
 import subprocess
 import sys
@@ -34,8 +35,9 @@ def test_gdal_is_loaded_by_the_first_terrain_that_reads_geodata(tmp_path, make, 
     code = ("before = loaded('libgdal')\n"
             f"terrain = {make.format(flt=flt, transform=TRANSFORM, crs=CRS)}\n"
             "tolvex3d.View(terrain, 64, 32).render()\n"
-            "print(before, loaded('libgdal'), loaded('libtolvex-host-geodata'))\n")
-    assert run(code) == ["False", str(gdal), str(gdal)]
+            "print(before, loaded('libgdal'), loaded('libtolvex-host-geodata'),\n"
+            "      loaded('libSDL2') or loaded('libX11.so'))\n")
+    assert run(code) == ["False", str(gdal), str(gdal), "False"]
 
 
 def test_an_error_from_the_geodata_module_is_the_packages_exception(tmp_path):

@@ -1,32 +1,24 @@
 // The libraries the program maps, run as a user runs it: GDAL (and PROJ
 // and the rest it brings) only for a command that opens a raster, a vector
-// file or a coordinate system; every command over the built-in sample
-// starts and ends without them. Errors from the geodata module reach the
-// user as the same one line they always were.
+// file or a coordinate system; SDL and Xlib for none of the commands that
+// open no window (the viewer's tests look at the one that does); every
+// command over the built-in sample starts and ends without GDAL. Errors
+// from the geodata module reach the user as the same one line they always
+// were.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "host/raster_fixtures.h"
+#include "support/mapped_files.h"
 #include "support/peak_memory.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-bool Maps(const testing_support::PeakRun& run, const std::string& library) {
-  return std::any_of(run.mappedFiles.begin(), run.mappedFiles.end(), [&](const std::string& file) {
-    const std::string name = file.substr(file.rfind('/') + 1);
-    return name.rfind(library, 0) == 0;
-  });
-}
-
-std::string Listed(const std::vector<std::string>& files) {
-  std::string text;
-  for (const std::string& f : files) text += f + "\n";
-  return text;
-}
+using testing_support::Listed;
+using testing_support::MapsFileNamed;
 
 // Runs the built tolvex3d traced, its maps read as it exits.
 testing_support::PeakRun RunProgram(const std::vector<std::string>& args) {
@@ -49,7 +41,7 @@ class ProgramLibraries : public testing::Test {
   std::string dem, path;
 };
 
-TEST_F(ProgramLibraries, GdalIsMappedOnlyByCommandsThatReadGeodata) {
+TEST_F(ProgramLibraries, GdalIsMappedOnlyByCommandsThatReadGeodataAndSdlByNoneThatOpensNoWindow) {
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -58,6 +50,7 @@ TEST_F(ProgramLibraries, GdalIsMappedOnlyByCommandsThatReadGeodata) {
   const Case cases[] = {
       {"the usage", {"--help"}, false},
       {"a render's options", {"render", "--help"}, false},
+      {"the viewer's options", {"view", "--help"}, false},
       {"a render of the sample", {"render", "--size", "64x32", "--out", folder.PathOf("sample.png")}, false},
       {"a fly-through of the sample along a plain path",
        {"flythrough", "--path", path, "--size", "48x32", "--frames", "2", "--out", folder.PathOf("frames")},
@@ -73,10 +66,14 @@ TEST_F(ProgramLibraries, GdalIsMappedOnlyByCommandsThatReadGeodata) {
     if (!run.traced) GTEST_SKIP() << run.error;
     ASSERT_EQ(run.error, "");
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_TRUE(Maps(run, "libtolvex3d")) << "the maps were not read:\n" << Listed(run.mappedFiles);
-    EXPECT_EQ(Maps(run, "libgdal"), c.gdal) << Listed(run.mappedFiles);
-    EXPECT_EQ(Maps(run, "libtolvex-host-geodata"), c.gdal);
-    EXPECT_EQ(Maps(run, "libproj"), c.gdal);
+    const std::vector<std::string>& files = run.mappedFiles;
+    ASSERT_TRUE(MapsFileNamed(files, "libtolvex3d")) << "the maps were not read:\n" << Listed(files);
+    EXPECT_EQ(MapsFileNamed(files, "libgdal"), c.gdal) << Listed(files);
+    EXPECT_EQ(MapsFileNamed(files, "libtolvex-host-geodata"), c.gdal);
+    EXPECT_EQ(MapsFileNamed(files, "libproj"), c.gdal);
+    EXPECT_FALSE(MapsFileNamed(files, "libSDL2")) << Listed(files);
+    EXPECT_FALSE(MapsFileNamed(files, "libX11.so")) << Listed(files);
+    EXPECT_FALSE(MapsFileNamed(files, "libtolvex-platform-sdl"));
   }
 }
 

@@ -1,7 +1,8 @@
 // The program's peak resident memory, run as a user runs it, against
 // bounds recorded on this tree with some margin: a library loaded at
 // start-up that only some commands need (FFmpeg's, some 23 MB; GDAL's,
-// some 28 MB), or a copy of every picture or chunk kept, goes over them. Measured in the normal
+// some 28 MB; SDL's and Xlib's for the viewer, 3 to 5 MB), or a copy of
+// every picture or chunk kept, goes over them. Measured in the normal
 // tree; under the sanitizers memory is theirs to decide and the test is
 // skipped.
 //
@@ -32,7 +33,7 @@ constexpr double kMb = 1024.0 * 1024.0;
 struct PeakCase {
   const char* what;
   std::vector<std::string> args;
-  double boundMb;  // measured: --help 10 MB, render 122 MB
+  double boundMb;  // measured: --help 5 MB, render 119 MB
 };
 
 TEST(ProgramMemoryTest, PeakStaysUnderTheRecordedBound) {
@@ -41,8 +42,8 @@ TEST(ProgramMemoryTest, PeakStaysUnderTheRecordedBound) {
 #endif
   const TempFolder folder;
   const PeakCase cases[] = {
-      {"the usage, before any command", {"--help"}, 16},
-      {"a default render of the sample", {"render", "--out", folder.PathOf("view.png")}, 134},
+      {"the usage, before any command", {"--help"}, 8},
+      {"a default render of the sample", {"render", "--out", folder.PathOf("view.png")}, 125},
   };
   for (const PeakCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -18,6 +18,7 @@
 #include "host/cli/command_line.h"
 #include "host/region/png_file.h"
 #include "host/view/render_options.h"
+#include "support/mapped_files.h"
 #include "support/subprocess.h"
 #include "support/temp_folder.h"
 #include "support/window_driving.h"
@@ -223,8 +224,14 @@ TEST_F(ViewInXServer, F2PassesOverANameALinkHoldsAndTellsWhyAPictureCannotBeWrit
   view_->Terminate();
 }
 
-TEST_F(ViewInXServer, ClosingTheWindowQuitsWithStatusZero) {
+// The window comes from the window module, which brings SDL and Xlib; the
+// commands that open none map neither (program_libraries_test).
+TEST_F(ViewInXServer, TheWindowModuleBringsSdlAndXlibAndClosingTheWindowQuitsWithStatusZero) {
   ASSERT_NO_FATAL_FAILURE(Start({"--size", "160x100"}));
+  const std::vector<std::string> files = testing_support::MappedFiles(view_->pid());
+  EXPECT_TRUE(testing_support::MapsFileNamed(files, "libtolvex-platform-sdl.so")) << testing_support::Listed(files);
+  EXPECT_TRUE(testing_support::MapsFileNamed(files, "libSDL2"));
+  EXPECT_TRUE(testing_support::MapsFileNamed(files, "libX11.so"));
   ASSERT_TRUE(x_.CloseWindow(window_));
   EXPECT_EQ(view_->Wait(seconds(30)), 0) << view_->err();
 }

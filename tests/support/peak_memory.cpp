@@ -7,11 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "support/mapped_files.h"
 
 extern char** environ;
 
@@ -40,20 +41,6 @@ double HighWaterMark(pid_t pid) {
     return kilobytes * 1024.0;
   }
   return 0;
-}
-
-// The files a live process has mapped, each once.
-std::vector<std::string> MappedFiles(pid_t pid) {
-  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-  std::vector<std::string> files;
-  for (std::string line; std::getline(maps, line);) {
-    // address perms offset device inode path
-    const std::size_t path = line.find('/');
-    if (path == std::string::npos) continue;
-    const std::string file = line.substr(path);
-    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
-  }
-  return files;
 }
 
 pid_t WaitFor(pid_t pid, int* status) {
