@@ -18,11 +18,6 @@ namespace host {
 
 namespace {
 
-std::string Named(const CoordinateSystem& system) {
-  const std::string id = system.Id();
-  return system.Name() + (id.empty() ? "" : " (" + id + ")");
-}
-
 // The view's system from --crs, else from the raster's own.
 std::optional<CoordinateSystem> ViewSystem(const std::optional<CoordinateSystem>& own, const std::string& crs,
                                            const Extent& rasterExtent, const std::string& path,
@@ -35,17 +30,17 @@ std::optional<CoordinateSystem> ViewSystem(const std::optional<CoordinateSystem>
       throw std::invalid_argument(std::string("--crs: ") + e.what());
     }
     if (!view->IsProjected()) {
-      throw std::invalid_argument("--crs: " + Named(*view) +
+      throw std::invalid_argument("--crs: " + view->NameAndId() +
                                   " is not a projected system; the view needs one in metres, such as a UTM zone");
     }
     if (view->MetresPerUnit() != 1.0) view = view->InMetres();
-    if (!own) notes.push_back(path + " has no coordinate system of its own; taken to be in " + Named(*view));
+    if (!own) notes.push_back(path + " has no coordinate system of its own; taken to be in " + view->NameAndId());
     return view;
   }
   if (!own) return std::nullopt;
   if (own->IsGeographic()) return own->UtmAt(rasterExtent.CentreX(), rasterExtent.CentreY());
   if (own->IsProjected()) return own->MetresPerUnit() == 1.0 ? *own : own->InMetres();
-  notes.push_back(path + " is in " + Named(*own) + ", neither projected nor geographic; its coordinates are taken "
+  notes.push_back(path + " is in " + own->NameAndId() + ", neither projected nor geographic; its coordinates are taken "
                   "as metres as they stand");
   return std::nullopt;
 }
@@ -144,7 +139,7 @@ void RegionRasters::OpenMap(RegionData& r, OpenRaster opened, const MapOptions& 
     if (own) own = own->Horizontal();
     if (!own && r.own_) own = r.own_;
     if (own && !r.view_) {
-      r.notes_.push_back(path + " is in " + Named(*own) + ", but the heights have no system to relate it to; "
+      r.notes_.push_back(path + " is in " + own->NameAndId() + ", but the heights have no system to relate it to; "
                          "its coordinates are taken as theirs");
       own.reset();
     }

@@ -76,6 +76,12 @@ class CoordinateSystem {
   std::string Name() const { return face_->Name(); }
   // "EPSG:32633", or empty when no authority names it.
   std::string Id() const { return face_->Id(); }
+  // The name followed by the id in parentheses where there is one, as
+  // messages name a system: "WGS 84 / UTM zone 33N (EPSG:32633)".
+  std::string NameAndId() const {
+    const std::string id = Id();
+    return Name() + (id.empty() ? "" : " (" + id + ")");
+  }
   // Metres per unit of a vertical part, empty when there is none.
   std::optional<double> VerticalMetresPerUnit() const { return face_->VerticalMetresPerUnit(); }
 

@@ -16,15 +16,6 @@
 
 namespace host {
 
-namespace {
-
-std::string Named(const CoordinateSystem& system) {
-  const std::string id = system.Id();
-  return system.Name() + (id.empty() ? "" : " (" + id + ")");
-}
-
-}  // namespace
-
 RegionData::RegionData(const RegionRequest& request)
     : cache_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4 * 3),
       gdalBytes_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4) {
@@ -87,8 +78,8 @@ std::string RegionData::Describe() const {
   const bool fine = fineHeights_ != nullptr;
   std::string text = raster_->name() + ": " + std::to_string(fine ? fineColumns_ : raster_->columns()) + " x " +
                      std::to_string(fine ? fineRows_ : raster_->rows()) + " cells";
-  if (own_) text += " in " + Named(*own_);
-  if (view_ && (!own_ || !view_->SameAs(*own_))) text += ", shown in " + Named(*view_);
+  if (own_) text += " in " + own_->NameAndId();
+  if (view_ && (!own_ || !view_->SameAs(*own_))) text += ", shown in " + view_->NameAndId();
   if (!own_ && !view_) text += " in coordinates of no known system, taken as metres";
   return text;
 }
@@ -113,7 +104,7 @@ std::optional<std::string> RegionData::FarEyeNote(MapPoint eye) const {
   std::snprintf(distance, sizeof distance, "%.1f km", away / 1000);
   std::string note = "the eye at " + PointText(eye) + " lies " + distance + " from the heights, which lie within " +
                      PointText({e.west, e.south}) + " to " + PointText({e.east, e.north}) + " in view metres" +
-                     (view_ ? " (" + Named(*view_) + ")" : "");
+                     (view_ ? " (" + view_->NameAndId() + ")" : "");
   if (const std::optional<std::string> hint = OwnUnitsHint(eye)) note += "; " + *hint;
   return note;
 }
