@@ -170,9 +170,14 @@ RegionBinding::RegionBinding(const HeightSource& heights, const MapPainter& map,
   g_bound.map = &map;
   g_bound.pixels = PixelGrid{metresPerPixel, origin.x, origin.y};
   g_bound.timed = timing == Timing::On;
-  if (ahead && ahead->workers > 0 && map.PaintsConcurrently()) {
-    g_bound.ahead = std::make_unique<TilePrefetch>(map, heights.ReadsConcurrently() ? &heights : nullptr,
-                                                   g_bound.pixels, ahead->view, ahead->workers);
+  if (ahead && ahead->workers > 0 && (map.PaintsConcurrently() || ahead->openCopy)) {
+    TilePrefetch::Workers workers{ahead->workers, nullptr, {}};
+    if (map.PaintsConcurrently()) {
+      if (heights.ReadsConcurrently()) workers.heights = &heights;
+    } else {
+      workers.openCopy = ahead->openCopy;
+    }
+    g_bound.ahead = std::make_unique<TilePrefetch>(map, g_bound.pixels, ahead->view, std::move(workers));
     if (const std::optional<EyeReport>& start = ahead->start) {
       g_bound.ahead->Aim(PoseOf(ToControl(start->eye), start->bearing, start->pitch, start->heightAboveGround));
     }

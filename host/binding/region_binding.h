@@ -13,10 +13,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "host/binding/tile_order.h"
+#include "host/binding/worker_region.h"
 #include "host/region/height_source.h"
 #include "host/region/map_painter.h"
 #include "platform/dc_api.h"
@@ -40,6 +42,13 @@ struct LookAhead {
   // 0: none, the tiles are painted when asked for.
   unsigned workers = DefaultLookAheadWorkers();
   static unsigned DefaultLookAheadWorkers();
+  // For a map that may not be painted on several threads at once (one
+  // read from rasters): opens, on a worker, a copy of the region of its
+  // own, which answers as the bound one does; called once by each worker,
+  // on its own thread, at its first tile. A worker whose copy cannot be
+  // opened (it throws) paints nothing. Empty: no copies; such a map is
+  // painted on the control's thread.
+  std::function<WorkerRegion()> openCopy;
 };
 
 class RegionBinding {
@@ -58,9 +67,10 @@ class RegionBinding {
   // With ahead, tiles are painted ahead of the control's requests where the
   // map may be painted on several threads at once (the host's own maps
   // over the built-in sample), and with them the heights each chunk will
-  // ask, where those may be read on several threads; a map that reads a
-  // raster is painted on the control's thread, since a raster, its block
-  // cache and its GDAL dataset serve one thread. Either way every callback
+  // ask, where those may be read on several threads. A map that reads a
+  // raster is painted ahead, with its heights, only where ahead can open
+  // each worker a copy of the region (a raster, its block cache and its
+  // GDAL dataset serve one thread); else on the control's thread. Either way every callback
   // answers on the control's thread with the same bytes (the same doubles),
   // and a failure on a worker is kept as one in the callback, at the
   // request that meets it.

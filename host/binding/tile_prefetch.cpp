@@ -49,12 +49,11 @@ unsigned TilePrefetch::DefaultWorkers() {
   return cores > 1 ? std::min(cores - 1, kMostWorkers) : 0;
 }
 
-TilePrefetch::TilePrefetch(const MapPainter& map, const HeightSource* heights, PixelGrid grid, ViewShape shape,
-                           unsigned workers)
-    : map_(map), heights_(heights), grid_(grid), shape_(shape) {
-  workers_.reserve(workers);
+TilePrefetch::TilePrefetch(const MapPainter& map, PixelGrid grid, ViewShape shape, Workers workers)
+    : map_(map), heights_(workers.heights), openCopy_(std::move(workers.openCopy)), grid_(grid), shape_(shape) {
+  workers_.reserve(workers.count);
   try {
-    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+    for (unsigned i = 0; i < workers.count; ++i) workers_.emplace_back([this] { Work(); });
   } catch (...) {
     // Fewer threads than asked: those started stay.
     if (workers_.empty()) throw;
@@ -70,11 +69,11 @@ TilePrefetch::~TilePrefetch() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-TilePrefetch::Tile TilePrefetch::Paint(const PixelRect& rect) const {
+TilePrefetch::Tile TilePrefetch::Paint(const MapPainter& map, const PixelRect& rect) const {
   Tile tile;
   try {
     tile.pixels = platform::Bitmap(rect.width, rect.height);
-    map_.Paint(tile.pixels, rect, grid_);
+    map.Paint(tile.pixels, rect, grid_);
   } catch (const std::exception& e) {
     tile = Tile{{}, e.what(), {}};
   } catch (...) {
@@ -83,18 +82,28 @@ TilePrefetch::Tile TilePrefetch::Paint(const PixelRect& rect) const {
   return tile;
 }
 
-std::optional<PreparedHeights> TilePrefetch::ReadHeights(const PixelRect& rect, int chunkPixels,
-                                                         std::int32_t spacing256) const {
-  if (!heights_) return std::nullopt;
+std::optional<PreparedHeights> TilePrefetch::ReadHeights(const HeightSource& heights, const PixelRect& rect,
+                                                         int chunkPixels, std::int32_t spacing256) const {
   const std::optional<ChunkMesh> mesh =
       ChunkMesh::Of(rect.left, rect.top, chunkPixels, grid_.metresPerPixel, spacing256);
   if (!mesh || mesh->calls() > kMostHeightBytes / sizeof(double)) return std::nullopt;
-  return PreparedHeights::Read(*mesh, *heights_, grid_);
+  return PreparedHeights::Read(*mesh, heights, grid_);
 }
 
 bool TilePrefetch::Due() const { return !failed_ && next_ < plan_.size() && held_.size() < mostHeld_; }
 
 void TilePrefetch::Work() {
+  // What this worker paints and reads; a copy is opened as it starts,
+  // while the control sets its view up, and let go on its thread.
+  WorkerRegion own{nullptr, heights_, &map_};
+  if (openCopy_) {
+    try {
+      own = openCopy_();
+    } catch (...) {
+      // The others paint, or the control's thread does.
+      return;
+    }
+  }
   std::unique_lock lock(mutex_);
   for (;;) {
     work_.wait(lock, [this] { return stop_ || Due(); });
@@ -106,13 +115,13 @@ void TilePrefetch::Work() {
     if (held_.contains(key) || taken_.contains(key)) continue;
     held_.emplace(key, Entry{State::kPainting, position, {}, {}, {}, false});
     lock.unlock();
-    Tile tile = Paint(rect);
-    if (!tile.failure) {
+    Tile tile = Paint(*own.map, rect);
+    if (!tile.failure && own.heights) {
       // Known by now, if the control has built any chunk.
       lock.lock();
       const std::int32_t spacing = spacing_;
       lock.unlock();
-      tile.heights = ReadHeights(rect, chunkPixels, spacing);
+      tile.heights = ReadHeights(*own.heights, rect, chunkPixels, spacing);
     }
     lock.lock();
     // Nobody else removes a tile being painted.
@@ -209,7 +218,7 @@ TilePrefetch::Tile TilePrefetch::Take(const PixelRect& rect, int chunkPixels) {
   held_.emplace(key, Entry{State::kAsker, kNowhere, {}, {}, {}, false});
   ++paintedOnRequest_;
   lock.unlock();
-  Tile tile = Paint(rect);
+  Tile tile = Paint(map_, rect);
   lock.lock();
   held_.erase(key);
   work_.notify_one();
@@ -218,8 +227,9 @@ TilePrefetch::Tile TilePrefetch::Take(const PixelRect& rect, int chunkPixels) {
 
 void TilePrefetch::SizeHeld() {
   std::size_t bytes = static_cast<std::size_t>(tileWidth_) * static_cast<std::size_t>(tileHeight_) * 4;
-  const std::optional<ChunkMesh> mesh =
-      heights_ ? ChunkMesh::Of(0, 0, chunkPixels_, grid_.metresPerPixel, spacing_) : std::nullopt;
+  const std::optional<ChunkMesh> mesh = heights_ || openCopy_
+                                           ? ChunkMesh::Of(0, 0, chunkPixels_, grid_.metresPerPixel, spacing_)
+                                           : std::nullopt;
   if (mesh && mesh->calls() <= kMostHeightBytes / sizeof(double)) {
     // A chunk elsewhere may have a strip and a row more, its edges cut to
     // whole metres at other places.

@@ -29,6 +29,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,6 +40,7 @@
 
 #include "host/binding/mesh_heights.h"
 #include "host/binding/tile_order.h"
+#include "host/binding/worker_region.h"
 #include "host/region/height_source.h"
 #include "host/region/map_painter.h"
 #include "platform/bitmap.h"
@@ -59,11 +61,21 @@ class TilePrefetch {
   // in a process whose address space is bounded.
   static unsigned DefaultWorkers();
 
-  // map must be one whose Paint may run on several threads at once, and
-  // outlive the prefetch; grid is the one its tiles are painted in.
-  // heights, null for none, likewise with its HeightAt. No tile is
-  // painted before the first Take tells the chunks' size.
-  TilePrefetch(const MapPainter& map, const HeightSource* heights, PixelGrid grid, ViewShape shape, unsigned workers);
+  // What the workers paint and read: without openCopy, map itself (then
+  // one whose Paint may run on several threads at once) and heights (null:
+  // none read ahead; else likewise with its HeightAt); with it, the copy
+  // each worker opens with it at its first tile (a worker whose copy
+  // cannot be opened paints nothing).
+  struct Workers {
+    unsigned count = 0;
+    const HeightSource* heights = nullptr;
+    std::function<WorkerRegion()> openCopy;
+  };
+  // map paints the tiles no worker has reached, on the asking thread; it
+  // must outlive the prefetch, as must heights. grid is the one its tiles
+  // are painted in. No tile is painted before the first Take tells the
+  // chunks' size.
+  TilePrefetch(const MapPainter& map, PixelGrid grid, ViewShape shape, Workers workers);
   ~TilePrefetch();
   TilePrefetch(const TilePrefetch&) = delete;
   TilePrefetch& operator=(const TilePrefetch&) = delete;
@@ -107,9 +119,10 @@ class TilePrefetch {
   static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
 
   static Key KeyOf(const PixelRect& r) { return {r.left, r.top, r.width, r.height}; }
-  Tile Paint(const PixelRect& rect) const;
+  Tile Paint(const MapPainter& map, const PixelRect& rect) const;
   // The heights of the chunk of rect, where they are to be read.
-  std::optional<PreparedHeights> ReadHeights(const PixelRect& rect, int chunkPixels, std::int32_t spacing256) const;
+  std::optional<PreparedHeights> ReadHeights(const HeightSource& heights, const PixelRect& rect, int chunkPixels,
+                                             std::int32_t spacing256) const;
   void Work();
   // With mutex_ held.
   void Plan();
@@ -119,6 +132,7 @@ class TilePrefetch {
 
   const MapPainter& map_;
   const HeightSource* const heights_;
+  const std::function<WorkerRegion()> openCopy_;
   const PixelGrid grid_;
   const ViewShape shape_;
 

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include <sys/stat.h>
+
 #include "host/region/data_file_error.h"
 #include "host/region/geodata_module.h"
 #include "host/region/relief_map.h"
@@ -17,14 +19,48 @@
 namespace host {
 
 RegionData::RegionData(const RegionRequest& request)
-    : cache_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4 * 3),
-      gdalBytes_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4) {
+    : RegionData(request, std::max(request.cacheBytes, kSmallestCacheBytes) / 4 * 3,
+                 std::max(request.cacheBytes, kSmallestCacheBytes) / 4) {}
+
+RegionData::RegionData(const RegionRequest& request, std::size_t blockBytes, std::size_t gdalBytes)
+    : cache_(blockBytes), gdalBytes_(gdalBytes) {
   if (request.dem.empty()) {
     heights_ = std::make_unique<SampleLandscape>();
     MakeHostMap(request.hostMap);
     return;
   }
+  // Taken before the files are opened: a file changed since reads as
+  // changed when it is opened again.
+  std::vector<FileState> files;
+  for (const std::string* path : {&request.dem, &request.map}) {
+    if (path->empty()) continue;
+    if (const std::optional<FileState> file = RegularFile(*path)) files.push_back(*file);
+  }
   Geodata().openRegionRasters(*this, request, std::nullopt, std::nullopt);
+  if (files.size() == (request.map.empty() ? 1u : 2u)) {
+    request_ = request;
+    files_ = std::move(files);
+  }
+}
+
+std::optional<RegionData::FileState> RegionData::RegularFile(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileState{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino),
+                   static_cast<long long>(info.st_size),
+                   static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+std::function<std::unique_ptr<RegionData>()> RegionData::Reopener(std::size_t blockCacheBytes) const {
+  if (!request_) return {};
+  return [request = *request_, files = files_, blockCacheBytes, gdalBytes = gdalBytes_] {
+    std::size_t i = 0;
+    for (const std::string* path : {&request.dem, &request.map}) {
+      if (path->empty()) continue;
+      if (RegularFile(*path) != files[i++]) throw DataFileError(*path + ": has changed since it was opened");
+    }
+    return std::unique_ptr<RegionData>(new RegionData(request, blockCacheBytes, gdalBytes));
+  };
 }
 
 void RegionData::SizeCache(std::size_t bytes) {

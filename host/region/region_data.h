@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +97,16 @@ class RegionData {
   // set once the view is known. Blocks over it are let go.
   void SizeCache(std::size_t bytes);
 
+  // Opens the region again from its files, for a thread of its own: the
+  // copy has its own GDAL datasets (a dataset serves one thread at a time)
+  // and a block cache of blockCacheBytes, and answers as this one does;
+  // GDAL's block cache is the process's, as this region sized it. The
+  // function may be called on any thread, and throws DataFileError where
+  // a file is no longer the one opened (replaced, changed, gone). Empty
+  // where the region was not opened from regular files alone: a stream's
+  // copy is gone once opened, and cells in memory are the caller's.
+  std::function<std::unique_ptr<RegionData>()> Reopener(std::size_t blockCacheBytes) const;
+
   // One line on what is shown: the raster's size and systems, or the
   // sample.
   std::string Describe() const;
@@ -123,6 +134,15 @@ class RegionData {
  private:
   friend struct RegionRasters;  // the geodata module's half
 
+  // A file as it was opened: its device, inode, size and time of change.
+  struct FileState {
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, changed = 0;  // bytes; nanoseconds
+    bool operator==(const FileState&) const = default;
+  };
+  static std::optional<FileState> RegularFile(const std::string& path);
+
+  RegionData(const RegionRequest& request, std::size_t blockBytes, std::size_t gdalBytes);
   void MakeHostMap(const HostMap& look);
 
   BlockCache cache_;
@@ -136,6 +156,10 @@ class RegionData {
   std::unique_ptr<MapPainter> map_;
   const MapRaster* mapRaster_ = nullptr;
   std::vector<std::string> notes_;
+  // What Reopener opens again: the request, and its files as they were
+  // when opened; empty for a region over rasters already open.
+  std::optional<RegionRequest> request_;
+  std::vector<FileState> files_;
 };
 
 }  // namespace host

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 #include <utility>
@@ -298,8 +300,27 @@ void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const 
   }
 }
 
+namespace {
+
+// Each worker's own block cache of heights over a raster: a few tiles
+// around the chunks it paints (which lie all over the view), beside GDAL's
+// cache, which the process's rasters share.
+constexpr std::size_t kWorkerCacheBytes = std::size_t{8} << 20;
+
+}  // namespace
+
 LookAhead LookAheadFor(const RenderOptions& o, const Region& region) {
-  return LookAheadFor(o, {region.eyeX, region.eyeY}, region.reach.far);
+  LookAhead ahead = LookAheadFor(o, {region.eyeX, region.eyeY}, region.reach.far);
+  // A track's overlay is drawn on the control's thread (its text engine
+  // serves one), and a copy of the region would draw the map without it.
+  if (!region.tracks.empty()) return ahead;
+  if (std::function<std::unique_ptr<RegionData>()> reopen = region.data->Reopener(kWorkerCacheBytes)) {
+    ahead.openCopy = [reopen = std::move(reopen)] {
+      std::shared_ptr<const RegionData> copy = reopen();
+      return WorkerRegion{copy, &copy->heights(), &copy->map()};
+    };
+  }
+  return ahead;
 }
 
 LookAhead LookAheadFor(const RenderOptions& o, MapPoint eye, double far) {

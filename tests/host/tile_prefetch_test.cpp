@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -110,7 +112,7 @@ TEST(TilePrefetch, EveryTileIsPaintedOnceForItsRequestAndComesAsPaintedOnRequest
     SCOPED_TRACE(testing::Message() << workers << " workers");
     const CountingPainter map;
     {
-      TilePrefetch ahead(map, nullptr, PixelGrid{}, kShape, workers);
+      TilePrefetch ahead(map, PixelGrid{}, kShape, {workers, nullptr, {}});
       ahead.Aim(kPose);
       for (const PixelRect& rect : asked) {
         const TilePrefetch::Tile tile = ahead.Take(rect, kChunk);
@@ -133,7 +135,7 @@ TEST(TilePrefetch, EveryTileIsPaintedOnceForItsRequestAndComesAsPaintedOnRequest
 TEST(TilePrefetch, WorkersPaintTheNextTilesInTheControlsOrderWithinTheirBound) {
   const std::vector<PixelRect> plan = TilesAhead(kPose, kShape, kChunk, 1.0, kChunk, kChunk);
   const CountingPainter map;
-  TilePrefetch ahead(map, nullptr, PixelGrid{}, kShape, 3);
+  TilePrefetch ahead(map, PixelGrid{}, kShape, {3, nullptr, {}});
   ahead.Aim(kPose);
   ASSERT_FALSE(ahead.Take(plan[0], kChunk).failure);
   const std::size_t most = ahead.mostHeld();
@@ -157,7 +159,8 @@ struct Answers {
   std::vector<std::tuple<int, int, int, int, std::uint64_t>> tiles;
   std::vector<std::tuple<double, double, double>> heights;
   unsigned workers = 0;
-  long long heightsPrepared = 0;
+  long long heightsPrepared = 0, tilesPrepared = 0;
+  std::optional<std::string> failure;
 };
 Answers* g_answers = nullptr;
 
@@ -184,11 +187,22 @@ double RecordHeight(double x, double y) {
 constexpr const char* kSmallSettings =
     "[Sample]\r\nFarClippingPlane=1500\r\n[Display Settings - Small]\r\nMaxTextureWidth=64\r\nMaxTextureHeight=64\r\n";
 
-Answers DrawRecorded(const RenderOptions& o, std::optional<LookAhead> ahead) {
+// The view drawn as the control asks; meanwhile runs once the binding is
+// made and its workers have opened their copies of the region, if any.
+Answers DrawRecorded(const RenderOptions& o, std::optional<LookAhead> ahead,
+                     const std::function<void()>& meanwhile = nullptr) {
   const Region region = LoadRegion(o, "test");
+  std::atomic<unsigned> opened = 0;
   if (ahead) {
     LookAhead shaped = LookAheadFor(o, region);
     shaped.workers = ahead->workers;
+    if (shaped.openCopy) {
+      shaped.openCopy = [open = shaped.openCopy, &opened] {
+        WorkerRegion copy = open();
+        ++opened;
+        return copy;
+      };
+    }
     ahead = shaped;
   }
   Answers answers;
@@ -197,6 +211,11 @@ Answers DrawRecorded(const RenderOptions& o, std::optional<LookAhead> ahead) {
     const RegionBinding binding(region.heights(), region.map(), 1000.0 / region.pixelsPerKm,
                                 RegionBinding::Timing::Off, ahead);
     answers.workers = binding.lookAheadWorkers();
+    if (ahead && ahead->openCopy) {
+      for (int i = 0; i < 10000 && opened < answers.workers; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_EQ(opened, answers.workers) << "the workers' copies were not opened";
+    }
+    if (meanwhile) meanwhile();
     ViewSession session(o.width, o.height);
     control::CTerrain3DCtrl& c = session.control();
     EXPECT_EQ(StartView(c, o, region, binding, "test"), std::nullopt);
@@ -204,8 +223,9 @@ Answers DrawRecorded(const RenderOptions& o, std::optional<LookAhead> ahead) {
     SetCallBackPointerMapTile(&RecordTile);
     session.DrawUntilSettled(5000);
     EXPECT_FALSE(c.FramePending());
-    EXPECT_EQ(binding.failure(), std::nullopt);
+    answers.failure = binding.failure();
     answers.heightsPrepared = binding.heightsPrepared();
+    answers.tilesPrepared = binding.tilesPrepared();
   }
   g_answers = nullptr;
   return answers;
@@ -215,7 +235,8 @@ TEST(TilePrefetch, TheControlGetsTheSameTilesAndHeightsAsFromAPlainHost) {
   const TempFolder folder;
   const host_test::Folder rasters("tile_prefetch");
   // Hills over 4 km with a small hole (filled), a large one and a no-data
-  // corner, and an orthophoto over their middle.
+  // corner, and an orthophoto over their middle, in their system and in
+  // longitude and latitude (read through a warp).
   const std::string dem = host_test::WriteHeights(
       rasters.Path("dem.tif"), host_test::RasterSpec(200, 200, host_test::NorthUp(500000, 5004000, 20)).System("EPSG:32633").NoData(-9999),
       [](int c, int l) {
@@ -224,9 +245,14 @@ TEST(TilePrefetch, TheControlGetsTheSameTilesAndHeightsAsFromAPlainHost) {
         if (c > 20 && c < 80 && l > 120 && l < 180) return -9999.0;
         return 300 + 80 * std::sin(c / 9.0) * std::cos(l / 13.0);
       });
+  const auto photo = [](int b, int c, int l) { return (b * 40 + c * 3 + l * 5) % 256; };
   const std::string map = host_test::WriteRaster(
       rasters.Path("map.tif"), host_test::RasterSpec(100, 100, host_test::NorthUp(501000, 5003000, 20)).System("EPSG:32633").Bands(3).Type(GDT_Byte),
-      [](int b, int c, int l) { return (b * 40 + c * 3 + l * 5) % 256; });
+      photo);
+  const std::string lonLat = host_test::WriteRaster(
+      rasters.Path("lonlat.tif"),
+      host_test::RasterSpec(120, 90, host_test::NorthUp(14.995, 45.19, 0.0004)).System("EPSG:4326").Bands(3).Type(GDT_Byte),
+      photo);
 
   RenderOptions sample;
   sample.width = 320;
@@ -243,19 +269,23 @@ TEST(TilePrefetch, TheControlGetsTheSameTilesAndHeightsAsFromAPlainHost) {
   raster.pixelsPerKm = 100;
   RenderOptions mapped = raster;
   mapped.map = map;
+  RenderOptions warped = raster;
+  warped.map = lonLat;
+  warped.bearingDegrees = 120;
   struct Case {
     const char* name;
     RenderOptions o;
-    bool prepared;  // whether its map may be painted on workers
   };
-  for (const Case& c : {Case{"sample", sample, true}, Case{"sample turned", turned, true},
-                        Case{"raster with no data", raster, false}, Case{"map raster", mapped, false}}) {
+  for (const Case& c : {Case{"sample", sample}, Case{"sample turned", turned}, Case{"raster with no data", raster},
+                        Case{"map raster", mapped}, Case{"map raster in longitude and latitude", warped}}) {
     SCOPED_TRACE(c.name);
     const Answers plain = DrawRecorded(c.o, std::nullopt);
-    const Answers ahead = DrawRecorded(c.o, LookAhead{{}, {}, 3});
+    const Answers ahead = DrawRecorded(c.o, LookAhead{{}, {}, 3, {}});
     ASSERT_GT(plain.tiles.size(), 10u);
+    EXPECT_EQ(plain.failure, std::nullopt);
+    EXPECT_EQ(ahead.failure, std::nullopt);
     EXPECT_EQ(plain.workers, 0u);
-    EXPECT_EQ(ahead.workers, c.prepared ? 3u : 0u);
+    EXPECT_EQ(ahead.workers, 3u);
     EXPECT_TRUE(ahead.tiles == plain.tiles) << "the tiles differ";
     EXPECT_TRUE(ahead.heights == plain.heights) << "the heights differ";
     // Bit for bit, not only equal: a height of -0 for 0 would pass above.
@@ -265,14 +295,49 @@ TEST(TilePrefetch, TheControlGetsTheSameTilesAndHeightsAsFromAPlainHost) {
           << "height " << i;
     }
     EXPECT_EQ(plain.heightsPrepared, 0);
-    if (c.prepared) {
-      // All but the first chunks' (painted before the spacing was known,
-      // or asked before a worker reached them) and the eye's own.
-      EXPECT_GT(static_cast<double>(ahead.heightsPrepared), 0.7 * static_cast<double>(ahead.heights.size()))
-          << ahead.heightsPrepared << " of " << ahead.heights.size();
-    } else {
-      EXPECT_EQ(ahead.heightsPrepared, 0);
+    // Heights came from the workers too (how many depends on how far they
+    // keep ahead; that the calls expected are the control's is tested
+    // apart).
+    EXPECT_GT(ahead.tilesPrepared, 0);
+    EXPECT_GT(ahead.heightsPrepared, 0);
+  }
+}
+
+TEST(TilePrefetch, ARasterCutWhileTheWorkersReadItFailsAsForAPlainHost) {
+  const TempFolder folder;
+  const host_test::Folder rasters("tile_prefetch_cut");
+  RenderOptions o;
+  o.width = 320;
+  o.height = 160;
+  o.ini = folder.Write("small.ini", kSmallSettings);
+  o.section = "Small";
+  o.pixelsPerKm = 100;
+  // Over the northern half, looking south into the southern one, which
+  // the cut takes away: the nearest chunks are drawn, the workers meet the
+  // cut ahead of the control.
+  o.eyeX = 2560;
+  o.eyeY = 4700;
+  o.bearingDegrees = 180;
+  o.dem = rasters.Path("cut.tif");
+  std::optional<std::string> plainFailure;
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "read ahead" : "plain");
+    host_test::WriteHeights(o.dem,
+                            host_test::RasterSpec(512, 512, host_test::NorthUp(0, 5120, 10))
+                                .Options({"TILED=YES", "BLOCKXSIZE=64", "BLOCKYSIZE=64", "COMPRESS=DEFLATE"}),
+                            [](int c, int l) { return 100 + 20 * std::sin(c * 0.3) * std::cos(l * 0.2); });
+    // Once every copy of it is open.
+    const Answers drawn = DrawRecorded(o, ahead ? std::optional(LookAhead{{}, {}, 3, {}}) : std::nullopt,
+                                       [&] { std::filesystem::resize_file(o.dem, std::filesystem::file_size(o.dem) / 2); });
+    EXPECT_EQ(drawn.workers, ahead ? 3u : 0u);
+    ASSERT_TRUE(drawn.failure);
+    EXPECT_EQ(drawn.failure->rfind(o.dem + ": cannot read its cells from column ", 0), 0u) << *drawn.failure;
+    if (!ahead) {
+      plainFailure = drawn.failure;
+      continue;
     }
+    EXPECT_GT(drawn.tilesPrepared, 0);
+    EXPECT_EQ(drawn.failure, plainFailure);
   }
 }
 
@@ -366,7 +431,7 @@ TEST(TilePrefetch, AFailureOnAWorkerIsKeptAsTheCallbacksWhenItsTileIsAskedFor) {
     SCOPED_TRACE(workers ? "painted ahead" : "painted when asked");
     const FailingMap region;
     // The eye in the first chunk, looking east along the failing tiles.
-    LookAhead ahead{{1000, 1}, EyeReport{{32, 32}, 90 * kDegrees, 0, 10}, workers ? 2u : 0u};
+    LookAhead ahead{{1000, 1}, EyeReport{{32, 32}, 90 * kDegrees, 0, 10}, workers ? 2u : 0u, {}};
     const RegionBinding binding(region, region, 1.0, RegionBinding::Timing::Off, ahead);
     RegisterCallbacks(binding);
     tile(0);
@@ -405,7 +470,7 @@ TEST(TilePrefetch, NoWorkerPaintsOrReadsOnceTheBindingIsGone) {
   for (const int asked : {0, 1, 5}) {
     SCOPED_TRACE(testing::Message() << asked << " tiles asked");
     {
-      LookAhead ahead{{5000, 2}, EyeReport{{500, 500}, 0, 0, 10}, 8};
+      LookAhead ahead{{5000, 2}, EyeReport{{500, 500}, 0, 0, 10}, 8, {}};
       const RegionBinding binding(heights, map, 1.0, RegionBinding::Timing::Off, ahead);
       RegisterCallbacks(binding);
       platform::Bitmap surface(32, 32);
