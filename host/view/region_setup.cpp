@@ -305,7 +305,7 @@ namespace {
 // Each worker's own block cache of heights over a raster: a few tiles
 // around the chunks it paints (which lie all over the view), beside GDAL's
 // cache, which the process's rasters share.
-constexpr std::size_t kWorkerCacheBytes = std::size_t{8} << 20;
+constexpr std::size_t kWorkerCacheBytes = std::size_t{4} << 20;
 
 }  // namespace
 

@@ -286,3 +286,45 @@ TEST_F(RegionDataTest, DamagedFilesGiveARasterOrOneClearLine) {
 
 }  // namespace
 }  // namespace host
+
+namespace host {
+namespace {
+
+TEST_F(RegionDataTest, ACopyForAnotherThreadAnswersAsTheRegionFromTheFilesAsOpened) {
+  const std::string dem = Ramp("copied.tif", NorthUp(500000, 5000200, 10), "EPSG:32633");
+  const std::string map = host_test::WriteRaster(
+      folder_.Path("copied_map.tif"),
+      RasterSpec(10, 10, NorthUp(500050, 5000150, 10)).System("EPSG:32633").Bands(3).Type(GDT_Byte),
+      [](int b, int c, int l) { return (b * 70 + c * 11 + l * 23) % 256; });
+  RegionRequest request;
+  request.dem = dem;
+  request.map = map;
+  const RegionData region(request);
+  const auto reopen = region.Reopener(std::size_t{1} << 20);
+  ASSERT_TRUE(reopen);
+  const std::unique_ptr<RegionData> copy = reopen();
+  for (const MapPoint p : {MapPoint{500003.5, 5000011}, MapPoint{500150.25, 5000100.5}, MapPoint{499000, 4990000}}) {
+    EXPECT_EQ(copy->heights().HeightAt(p.x, p.y), region.heights().HeightAt(p.x, p.y)) << p.x << ", " << p.y;
+  }
+  const PixelRect rect{0, 0, 32, 32};
+  const PixelGrid grid{7, 500000, 5000000};
+  platform::Bitmap mine(32, 32), theirs(32, 32);
+  region.map().Paint(mine, rect, grid);
+  copy->map().Paint(theirs, rect, grid);
+  EXPECT_TRUE(mine.pixels == theirs.pixels);
+
+  // A file written again since is not the one the region answers from.
+  host_test::WriteHeights(dem, RasterSpec(20, 20, NorthUp(500000, 5000200, 10)).System("EPSG:32633"),
+                          [](int, int l) { return 100.0 + l; });
+  EXPECT_THROW(reopen(), DataFileError);
+}
+
+TEST_F(RegionDataTest, NoCopyOfTheSampleOrOfRastersAlreadyOpen) {
+  EXPECT_FALSE(RegionData(RegionRequest{}).Reopener(std::size_t{1} << 20));
+  const std::string dem = Ramp("open.tif", NorthUp(500000, 5000200, 10), "EPSG:32633");
+  const RegionData opened(RegionRequest{}, OpenRaster{"the open raster", OpenDataFile(dem, DataKind::kRaster)});
+  EXPECT_FALSE(opened.Reopener(std::size_t{1} << 20));
+}
+
+}  // namespace
+}  // namespace host

@@ -341,6 +341,36 @@ TEST(TilePrefetch, ARasterCutWhileTheWorkersReadItFailsAsForAPlainHost) {
   }
 }
 
+TEST(TilePrefetch, ABindingGoesWhileTheWorkersPaintFromTheirCopiesOfARaster) {
+  const host_test::Folder rasters("tile_prefetch_gone");
+  RenderOptions o;
+  o.dem = host_test::WriteHeights(rasters.Path("dem.tif"),
+                                  host_test::RasterSpec(300, 300, host_test::NorthUp(500000, 5006000, 20)).System("EPSG:32633"),
+                                  [](int c, int l) { return 300 + 80 * std::sin(c / 9.0) * std::cos(l / 13.0); });
+  o.map = host_test::WriteRaster(
+      rasters.Path("map.tif"),
+      host_test::RasterSpec(300, 300, host_test::NorthUp(500000, 5006000, 20)).System("EPSG:32633").Bands(3).Type(GDT_Byte),
+      [](int b, int c, int l) { return (b * 40 + c * 3 + l * 5) % 256; });
+  const Region region = LoadRegion(o, "test");
+  for (const int asked : {0, 1, 4}) {
+    SCOPED_TRACE(testing::Message() << asked << " tiles asked");
+    LookAhead ahead = LookAheadFor(o, region);
+    ahead.workers = 4;
+    const RegionBinding binding(region.heights(), region.map(), 1000.0 / region.pixelsPerKm,
+                                RegionBinding::Timing::Off, ahead);
+    EXPECT_EQ(binding.lookAheadWorkers(), 4u);
+    RegisterCallbacks(binding);
+    platform::Bitmap surface(64, 64);
+    platform::DeviceContext dc(surface);
+    const MapPoint eye = binding.ToControl({region.eyeX, region.eyeY});
+    const int left = static_cast<int>(eye.x / binding.metresPerPixel()) / 64 * 64;
+    const int top = static_cast<int>(eye.y / binding.metresPerPixel()) / 64 * 64;
+    for (int i = 0; i < asked; ++i)
+      control::Callbacks().CallMapTile(platform::ToTolvexDC(&dc), 0, 0, "Sample", left + 64 * i, top, 64, 64);
+    EXPECT_EQ(binding.failure(), std::nullopt);
+  }
+}
+
 // The tiles the control asks for, in its order.
 std::vector<PixelRect> g_asked;
 void AskedTile(TolvexDC* dc, std::int32_t s1, std::int32_t s2, const char* type, std::int32_t left, std::int32_t top,
