@@ -7,7 +7,8 @@
 // loading every visible chunk at once as render and flythrough do.
 //
 // Then as render draws: every visible chunk at once with the host's map
-// tiles painted ahead on its threads, for the default view and one that
+// tiles painted (and their chunks' heights read) ahead on its threads,
+// counted in "tiles prepared" and "heights prepared", for the default view and one that
 // reaches 20 km (909 chunks). These rows measure the host's share of the
 // time to the settled view, its map and heights as the control waits for
 // them, against the aim of at most half.
