@@ -143,6 +143,7 @@ class RegionData {
   static std::optional<FileState> RegularFile(const std::string& path);
 
   RegionData(const RegionRequest& request, std::size_t blockBytes, std::size_t gdalBytes);
+
   void MakeHostMap(const HostMap& look);
 
   BlockCache cache_;
