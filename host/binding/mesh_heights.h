@@ -72,7 +72,6 @@ struct PreparedHeights {
   // the grid's origin into the region's coordinates, as the plain height
   // callback does.
   static PreparedHeights Read(const ChunkMesh& mesh, const HeightSource& source, const PixelGrid& grid);
-  std::size_t bytes() const { return heights.capacity() * sizeof(double); }
 };
 
 // Answers the control's height calls for one chunk from what was prepared,

@@ -130,7 +130,9 @@ void TilePrefetch::Work() {
     entry.pixels = std::move(tile.pixels);
     entry.failure = std::move(tile.failure);
     entry.heights = std::move(tile.heights);
-    if (entry.failure) failed_ = true;
+    // A raster that failed once fails every read after with that failure,
+    // which would stand for what other tiles' reads meet: no more work.
+    if (entry.failure || (entry.heights && entry.heights->failure)) failed_ = true;
     // Out of the plan now, or passed over while it was painted.
     if (entry.awaited) {
       ready_.notify_all();

@@ -83,7 +83,10 @@ GdalElevationRaster::GdalElevationRaster(std::string name, Dataset dataset, Rast
       dataset_(std::move(dataset)),
       band_(dataset_->GetRasterBand(1)),
       cache_(cache),
-      source_(cache.NewSource()),
+      // Its copies on other threads read the same cells: the blocks one
+      // made serve them all.
+      source_(cache.SourceFor(name_ + ", " + std::to_string(dataset_->GetRasterXSize()) + " x " +
+                              std::to_string(dataset_->GetRasterYSize()))),
       fill_(std::move(fill)) {
   const GDALDataType type = band_->GetRasterDataType();
   if (GDALDataTypeIsComplex(type)) throw DataFileError(name_ + ": its heights are complex numbers");

@@ -5,13 +5,18 @@
 // it go, so the readers decide how far above the capacity memory may go
 // (each keeps one or two).
 //
-// One thread uses a cache; nothing in it locks.
+// Threads: the region's rasters and their copies on worker threads share
+// one cache, each call under its lock. A block is made outside the lock,
+// so two threads that miss the same block at once both make it (the same
+// cells), and the first kept stays.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <unordered_map>
 
 namespace host {
@@ -29,8 +34,10 @@ class BlockCache {
   BlockCache(const BlockCache&) = delete;
   BlockCache& operator=(const BlockCache&) = delete;
 
-  // A number no other source of this cache has.
-  std::uint64_t NewSource() { return ++sources_; }
+  // The number of the source of that identity, the same for every raster
+  // that reads the same cells (a raster and its copies on other threads),
+  // and another for any other; each call counts one user more.
+  std::uint64_t SourceFor(const std::string& identity);
 
   // The block under key, made by load when it is not held: load(bytes)
   // returns a std::shared_ptr<const Block> and sets its size in bytes. A block larger than the capacity is
@@ -41,20 +48,19 @@ class BlockCache {
     if (std::shared_ptr<const void> held = Find(key)) return std::static_pointer_cast<const Block>(held);
     std::size_t bytes = 0;
     std::shared_ptr<const Block> block = load(bytes);
-    Keep(key, block, bytes);
-    return block;
+    return std::static_pointer_cast<const Block>(Keep(key, std::move(block), bytes));
   }
 
   // Holds at most capacityBytes from now on, the least recently used
   // blocks let go first.
   void SetCapacity(std::size_t capacityBytes);
 
-  // Lets go of every block of a source.
+  // One user of a source fewer; with the last, every block of it goes.
   void Forget(std::uint64_t source);
 
-  std::size_t capacity() const { return capacity_; }
-  std::size_t bytesHeld() const { return held_; }
-  std::size_t blocksHeld() const { return entries_.size(); }
+  std::size_t capacity() const;
+  std::size_t bytesHeld() const;
+  std::size_t blocksHeld() const;
 
  private:
   struct KeyHash {
@@ -67,11 +73,18 @@ class BlockCache {
   };
 
   std::shared_ptr<const void> Find(const BlockKey& key);
-  void Keep(const BlockKey& key, std::shared_ptr<const void> block, std::size_t bytes);
+  // The block kept under key: block, or one another thread kept first.
+  std::shared_ptr<const void> Keep(const BlockKey& key, std::shared_ptr<const void> block, std::size_t bytes);
+  void Drop();  // the least recently used block; with mutex_ held
 
+  mutable std::mutex mutex_;
   std::size_t capacity_;
   std::size_t held_ = 0;
-  std::uint64_t sources_ = 0;
+  struct Source {
+    std::uint64_t number;
+    int users;
+  };
+  std::unordered_map<std::string, Source> sources_;
   std::list<Entry> entries_;  // most recently used first
   std::unordered_map<BlockKey, std::list<Entry>::iterator, KeyHash> index_;
 };

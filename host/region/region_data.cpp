@@ -20,10 +20,11 @@ namespace host {
 
 RegionData::RegionData(const RegionRequest& request)
     : RegionData(request, std::max(request.cacheBytes, kSmallestCacheBytes) / 4 * 3,
-                 std::max(request.cacheBytes, kSmallestCacheBytes) / 4) {}
+                 std::max(request.cacheBytes, kSmallestCacheBytes) / 4, nullptr) {}
 
-RegionData::RegionData(const RegionRequest& request, std::size_t blockBytes, std::size_t gdalBytes)
-    : cache_(blockBytes), gdalBytes_(gdalBytes) {
+RegionData::RegionData(const RegionRequest& request, std::size_t blockBytes, std::size_t gdalBytes,
+                       BlockCache* shared)
+    : ownCache_(shared ? 0 : blockBytes), cache_(shared ? *shared : ownCache_), gdalBytes_(gdalBytes) {
   if (request.dem.empty()) {
     heights_ = std::make_unique<SampleLandscape>();
     MakeHostMap(request.hostMap);
@@ -51,15 +52,15 @@ std::optional<RegionData::FileState> RegionData::RegularFile(const std::string& 
                    static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
-std::function<std::unique_ptr<RegionData>()> RegionData::Reopener(std::size_t blockCacheBytes) const {
+std::function<std::unique_ptr<RegionData>()> RegionData::Reopener() const {
   if (!request_) return {};
-  return [request = *request_, files = files_, blockCacheBytes, gdalBytes = gdalBytes_] {
+  return [request = *request_, files = files_, shared = &cache_, gdalBytes = gdalBytes_] {
     std::size_t i = 0;
     for (const std::string* path : {&request.dem, &request.map}) {
       if (path->empty()) continue;
       if (RegularFile(*path) != files[i++]) throw DataFileError(*path + ": has changed since it was opened");
     }
-    return std::unique_ptr<RegionData>(new RegionData(request, blockCacheBytes, gdalBytes));
+    return std::unique_ptr<RegionData>(new RegionData(request, 0, gdalBytes, shared));
   };
 }
 
@@ -71,7 +72,8 @@ void RegionData::SizeCache(std::size_t bytes) {
 }
 
 RegionData::RegionData(const RegionRequest& request, OpenRaster heights, std::optional<OpenRaster> map)
-    : cache_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4 * 3),
+    : ownCache_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4 * 3),
+      cache_(ownCache_),
       gdalBytes_(std::max(request.cacheBytes, kSmallestCacheBytes) / 4) {
   Geodata().openRegionRasters(*this, request, std::move(heights), std::move(map));
 }

@@ -99,13 +99,15 @@ class RegionData {
 
   // Opens the region again from its files, for a thread of its own: the
   // copy has its own GDAL datasets (a dataset serves one thread at a time)
-  // and a block cache of blockCacheBytes, and answers as this one does;
-  // GDAL's block cache is the process's, as this region sized it. The
-  // function may be called on any thread, and throws DataFileError where
-  // a file is no longer the one opened (replaced, changed, gone). Empty
-  // where the region was not opened from regular files alone: a stream's
-  // copy is gone once opened, and cells in memory are the caller's.
-  std::function<std::unique_ptr<RegionData>()> Reopener(std::size_t blockCacheBytes) const;
+  // and answers as this one does. It shares this region's block cache, so
+  // the blocks either reads serve both within the one budget, and must go
+  // before this region does; GDAL's block cache is the process's, as this
+  // region sized it. The function may be called on any thread, and throws
+  // DataFileError where a file is no longer the one opened (replaced,
+  // changed, gone). Empty where the region was not opened from regular
+  // files alone: a stream's copy is gone once opened, and cells in memory
+  // are the caller's.
+  std::function<std::unique_ptr<RegionData>()> Reopener() const;
 
   // One line on what is shown: the raster's size and systems, or the
   // sample.
@@ -142,11 +144,13 @@ class RegionData {
   };
   static std::optional<FileState> RegularFile(const std::string& path);
 
-  RegionData(const RegionRequest& request, std::size_t blockBytes, std::size_t gdalBytes);
+  // blockBytes for a cache of its own, or shared's.
+  RegionData(const RegionRequest& request, std::size_t blockBytes, std::size_t gdalBytes, BlockCache* shared);
 
   void MakeHostMap(const HostMap& look);
 
-  BlockCache cache_;
+  BlockCache ownCache_;  // unused by a copy
+  BlockCache& cache_;
   Dataset fineHeights_;  // the raster the heights read coarser; null when they read it as it is
   int fineColumns_ = 0, fineRows_ = 0;  // its cells
   std::size_t gdalBytes_;

@@ -300,21 +300,12 @@ void PlaceRegionEye(const RenderOptions& o, Region& region, MapPoint eye, const 
   }
 }
 
-namespace {
-
-// Each worker's own block cache of heights over a raster: a few tiles
-// around the chunks it paints (which lie all over the view), beside GDAL's
-// cache, which the process's rasters share.
-constexpr std::size_t kWorkerCacheBytes = std::size_t{4} << 20;
-
-}  // namespace
-
 LookAhead LookAheadFor(const RenderOptions& o, const Region& region) {
   LookAhead ahead = LookAheadFor(o, {region.eyeX, region.eyeY}, region.reach.far);
   // A track's overlay is drawn on the control's thread (its text engine
   // serves one), and a copy of the region would draw the map without it.
   if (!region.tracks.empty()) return ahead;
-  if (std::function<std::unique_ptr<RegionData>()> reopen = region.data->Reopener(kWorkerCacheBytes)) {
+  if (std::function<std::unique_ptr<RegionData>()> reopen = region.data->Reopener()) {
     ahead.openCopy = [reopen = std::move(reopen)] {
       std::shared_ptr<const RegionData> copy = reopen();
       return WorkerRegion{copy, &copy->heights(), &copy->map()};

@@ -300,7 +300,7 @@ TEST_F(RegionDataTest, ACopyForAnotherThreadAnswersAsTheRegionFromTheFilesAsOpen
   request.dem = dem;
   request.map = map;
   const RegionData region(request);
-  const auto reopen = region.Reopener(std::size_t{1} << 20);
+  const auto reopen = region.Reopener();
   ASSERT_TRUE(reopen);
   const std::unique_ptr<RegionData> copy = reopen();
   for (const MapPoint p : {MapPoint{500003.5, 5000011}, MapPoint{500150.25, 5000100.5}, MapPoint{499000, 4990000}}) {
@@ -320,10 +320,10 @@ TEST_F(RegionDataTest, ACopyForAnotherThreadAnswersAsTheRegionFromTheFilesAsOpen
 }
 
 TEST_F(RegionDataTest, NoCopyOfTheSampleOrOfRastersAlreadyOpen) {
-  EXPECT_FALSE(RegionData(RegionRequest{}).Reopener(std::size_t{1} << 20));
+  EXPECT_FALSE(RegionData(RegionRequest{}).Reopener());
   const std::string dem = Ramp("open.tif", NorthUp(500000, 5000200, 10), "EPSG:32633");
   const RegionData opened(RegionRequest{}, OpenRaster{"the open raster", OpenDataFile(dem, DataKind::kRaster)});
-  EXPECT_FALSE(opened.Reopener(std::size_t{1} << 20));
+  EXPECT_FALSE(opened.Reopener());
 }
 
 }  // namespace

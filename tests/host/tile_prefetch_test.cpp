@@ -190,7 +190,7 @@ constexpr const char* kSmallSettings =
 // The view drawn as the control asks; meanwhile runs once the binding is
 // made and its workers have opened their copies of the region, if any.
 Answers DrawRecorded(const RenderOptions& o, std::optional<LookAhead> ahead,
-                     const std::function<void()>& meanwhile = nullptr) {
+                     const std::function<void(const Region&)>& meanwhile = nullptr) {
   const Region region = LoadRegion(o, "test");
   std::atomic<unsigned> opened = 0;
   if (ahead) {
@@ -215,7 +215,7 @@ Answers DrawRecorded(const RenderOptions& o, std::optional<LookAhead> ahead,
       for (int i = 0; i < 10000 && opened < answers.workers; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       EXPECT_EQ(opened, answers.workers) << "the workers' copies were not opened";
     }
-    if (meanwhile) meanwhile();
+    if (meanwhile) meanwhile(region);
     ViewSession session(o.width, o.height);
     control::CTerrain3DCtrl& c = session.control();
     EXPECT_EQ(StartView(c, o, region, binding, "test"), std::nullopt);
@@ -326,9 +326,13 @@ TEST(TilePrefetch, ARasterCutWhileTheWorkersReadItFailsAsForAPlainHost) {
                             host_test::RasterSpec(512, 512, host_test::NorthUp(0, 5120, 10))
                                 .Options({"TILED=YES", "BLOCKXSIZE=64", "BLOCKYSIZE=64", "COMPRESS=DEFLATE"}),
                             [](int c, int l) { return 100 + 20 * std::sin(c * 0.3) * std::cos(l * 0.2); });
-    // Once every copy of it is open.
+    // Once every copy of it is open, and the ground under the eye read (as
+    // the binding that reads ahead reads it to aim its workers).
     const Answers drawn = DrawRecorded(o, ahead ? std::optional(LookAhead{{}, {}, 3, {}}) : std::nullopt,
-                                       [&] { std::filesystem::resize_file(o.dem, std::filesystem::file_size(o.dem) / 2); });
+                                       [&](const Region& region) {
+                                         region.heights().HeightAt(*o.eyeX, *o.eyeY);
+                                         std::filesystem::resize_file(o.dem, std::filesystem::file_size(o.dem) / 2);
+                                       });
     EXPECT_EQ(drawn.workers, ahead ? 3u : 0u);
     ASSERT_TRUE(drawn.failure);
     EXPECT_EQ(drawn.failure->rfind(o.dem + ": cannot read its cells from column ", 0), 0u) << *drawn.failure;
