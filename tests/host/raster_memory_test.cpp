@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/binding/region_binding.h"
 #include "host/raster_fixtures.h"
 #include "support/peak_memory.h"
 
@@ -21,6 +22,10 @@ constexpr long long kCacheMb = 32;
 // loads), GDAL's drivers and PROJ's database, the heights' tiles held
 // outside the cache, the allocator.
 constexpr long long kSlackMb = 60;
+// Each thread painting ahead reads the raster through a copy of its own
+// (the sample's threads share the sample): the blocks the copy holds
+// outside the shared cache, a hole-filling window, its GDAL dataset.
+constexpr long long kWorkerSlackMb = 4;
 
 // Runs the built tolvex3d, its peak read as it exits.
 testing_support::PeakRun RunHost(std::vector<std::string> args) {
@@ -119,7 +124,8 @@ TEST_F(RasterMemory, ARasterFarLargerThanTheCacheRendersWithinIt) {
     ASSERT_EQ(raster.status, 0) << raster.err;
     ASSERT_GT(raster.peakBytes, 0) << raster.error;
     constexpr double kMiB = 1 << 20;
-    EXPECT_LT(raster.peakBytes, sample.peakBytes + static_cast<double>(kCacheMb + kSlackMb) * kMiB)
+    const long long workers = host::LookAhead::DefaultLookAheadWorkers();
+    EXPECT_LT(raster.peakBytes, sample.peakBytes + static_cast<double>(kCacheMb + kSlackMb + workers * kWorkerSlackMb) * kMiB)
         << "the control alone: " << sample.peakBytes / kMiB << " MiB, with the raster: " << raster.peakBytes / kMiB
         << " MiB";
   }
