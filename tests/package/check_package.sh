@@ -41,6 +41,12 @@ for symbol in $declared; do
   grep -qx -- "$symbol" <<<"$all" || fail "$symbol is declared in the public headers but not exported"
 done
 [[ "$(exported "$lib/libtolvex-d3d9.so")" == "Direct3DCreate9" ]] || fail "the graphics module exports more than Direct3DCreate9"
+# The window module, which the viewer loads by its path beside the
+# platform library: installed there, exporting its entry alone.
+window="$lib/libtolvex-platform-sdl.so"
+[[ -f "$window" ]] || fail "the window module is not installed beside the platform library"
+[[ "$(exported "$window" | grep -vE '^(__bss_start|_edata|_end|__odr_asan\..*)$')" == "TolvexOpenDesktopWindowSystem" ]] ||
+  fail "the window module exports more than TolvexOpenDesktopWindowSystem"
 # The widget's library exports its class alone, not the layers it carries:
 # its strong symbols are Tolvex3DWidget's; a weak copy of an inline or a
 # type's information (what an unoptimised build keeps) is of Qt or of the
@@ -94,6 +100,20 @@ c++ -std=c++20 $cflags -Wall -Wextra -Werror -o "$prefix/qt-consumer/pkg-config-
     "$source/tests/package/qt_consumer/qt_consumer.cpp" $widget_flags -Wl,-rpath,"$lib"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$prefix/runtime" "$prefix/qt-consumer/pkg-config-qt-consumer" \
   "$prefix/pkg-config-qt-consumer.png"
+
+# The installed program's viewer opens its window through the installed
+# window module (on SDL's windowless driver) and draws the view until it
+# settles; it runs until stopped.
+viewer_err="$prefix/view.err"
+SDL_VIDEODRIVER=dummy "$prefix/bin/tolvex3d" view --size 64x32 --pictures "$prefix" 2>"$viewer_err" &
+viewer=$!
+for _ in $(seq 600); do
+  grep -q "view settled" "$viewer_err" || ! kill -0 "$viewer" 2>/dev/null && break
+  sleep 0.1
+done
+kill "$viewer" 2>/dev/null || true
+wait "$viewer" 2>/dev/null || true
+grep -q "view settled" "$viewer_err" || fail "the installed viewer did not draw: $(cat "$viewer_err")"
 
 # The Python package, where the tree builds it: the interpreter it was
 # built for imports it from where it was installed, and it finds the
