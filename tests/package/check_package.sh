@@ -42,11 +42,14 @@ for symbol in $declared; do
 done
 [[ "$(exported "$lib/libtolvex-d3d9.so")" == "Direct3DCreate9" ]] || fail "the graphics module exports more than Direct3DCreate9"
 # The window module, which the viewer loads by its path beside the
-# platform library: installed there, exporting its entry alone.
+# platform library: installed there, its entry its one strong export (an
+# unoptimised build keeps weak copies of inlines and type information).
 window="$lib/libtolvex-platform-sdl.so"
 [[ -f "$window" ]] || fail "the window module is not installed beside the platform library"
-[[ "$(exported "$window" | grep -vE '^(__bss_start|_edata|_end|__odr_asan\..*)$')" == "TolvexOpenDesktopWindowSystem" ]] ||
-  fail "the window module exports more than TolvexOpenDesktopWindowSystem"
+window_exports=$(nm -D --defined-only --format=posix "$window" | awk '$2 ~ /[TDBR]/ {print $1}' |
+                 grep -vE '^(__bss_start|_edata|_end|__odr_asan\..*)$')
+[[ "$window_exports" == "TolvexOpenDesktopWindowSystem" ]] ||
+  fail "the window module exports more than TolvexOpenDesktopWindowSystem: $window_exports"
 # The widget's library exports its class alone, not the layers it carries:
 # its strong symbols are Tolvex3DWidget's; a weak copy of an inline or a
 # type's information (what an unoptimised build keeps) is of Qt or of the
