@@ -5,8 +5,8 @@
 // The backend (platform/sdl, on SDL2 and Xlib) lives in a module of its own,
 // libtolvex-platform-sdl.so beside the platform library, loaded by Open the
 // first time a program opens a display: every program or command that
-// never does starts without SDL, Xlib and the libraries they bring (about
-// 4 MB resident). A program that links the backend's code itself (the
+// never does starts without SDL, Xlib and what they bring (46 libraries,
+// 3 to 5 MB resident). A program that links the backend's code itself (the
 // tests) is given that copy instead, so that a process holds it once. The
 // module stays loaded for the process.
 //
