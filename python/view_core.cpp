@@ -74,12 +74,14 @@ void ViewCore::Bound(Work&& work) {
     }
     if (!reach_->pixelsPerKm) reach_->pixelsPerKm = pixelsPerKm;
   }
-  // Tiles painted ahead as the command line's render paints them, where
-  // the map allows (the host's own maps over the built-in sample).
+  // Tiles and heights read ahead as the command line's render reads them:
+  // over the built-in sample, and over rasters from files (not arrays)
+  // where no track is drawn over the map.
+  host::LookAhead ahead = host::LookAheadFor(options_, {*options_.eyeX, *options_.eyeY}, reach_->far);
+  if (!flight_.track) host::ReadAheadFromCopies(ahead, data_);
   const host::RegionBinding binding(
       data_.heights(), flight_.track ? *flight_.track : data_.map(), 1000.0 / *reach_->pixelsPerKm,
-      options_.stats ? host::RegionBinding::Timing::On : host::RegionBinding::Timing::Off,
-      host::LookAheadFor(options_, {*options_.eyeX, *options_.eyeY}, reach_->far));
+      options_.stats ? host::RegionBinding::Timing::On : host::RegionBinding::Timing::Off, std::move(ahead));
   // The callbacks answer from whichever region is bound: this view's, now.
   host::RegisterCallbacks(binding);
   if (!session_) {

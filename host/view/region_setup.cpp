@@ -304,14 +304,17 @@ LookAhead LookAheadFor(const RenderOptions& o, const Region& region) {
   LookAhead ahead = LookAheadFor(o, {region.eyeX, region.eyeY}, region.reach.far);
   // A track's overlay is drawn on the control's thread (its text engine
   // serves one), and a copy of the region would draw the map without it.
-  if (!region.tracks.empty()) return ahead;
-  if (std::function<std::unique_ptr<RegionData>()> reopen = region.data->Reopener()) {
+  if (region.tracks.empty()) ReadAheadFromCopies(ahead, *region.data);
+  return ahead;
+}
+
+void ReadAheadFromCopies(LookAhead& ahead, const RegionData& data) {
+  if (std::function<std::unique_ptr<RegionData>()> reopen = data.Reopener()) {
     ahead.openCopy = [reopen = std::move(reopen)] {
       std::shared_ptr<const RegionData> copy = reopen();
       return WorkerRegion{copy, &copy->heights(), &copy->map()};
     };
   }
-  return ahead;
 }
 
 LookAhead LookAheadFor(const RenderOptions& o, MapPoint eye, double far) {

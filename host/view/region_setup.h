@@ -117,6 +117,11 @@ GpxPath ReadGpxOnRegion(const std::string& file, const Region& region, const Ren
 LookAhead LookAheadFor(const RenderOptions& o, const Region& region);
 // The same for a view that reaches far metres from eye (real coordinates).
 LookAhead LookAheadFor(const RenderOptions& o, MapPoint eye, double far);
+// The workers of ahead paint and read data's map and heights from copies
+// of their own where data can be opened again (from regular files), for a
+// binding to data's own map (one with no track drawn over it); data must
+// outlive the binding.
+void ReadAheadFromCopies(LookAhead& ahead, const RegionData& data);
 
 // Registers the binding's Height, MapTile and PositionChanged with the
 // control this program links; the binding must stay alive while the control
