@@ -17,23 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "support/peak_memory.h"
 #include "support/png_reader.h"
 #include "support/temp_folder.h"
 
 namespace host {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 constexpr std::int64_t kBytesAPixel = 12;
 
@@ -78,7 +67,7 @@ Render RunRender(std::vector<std::string> args, const std::string& out, const Te
 }
 
 TEST(LargeRenderMemoryTest, ALargePictureCostsAtMostTwelveBytesAPixelOverTheDefaultRender) {
-  if (kSanitized) GTEST_SKIP() << "the sanitizers' own memory hides the program's";
+  if (testing_support::kUnderSanitizers) GTEST_SKIP() << "the sanitizers' own memory hides the program's";
   TempFolder folder;
   const Render small = RunRender({}, folder.PathOf("default.png"), folder);
   ASSERT_EQ(small.status, 0) << small.err;

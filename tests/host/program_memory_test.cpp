@@ -18,14 +18,6 @@
 #include "support/peak_memory.h"
 #include "support/temp_folder.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TOLVEX_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TOLVEX_SANITIZED 1
-#endif
-#endif
-
 namespace {
 
 constexpr double kMb = 1024.0 * 1024.0;
@@ -37,9 +29,7 @@ struct PeakCase {
 };
 
 TEST(ProgramMemoryTest, PeakStaysUnderTheRecordedBound) {
-#ifdef TOLVEX_SANITIZED
-  GTEST_SKIP() << "the sanitizers' memory is not the program's";
-#endif
+  if (testing_support::kUnderSanitizers) GTEST_SKIP() << "the sanitizers' memory is not the program's";
   const TempFolder folder;
   const PeakCase cases[] = {
       {"the usage, before any command", {"--help"}, 8},

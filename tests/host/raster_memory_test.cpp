@@ -1,7 +1,7 @@
 // The memory a render takes with a raster far larger than its cache: the
 // peak resident set of a tolvex3d process drawing it, against that of one
 // drawing the built-in sample with the same view, which is the control's
-// own.
+// own. Not under the sanitizers, whose memory is not the program's.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,9 +30,7 @@ constexpr long long kWorkerSlackMb = 4;
 // Runs the built tolvex3d, its peak read as it exits.
 testing_support::PeakRun RunHost(std::vector<std::string> args) {
   args.insert(args.begin(), TOLVEX3D_HOST_PROGRAM);
-  // Under AddressSanitizer freed blocks would stay in its quarantine and
-  // count as held; its leak check cannot run traced.
-  return testing_support::RunForPeakMemory(args, {"ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=0"});
+  return testing_support::RunForPeakMemory(args);
 }
 
 class RasterMemory : public testing::Test {
@@ -102,6 +100,7 @@ std::string WriteHoleyGrid(const std::string& path) {
 }
 
 TEST_F(RasterMemory, ARasterFarLargerThanTheCacheRendersWithinIt) {
+  if (testing_support::kUnderSanitizers) GTEST_SKIP() << "the sanitizers' memory is not the program's";
   const testing_support::PeakRun sample = RunHost(View(folder_.Path("sample.png")));
   if (!sample.traced) GTEST_SKIP() << sample.error << ", so their peak cannot be read as they exit";
   ASSERT_EQ(sample.status, 0) << sample.err;

@@ -14,6 +14,21 @@
 
 namespace testing_support {
 
+// Whether this build runs under the sanitizers, whose shadow memory and
+// quarantine say nothing of the program's own: peaks are not compared
+// there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+inline constexpr bool kUnderSanitizers = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+inline constexpr bool kUnderSanitizers = true;
+#else
+inline constexpr bool kUnderSanitizers = false;
+#endif
+#else
+inline constexpr bool kUnderSanitizers = false;
+#endif
+
 struct PeakRun {
   // Whether processes can be traced here at all (a sandbox may forbid
   // it); nothing else is known when not.
