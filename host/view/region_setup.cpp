@@ -314,6 +314,7 @@ void ReadAheadFromCopies(LookAhead& ahead, const RegionData& data) {
       std::shared_ptr<const RegionData> copy = reopen();
       return WorkerRegion{copy, &copy->heights(), &copy->map()};
     };
+    ahead.workers = std::min(ahead.workers, kMostCopyWorkers);
   }
 }
 

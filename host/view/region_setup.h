@@ -120,7 +120,12 @@ LookAhead LookAheadFor(const RenderOptions& o, MapPoint eye, double far);
 // The workers of ahead paint and read data's map and heights from copies
 // of their own where data can be opened again (from regular files), for a
 // binding to data's own map (one with no track drawn over it); data must
-// outlive the binding.
+// outlive the binding. Then at most kMostCopyWorkers of them: each copy
+// holds its datasets, their systems and its thread's allocator arena (3 to
+// 5 MB over an 8000 x 8000 DEM, twice that with a map), while over such a
+// raster 4 workers make a render 1.6 times as fast as none and 14 only 1.7
+// times, a fly-through no faster at all.
+inline constexpr unsigned kMostCopyWorkers = 4;
 void ReadAheadFromCopies(LookAhead& ahead, const RegionData& data);
 
 // Registers the binding's Height, MapTile and PositionChanged with the

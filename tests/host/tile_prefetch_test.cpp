@@ -375,6 +375,30 @@ TEST(TilePrefetch, ABindingGoesWhileTheWorkersPaintFromTheirCopiesOfARaster) {
   }
 }
 
+TEST(TilePrefetch, AViewOverRastersFromFilesReadsAheadWithAFewCopiesTheSampleWithEveryWorker) {
+  const host_test::Folder rasters("tile_prefetch_copies");
+  RenderOptions o;
+  o.dem = host_test::WriteHeights(rasters.Path("dem.tif"),
+                                  host_test::RasterSpec(50, 50, host_test::NorthUp(500000, 5001000, 20)).System("EPSG:32633"),
+                                  [](int c, int l) { return 300.0 + c + l; });
+  const Region raster = LoadRegion(o, "test");
+  const unsigned all = LookAhead::DefaultLookAheadWorkers();
+  const LookAhead copies = LookAheadFor(o, raster);
+  EXPECT_TRUE(copies.openCopy);
+  EXPECT_EQ(copies.workers, std::min(all, kMostCopyWorkers));
+  // Fewer asked for stay fewer.
+  LookAhead fewer;
+  fewer.workers = 2;
+  ReadAheadFromCopies(fewer, *raster.data);
+  EXPECT_EQ(fewer.workers, 2u);
+
+  // The sample paints on every worker at once, with no copies.
+  const Region sample = LoadRegion(RenderOptions{}, "test");
+  const LookAhead shared = LookAheadFor(RenderOptions{}, sample);
+  EXPECT_FALSE(shared.openCopy);
+  EXPECT_EQ(shared.workers, all);
+}
+
 // The tiles the control asks for, in its order.
 std::vector<PixelRect> g_asked;
 void AskedTile(TolvexDC* dc, std::int32_t s1, std::int32_t s2, const char* type, std::int32_t left, std::int32_t top,
