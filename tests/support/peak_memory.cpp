@@ -13,8 +13,7 @@
 #include <sstream>
 
 #include "support/mapped_files.h"
-
-extern char** environ;
+#include "support/subprocess.h"
 
 namespace testing_support {
 
@@ -50,28 +49,6 @@ pid_t WaitFor(pid_t pid, int* status) {
   return got;
 }
 
-// This process's environment with changes ("NAME=VALUE") over it.
-std::vector<std::string> Environment(const std::vector<std::string>& changes) {
-  std::vector<std::string> env = changes;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    bool changed = false;
-    for (const std::string& c : changes) {
-      const std::size_t name = c.find('=');
-      changed |= name != std::string::npos && entry.compare(0, name + 1, c, 0, name + 1) == 0;
-    }
-    if (!changed) env.push_back(entry);
-  }
-  return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& words) {
-  std::vector<char*> pointers;
-  for (std::string& word : words) pointers.push_back(word.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 }  // namespace
 
 PeakRun RunForPeakMemory(const std::vector<std::string>& words, const std::vector<std::string>& environment) {
@@ -84,7 +61,7 @@ PeakRun RunForPeakMemory(const std::vector<std::string>& words, const std::vecto
   const std::string outPath = folder + "/out", errPath = folder + "/err";
   // Everything the child needs is made before the fork: the parent may
   // have threads, so the child only calls what is safe after a fork.
-  std::vector<std::string> args = words, env = Environment(environment);
+  std::vector<std::string> args = words, env = ChangedEnvironment(environment);
   const std::vector<char*> argv = Pointers(args), envp = Pointers(env);
   const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -20,24 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes) {
-  std::vector<std::string> result;
-  for (char** e = environ; *e; ++e) result.emplace_back(*e);
-  for (const std::string& change : changes) {
-    const std::string prefix = change.substr(0, change.find('=')) + "=";
-    std::erase_if(result, [&prefix](const std::string& entry) { return entry.compare(0, prefix.size(), prefix) == 0; });
-    if (change.find('=') != std::string::npos) result.push_back(change);
-  }
-  return result;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& t : texts) pointers.push_back(t.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 std::string TempPath(const char* what) {
   static std::atomic<int> counter{0};
   return testing::TempDir() + "subprocess_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "." +
@@ -56,6 +38,24 @@ int StatusOf(int waitStatus) {
 }
 
 }  // namespace
+
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes) {
+  std::vector<std::string> result;
+  for (char** e = environ; *e; ++e) result.emplace_back(*e);
+  for (const std::string& change : changes) {
+    const std::string prefix = change.substr(0, change.find('=')) + "=";
+    std::erase_if(result, [&prefix](const std::string& entry) { return entry.compare(0, prefix.size(), prefix) == 0; });
+    if (change.find('=') != std::string::npos) result.push_back(change);
+  }
+  return result;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& t : texts) pointers.push_back(t.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
 
 Subprocess::Subprocess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                        int keepFd)

@@ -49,6 +49,13 @@ struct RunResult {
   std::string err;
 };
 
+// This process's environment changed by changes: "NAME=VALUE" sets,
+// "NAME" alone removes.
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes);
+// texts' characters as an exec call takes them, null-terminated; valid
+// while texts stays as it is.
+std::vector<char*> Pointers(std::vector<std::string>& texts);
+
 // Runs a program to its end, for at most timeout.
 RunResult Run(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {},
               std::chrono::milliseconds timeout = std::chrono::seconds(30));
